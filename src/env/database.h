@@ -1,0 +1,52 @@
+#pragma once
+// The report database "KQTYBBDB" and the shared query helpers.
+// Every value that comes from a user, a formula or stored data is bound, never spliced.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+namespace kq {
+
+inline constexpr const char* kReportConnectionName = "KQTYBBDB";
+
+// Module-wide database type: setting "TYPE", upper-cased, first 8 characters; empty when unset.
+QString DatabaseType();
+void SetDatabaseType(const QString& type);
+
+// Opens the connection "KQTYBBDB" from the settings (TYPE and section "Data"); on failure
+// shows "无法打开报表数据库！" once and leaves the connection closed. Returns success.
+bool OpenReportDatabase();
+void CloseReportDatabase();
+QSqlDatabase ReportDatabase();
+
+// Error texts exactly as the callers expect them; empty on success. `values` are bound to
+// the "?" placeholders of `sql` in order.
+QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values = {});
+QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+
+// Multi-statement writes: rolls back unless commit() succeeded.
+class Transaction {
+ public:
+  explicit Transaction(QSqlDatabase db = ReportDatabase());
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool commit();
+
+ private:
+  QSqlDatabase db_;
+  bool active_ = false;
+};
+
+// Report-table filter suffix: always empty in this module.
+QString FilterSuffix(int mode);
+
+struct SystemPeriod {
+  QString year, month, day, yearEnd;
+};
+SystemPeriod ReadSystemPeriod();
+
+}  // namespace kq

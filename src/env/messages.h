@@ -1,0 +1,48 @@
+#pragma once
+// Message boxes and file dialogs go through one seam: Qt dialogs in the windows,
+// a console answerer on the command line, a scripted answerer in tests.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace kq {
+
+enum class MessageKind { Info, Warning, OkCancel, YesNo };
+
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  // Returns true for OK / Yes; Info and Warning return true.
+  virtual bool ask(MessageKind kind, const QString& caption, const QString& text) = 0;
+  // File dialogs; std::nullopt when the user cancels.
+  virtual std::optional<QString> openFileName(const QString& caption, const QString& filter) = 0;
+  virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
+                                              const QString& filter) = 0;
+};
+
+// Installs the sink for the process and returns the previous one (nullptr = console default).
+std::unique_ptr<MessageSink> InstallMessageSink(std::unique_ptr<MessageSink> sink);
+MessageSink& CurrentMessageSink();
+
+void ShowInfo(const QString& caption, const QString& text);
+void ShowWarning(const QString& caption, const QString& text);
+bool ConfirmOkCancel(const QString& caption, const QString& text);
+bool AskYesNo(const QString& caption, const QString& text);
+
+// Prints caption and text to stderr and answers with a fixed default; no file dialogs.
+class ConsoleMessageSink : public MessageSink {
+ public:
+  explicit ConsoleMessageSink(bool defaultAnswer = false) : defaultAnswer_(defaultAnswer) {}
+  bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+
+ private:
+  bool defaultAnswer_;
+};
+
+}  // namespace kq
