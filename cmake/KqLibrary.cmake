@@ -29,3 +29,14 @@ function(kq_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# kq_test_directory(LIBS ...): one test executable per *_test.cpp in the calling directory.
+function(kq_test_directory)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  get_filename_component(dir ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(file ${tests})
+    get_filename_component(stem ${file} NAME_WE)
+    kq_test(${dir}_${stem} ${file} LIBS ${ARG_LIBS})
+  endforeach()
+endfunction()

@@ -1,0 +1,10 @@
+#include "command.h"
+
+namespace kq::app {
+
+std::map<QString, Command>& Commands() {
+  static std::map<QString, Command> commands;
+  return commands;
+}
+
+}  // namespace kq::app
