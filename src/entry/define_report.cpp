@@ -1,0 +1,31 @@
+#include "entry/define_report.h"
+
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "env/messages.h"
+
+namespace kq::entry {
+
+namespace {
+const QString kCaption = QStringLiteral("提示:");
+}
+
+bool CheckReportDefinition(const QString& number) {
+  if (number.isEmpty()) {
+    ShowInfo(kCaption, QStringLiteral("该报表不存在.   "));
+    return false;
+  }
+  QSqlQuery query(ReportDatabase());
+  OpenQuery(query,
+            QStringLiteral("SELECT FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
+                           "FHBB_KINDS, FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"),
+            {number});
+  if (!query.isActive() || !query.next()) {
+    ShowInfo(kCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kq::entry

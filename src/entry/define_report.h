@@ -1,0 +1,12 @@
+#pragma once
+// The checks HBBB_DEFONE makes before the definition editor may open.
+
+#include <QString>
+
+namespace kq::entry {
+
+// Shows the reason and returns false when the consolidated report `number` cannot be
+// defined: no number, no row in TBB_HDBF.
+bool CheckReportDefinition(const QString& number);
+
+}  // namespace kq::entry

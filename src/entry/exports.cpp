@@ -1,0 +1,63 @@
+// The five functions the host calls. Each converts its GBK arguments, makes sure the module
+// has started, and runs its window. Windows that this build does not have yet say so.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+#include "entry/define_report.h"
+#include "entry/exports.h"
+#include "entry/host_text.h"
+#include "entry/module.h"
+#include "env/messages.h"
+
+namespace kq::entry {
+namespace {
+
+void ShowWindowUnavailable(const QString& windowCaption) {
+  ShowInfo(QStringLiteral("提示:"),
+           QStringLiteral("窗口[ ") + windowCaption + QStringLiteral(" ]在本版本中尚未提供."));
+}
+
+// Nothing may unwind into the host: an error that escapes a window is shown and the call ends.
+void RunExport(const std::function<void()>& body) {
+  try {
+    EnsureModuleStarted();
+    body();
+  } catch (const std::exception& error) {
+    ShowWarning(QStringLiteral("警告！"), QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    ShowWarning(QStringLiteral("警告！"), QStringLiteral("未知错误."));
+  }
+}
+
+}  // namespace
+}  // namespace kq::entry
+
+extern "C" {
+
+void HBBB_NEWONE(const char* /*databaseName*/, const char* /*baseReport*/, const char* /*unused*/) {
+  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("新建合并报表")); });
+}
+
+void HBBB_DEFONE(const char* /*unused*/, const char* reportNumber, const char* /*unused*/) {
+  const QString number = kq::entry::DecodeHostText(reportNumber);
+  kq::entry::RunExport([&number] {
+    if (!kq::entry::CheckReportDefinition(number)) return;
+    kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表定义"));
+  });
+}
+
+void HBBB_OPERATE(const char* /*unused*/, const char* /*reportNumber*/, const char* /*unused*/) {
+  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表运算")); });
+}
+
+void HBBB_DXPZ(const char* /*unused*/, const char* /*unused*/) {
+  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("设置抵销凭证")); });
+}
+
+void HBBB_CXPZ(const char* /*unused*/, const char* /*unused*/) {
+  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("抵消凭证分录查询")); });
+}
+
+}  // extern "C"

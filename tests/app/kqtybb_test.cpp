@@ -1,0 +1,115 @@
+// The host program's command line, run as a child process against SQLite report databases.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+class Kqtybb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "kqtybb_test";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  static void TearDownTestSuite() { app_.reset(); }
+
+  static Run Kq(const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KQTYBB_MESSAGES", "console");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KQ_KQTYBB_PATH), args);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  // A KQTYBB.INI (GBK) in the scratch directory naming a SQLite database.
+  QString WriteIni(const QString& fileName, const QString& databaseName) {
+    const QString path = dir_.filePath(fileName);
+    QFile ini(path);
+    EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringEncoder("GB18030")("[Data]\nTYPE=sqlite\nDATABASE NAME=" + databaseName + "\n"));
+    return path;
+  }
+
+  static inline std::unique_ptr<QCoreApplication> app_;
+  QTemporaryDir dir_;
+};
+
+TEST_F(Kqtybb, InitDbTwiceCreatesTheTablesAndOnePeriodRow) {
+  const QString dbPath = dir_.filePath("report.db");
+  const QString ini = WriteIni("KQTYBB.INI", dbPath);
+  for (int round = 1; round <= 2; ++round) {
+    const Run run = Kq({"--ini", ini, "init-db"});
+    ASSERT_EQ(run.exitCode, 0) << "round " << round << ": " << run.err.toStdString();
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(dbPath);
+    ASSERT_TRUE(db.open());
+    const QStringList tables = db.tables();
+    for (const char* table : {"TBB_SYS", "TBB_DW", "TBB_HDBF", "TBB_DATA", "TBB_HDATA", "TBB_ITEM"}) {
+      EXPECT_TRUE(tables.contains(QLatin1String(table), Qt::CaseInsensitive)) << table;
+    }
+    QSqlQuery period(db);
+    ASSERT_TRUE(period.exec("SELECT FSYS_YEAR, FSYS_MON, FSYS_DAY FROM TBB_SYS"));
+    ASSERT_TRUE(period.next());
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(period.value(0).toInt(), today.year());
+    EXPECT_EQ(period.value(1).toInt(), today.month());
+    EXPECT_FALSE(period.next()) << "a second run must not add a period row";
+  }
+  QSqlDatabase::removeDatabase("check");
+}
+
+TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
+  struct Case {
+    const char* label;
+    QString databaseName;
+    int failures;
+  };
+  const Case cases[] = {
+      {"openable", dir_.filePath("report.db"), 0},
+      {"missing directory", dir_.filePath("missing/dir/report.db"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Run run = Kq({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("合并报表运算"))) << "the call must go on: " << run.err.toStdString();
+  }
+}
+
+TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {
+  const QStringList cases[] = {{}, {"frobnicate"}, {"--ini"}, {"--ini", "x.ini"}};
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const Run run = Kq(args);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("init-db")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("operate [REPORT]")) << run.err.toStdString();
+  }
+}
+
+}  // namespace
