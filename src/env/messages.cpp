@@ -1,0 +1,48 @@
+#include "env/messages.h"
+
+#include <cstdio>
+
+namespace kq {
+namespace {
+
+std::unique_ptr<MessageSink>& InstalledSink() {
+  static std::unique_ptr<MessageSink> sink;
+  return sink;
+}
+
+}  // namespace
+
+std::unique_ptr<MessageSink> InstallMessageSink(std::unique_ptr<MessageSink> sink) {
+  std::swap(InstalledSink(), sink);
+  return sink;
+}
+
+MessageSink& CurrentMessageSink() {
+  static ConsoleMessageSink console;
+  const std::unique_ptr<MessageSink>& installed = InstalledSink();
+  return installed ? *installed : console;
+}
+
+void ShowInfo(const QString& caption, const QString& text) {
+  CurrentMessageSink().ask(MessageKind::Info, caption, text);
+}
+
+void ShowWarning(const QString& caption, const QString& text) {
+  CurrentMessageSink().ask(MessageKind::Warning, caption, text);
+}
+
+bool ConfirmOkCancel(const QString& caption, const QString& text) {
+  return CurrentMessageSink().ask(MessageKind::OkCancel, caption, text);
+}
+
+bool AskYesNo(const QString& caption, const QString& text) {
+  return CurrentMessageSink().ask(MessageKind::YesNo, caption, text);
+}
+
+bool ConsoleMessageSink::ask(MessageKind kind, const QString& caption, const QString& text) {
+  std::fprintf(stderr, "%s %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+  if (kind == MessageKind::Info || kind == MessageKind::Warning) return true;
+  return defaultAnswer_;
+}
+
+}  // namespace kq
