@@ -15,11 +15,18 @@ inline constexpr const char* kReportConnectionName = "KQTYBBDB";
 QString DatabaseType();
 void SetDatabaseType(const QString& type);
 
-// Opens the connection "KQTYBBDB" from the settings (TYPE and section "Data"); on failure
-// shows "无法打开报表数据库！" once and leaves the connection closed. Returns success.
+// Opens the connection "KQTYBBDB" from the settings: the driver by DatabaseType() (read from
+// the setting "TYPE" when still empty), the parameters from section "Data". SQLITE: DATABASE
+// NAME is a file path, relative to the settings file's directory; PGSQL/POSTGRES: SERVER NAME
+// is host[:port]; other types go through ODBC with DATABASE NAME as the data source name.
+// On failure shows "无法打开报表数据库！" once and leaves the connection closed. Returns success.
 bool OpenReportDatabase();
 void CloseReportDatabase();
 QSqlDatabase ReportDatabase();
+
+// Opens `db` with the per-connection settings of its product (SQLite: busy timeout and WAL
+// journal, so two processes can share the file). Returns success; on failure `db` is closed.
+bool OpenConnection(QSqlDatabase& db);
 
 // Error texts exactly as the callers expect them; empty on success. `values` are bound to
 // the "?" placeholders of `sql` in order.

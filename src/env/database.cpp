@@ -1,0 +1,188 @@
+#include "env/database.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include "env/macros.h"
+#include "env/messages.h"
+#include "env/settings.h"
+#include "env/sql_dialect.h"
+
+namespace kq {
+namespace {
+
+QString& DatabaseTypeValue() {
+  static QString type;
+  return type;
+}
+
+QString NormalizedType(const QString& type) { return type.toUpper().left(8); }
+
+QString DriverFor(SqlProduct product) {
+  switch (product) {
+    case SqlProduct::Sqlite:
+      return QStringLiteral("QSQLITE");
+    case SqlProduct::Postgres:
+      return QStringLiteral("QPSQL");
+    default:
+      return QStringLiteral("QODBC");
+  }
+}
+
+// A relative file name counts from the directory of the settings file in force.
+QString SqliteFilePath(const QString& databaseName) {
+  if (databaseName.isEmpty() || QDir::isAbsolutePath(databaseName)) return databaseName;
+  return QDir(QFileInfo(SettingsFilePath()).absolutePath()).filePath(databaseName);
+}
+
+void SetServer(QSqlDatabase& db, const QString& serverName) {
+  const int colon = serverName.lastIndexOf(u':');
+  bool numericPort = false;
+  const int port = colon < 0 ? 0 : serverName.mid(colon + 1).toInt(&numericPort);
+  if (!numericPort) {
+    db.setHostName(serverName);
+    return;
+  }
+  db.setHostName(serverName.left(colon));
+  db.setPort(port);
+}
+
+void ApplyConnectionSettings(QSqlDatabase& db, SqlProduct product, const ConnectionSettings& settings) {
+  if (product == SqlProduct::Sqlite) {
+    db.setDatabaseName(SqliteFilePath(settings.databaseName));
+    return;
+  }
+  if (product == SqlProduct::Postgres) SetServer(db, settings.serverName);
+  db.setDatabaseName(settings.databaseName);
+  db.setUserName(settings.userName);
+  db.setPassword(settings.password);
+}
+
+// The connection name behind a query, for error texts.
+QString ConnectionNameOf(const QSqlQuery& query) {
+  const QSqlDriver* driver = query.driver();
+  if (driver == nullptr) return {};
+  const QStringList names = QSqlDatabase::connectionNames();
+  for (const QString& name : names) {
+    if (QSqlDatabase::database(name, false).driver() == driver) return name;
+  }
+  return {};
+}
+
+// Prepares, binds and runs; empty on success, else the database's message.
+QString Run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+  query.finish();
+  const QSqlDriver* driver = query.driver();
+  if (driver == nullptr || !driver->isOpen())
+    return QStringLiteral("数据库连接没有打开");
+  if (!query.prepare(sql)) return query.lastError().text();
+  for (const QVariant& value : values) query.addBindValue(value);
+  if (query.exec()) return {};
+  const QString message = query.lastError().text();
+  query.finish();
+  return message;
+}
+
+}  // namespace
+
+QString DatabaseType() { return DatabaseTypeValue(); }
+
+void SetDatabaseType(const QString& type) { DatabaseTypeValue() = NormalizedType(type); }
+
+bool OpenConnection(QSqlDatabase& db) {
+  const SqlProduct product = ProductOf(db);
+  db.setConnectOptions(ConnectOptions(product));
+  if (!db.open()) return false;
+  QSqlQuery setup(db);
+  for (const QString& statement : SessionSetupStatements(product)) {
+    if (!setup.exec(statement)) {
+      setup.finish();
+      db.close();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OpenReportDatabase() {
+  CloseReportDatabase();
+  if (DatabaseType().isEmpty()) SetDatabaseType(ReadSetting(QStringLiteral("TYPE")).value_or(QString()));
+  const SqlProduct product = ProductOf(DatabaseType());
+  QSqlDatabase db = QSqlDatabase::addDatabase(DriverFor(product), QString::fromLatin1(kReportConnectionName));
+  ApplyConnectionSettings(db, product, ReadConnectionSettings().value_or(ConnectionSettings{}));
+  if (db.isValid() && OpenConnection(db)) return true;
+  ShowInfo(QStringLiteral("提示！"), QStringLiteral("无法打开报表数据库！"));
+  return false;
+}
+
+void CloseReportDatabase() {
+  const QString name = QString::fromLatin1(kReportConnectionName);
+  if (!QSqlDatabase::contains(name)) return;
+  QSqlDatabase::database(name, false).close();
+  QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase ReportDatabase() { return QSqlDatabase::database(QString::fromLatin1(kReportConnectionName), false); }
+
+QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values) {
+  const QString translated = TranslateMacros(sql);
+  const QString message = Run(query, translated, values);
+  if (message.isEmpty()) return {};
+  return (execute ? QStringLiteral("执行") : QStringLiteral("打开")) + QStringLiteral("SQL语句时出错：") +
+         translated + QStringLiteral("\n\r数据库名称：") + ConnectionNameOf(query) +
+         QStringLiteral("\n\r错误信息：") + message;
+}
+
+QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+  if (Run(query, sql, values).isEmpty()) return {};
+  ShowInfo(QStringLiteral("系统信息:"), QStringLiteral("试图打开数据库失败,请检查数据库连接参数设置."));
+  return QStringLiteral("打开语句失败！") + sql;
+}
+
+QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+  if (Run(query, sql, values).isEmpty()) return {};
+  return QStringLiteral("执行语句失败！") + sql;
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+  active_ = db_.isOpen() && db_.transaction();
+}
+
+Transaction::~Transaction() {
+  if (active_) db_.rollback();
+}
+
+bool Transaction::commit() {
+  if (!active_ || !db_.commit()) return false;
+  active_ = false;
+  return true;
+}
+
+QString FilterSuffix(int) { return {}; }
+
+SystemPeriod ReadSystemPeriod() {
+  SystemPeriod period;
+  {
+    QSqlQuery query(ReportDatabase());
+    query.setForwardOnly(true);
+    if (OpenOrExec(query, QStringLiteral("select * from TBB_SYS"), false).isEmpty() && query.next()) {
+      period.year = query.value(QStringLiteral("FSYS_YEAR")).toString().trimmed();
+      period.month = query.value(QStringLiteral("FSYS_MON")).toString().trimmed();
+      period.day = query.value(QStringLiteral("FSYS_DAY")).toString().trimmed();
+      period.yearEnd = query.value(QStringLiteral("FSYS_YEAREND")).toString().trimmed();
+    }
+  }
+  if (period.year.isEmpty() || period.month.isEmpty() || period.day.isEmpty()) {
+    const QDate today = QDate::currentDate();
+    period.year = QString::number(today.year());
+    period.month = QString::number(today.month());
+    period.day = QString::number(today.day());
+  }
+  if (period.yearEnd.isEmpty()) period.yearEnd = QStringLiteral("N");
+  return period;
+}
+
+}  // namespace kq

@@ -1,0 +1,210 @@
+#include "schema/schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <vector>
+
+#include "env/database.h"
+
+namespace kq {
+namespace {
+
+struct Column {
+  const char* name;
+  ColumnType type;
+  int width = 0;
+};
+
+struct Table {
+  const char* name;
+  std::vector<Column> columns;
+  std::vector<const char*> primaryKey;
+};
+
+struct Index {
+  const char* name;
+  const char* table;
+  std::vector<const char*> columns;
+};
+
+constexpr ColumnType kText = ColumnType::Text;
+constexpr ColumnType kLongText = ColumnType::LongText;  // widths the tables leave open
+constexpr ColumnType kInteger = ColumnType::Integer;
+constexpr ColumnType kAmount = ColumnType::Amount;
+constexpr ColumnType kBlob = ColumnType::Blob;
+
+std::vector<Column> DataColumns() {
+  return {{"FBB_NO", kText, 4},       {"FCELL_ID", kText, 8},    {"FDW_NO", kText, 10},
+          {"FDATA_YEAR", kInteger},   {"FDATA_MON", kInteger},   {"FDATA_DAY", kInteger},
+          {"FDATA_VALUE", kAmount}};
+}
+
+// Data tables are keyed report, period, unit, cell: the order the summation and the
+// audit look rows up by.
+const std::vector<const char*> kDataKey = {"FBB_NO", "FDATA_YEAR", "FDATA_MON", "FDATA_DAY", "FDW_NO",
+                                           "FCELL_ID"};
+
+const std::vector<Table>& Tables() {
+  static const std::vector<Table> tables = {
+      {"TBB_SYS",
+       {{"FSYS_YEAR", kInteger}, {"FSYS_MON", kInteger}, {"FSYS_DAY", kInteger}, {"FSYS_YEAREND", kText, 1}},
+       {}},
+      {"TBB_DW",
+       {{"FDW_NO", kText, 10}, {"FDW_NAME", kText, 40}, {"FDW_TAG", kText, 1}, {"FDW_DATA", kText, 1}},
+       {"FDW_NO"}},
+      {"TBB_DWFZ", {{"FDW_ZNO", kText, 10}, {"FDW_NO", kText, 10}}, {"FDW_ZNO", "FDW_NO"}},
+      {"TBB_DBF",
+       {{"FBB_NO", kText, 4},
+        {"FBB_NAME", kText, 60},
+        {"FBB_TYPE", kText, 1},
+        {"FBB_DKIND", kText, 1},
+        {"FBB_RCOU", kInteger},
+        {"FBB_CCOU", kInteger},
+        {"FBB_KINDS", kLongText},
+        {"FBB_FRAME", kBlob}},
+       {"FBB_NO"}},
+      {"TBB_HDBF",
+       {{"FHBB_NO", kText, 4},
+        {"FBB_NO", kText, 4},
+        {"FHBB_NAME", kText, 60},
+        {"FHDW_NO", kText, 10},
+        {"FHBB_DKIND", kText, 1},
+        {"FHBB_RCOU", kInteger},
+        {"FHBB_CCOU", kInteger},
+        {"FHBB_KINDS", kText, 30},
+        {"FHBB_FRAME", kBlob},
+        {"FHBB_DGDATA", kBlob}},
+       {"FHBB_NO"}},
+      {"TBB_CELL",
+       {{"FBB_NO", kText, 4},
+        {"FCELL_ID", kText, 8},
+        {"FCELL_RNO", kInteger},
+        {"FCELL_CNO", kInteger},
+        {"FCELL_KIND", kText, 1},
+        {"FCELL_QSM", kLongText}},
+       {"FBB_NO", "FCELL_ID"}},
+      {"TBB_HCELL",
+       {{"FHCELL_ID", kText, 8},
+        {"FHBB_NO", kText, 4},
+        {"FHCELL_RNO", kInteger},
+        {"FHCELL_CNO", kInteger},
+        {"FHCELL_QSM", kLongText},
+        {"FHCELL_NAME", kLongText},
+        {"FHCELL_SBM", kLongText},
+        {"FHCELL_KIND", kText, 1},
+        {"FCELL_NFMT", kLongText}},
+       {"FHBB_NO", "FHCELL_ID"}},
+      {"TBB_DATA", DataColumns(), kDataKey},
+      {"TBB_ZHDATA", DataColumns(), kDataKey},
+      {"TBB_HDATA",
+       {{"FHBB_NO", kText, 4},
+        {"FHCELL_ID", kText, 8},
+        {"FHDW_NO", kText, 10},
+        {"FHDATA_YEAR", kInteger},
+        {"FHDATA_MON", kInteger},
+        {"FHDATA_DAY", kInteger},
+        {"FHDATA_VALUE", kAmount},
+        {"FHDATA_TEXT", kLongText},
+        {"FHDATA_EXPRE", kLongText},
+        {"FHDATA_JVALUE", kAmount},
+        {"FHDATA_DVALUE", kAmount},
+        {"FHDATA_HVALUE", kAmount}},
+       // Report, unit, period: how the window reads, saves and clears a period's rows.
+       {"FHBB_NO", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHCELL_ID"}},
+      {"TBB_ITEM",
+       {{"FHBB_NO", kText, 4}, {"FITEM_SID", kText, 8}, {"FITEM_DID", kText, 8}, {"FITEM_DXFS", kText, 1}},
+       {"FHBB_NO", "FITEM_SID"}},
+      {"TBB_DXPZ",
+       {{"FPZ_NO", kText, 7},
+        {"FPZ_FLNO", kText, 4},
+        {"FHBB_NO", kText, 4},
+        {"FITEM_SID", kText, 8},
+        {"FDW_NO", kText, 10},
+        {"FPZ_AMT", kAmount},
+        {"FPZ_DESC", kText, 100},
+        {"FPZ_FX", kText, 1},
+        {"FPZ_YEAR", kInteger},
+        {"FPZ_MON", kInteger},
+        {"FPZ_DAY", kInteger},
+        {"FPZ_USED", kInteger}},
+       {"FPZ_NO", "FPZ_FLNO"}},
+      {"TBB_PZMB",
+       {{"FPZ_NO", kText, 8},
+        {"FPZ_FLNO", kText, 4},
+        {"FHBB_NO", kText, 4},
+        {"FITEM_SID", kText, 8},
+        {"FPZ_DESC", kText, 100},
+        {"FPZ_FX", kText, 1}},
+       {"FPZ_NO", "FPZ_FLNO"}},
+      {"TBB_ZCBL", {{"FHDW_NO", kText, 10}, {"FHDW_ZNO", kText, 10}, {"FBL_ZCBL", kAmount}}, {"FHDW_NO", "FHDW_ZNO"}},
+      {"TBB_KIND", {{"FKIND_NO", kLongText}, {"FKIND_NAME", kLongText}}, {"FKIND_NO"}},
+  };
+  return tables;
+}
+
+// Required columns besides the key columns.
+bool IsRequired(const Table& table, const char* column) {
+  const QByteArray name(column);
+  if (QByteArray(table.name) == "TBB_ZCBL") return true;
+  for (const char* key : table.primaryKey) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+const std::vector<Index>& Indexes() {
+  // Elimination totals read the lines of one item for the members of a unit.
+  static const std::vector<Index> indexes = {
+      {"IX_TBB_DXPZ_ITEM", "TBB_DXPZ", {"FHBB_NO", "FITEM_SID", "FDW_NO"}},
+  };
+  return indexes;
+}
+
+QString JoinNames(const std::vector<const char*>& names) {
+  QStringList list;
+  for (const char* name : names) list << QString::fromLatin1(name);
+  return list.join(QStringLiteral(", "));
+}
+
+QString CreateTableSql(const Table& table, SqlProduct product) {
+  QStringList parts;
+  for (const Column& column : table.columns) {
+    QString part = QString::fromLatin1(column.name) + u' ' + ColumnTypeSql(column.type, column.width, product);
+    if (IsRequired(table, column.name)) part += QStringLiteral(" NOT NULL");
+    parts << part;
+  }
+  if (!table.primaryKey.empty()) parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(table.primaryKey));
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+      .arg(QString::fromLatin1(table.name), parts.join(QStringLiteral(", ")));
+}
+
+QString CreateIndexSql(const Index& index) {
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+      .arg(QString::fromLatin1(index.name), QString::fromLatin1(index.table), JoinNames(index.columns));
+}
+
+}  // namespace
+
+QStringList ReportSchemaStatements(SqlProduct product) {
+  QStringList statements;
+  for (const Table& table : Tables()) statements << CreateTableSql(table, product);
+  for (const Index& index : Indexes()) statements << CreateIndexSql(index);
+  return statements;
+}
+
+QString CreateReportSchema(QSqlDatabase db) {
+  const SqlProduct product = ProductOf(db);
+  if (product != SqlProduct::Sqlite && product != SqlProduct::Postgres)
+    return QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种");
+  Transaction transaction(db);
+  QSqlQuery query(db);
+  for (const QString& statement : ReportSchemaStatements(product)) {
+    const QString error = OpenOrExec(query, statement, true);
+    if (!error.isEmpty()) return error;
+  }
+  query.finish();
+  if (!transaction.commit()) return QStringLiteral("提交建表事务时出错：") + db.lastError().text();
+  return {};
+}
+
+}  // namespace kq

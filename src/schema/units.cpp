@@ -1,0 +1,53 @@
+#include "schema/units.h"
+
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "schema/tables.h"
+
+namespace kq {
+namespace {
+
+QStringList ReadCodes(QSqlDatabase db, const BoundSql& statement) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  QStringList codes;
+  if (!OpenOrExec(query, statement.sql, false, statement.values).isEmpty()) return codes;
+  while (query.next()) codes << query.value(0).toString().trimmed();
+  return codes;
+}
+
+}  // namespace
+
+std::optional<BoundSql> MemberUnitCondition(const QString& column, const QString& unitCode, const QString& tag,
+                                            MemberPurpose purpose, SqlProduct product) {
+  const QString code = tag.trimmed().toUpper();
+  if (code == QLatin1String(kUnitTagUnit)) {
+    BoundSql condition = PrefixCondition(column, unitCode, product);
+    if (purpose == MemberPurpose::Summation) {
+      condition.sql = QStringLiteral("(%1 AND %2 <> ?)").arg(condition.sql, column);
+      condition.values << unitCode;
+    }
+    return condition;
+  }
+  if (purpose == MemberPurpose::Elimination && code != QLatin1String(kUnitTagGroup)) return std::nullopt;
+  return BoundSql{QStringLiteral("%1 IN (SELECT FDW_NO FROM TBB_DWFZ WHERE FDW_ZNO = ?)").arg(column), {unitCode}};
+}
+
+QString UnitTag(QSqlDatabase db, const QString& unitCode) {
+  const QStringList tags = ReadCodes(db, {QStringLiteral("SELECT FDW_TAG FROM TBB_DW WHERE FDW_NO = ?"), {unitCode}});
+  return tags.value(0);
+}
+
+QStringList MemberUnits(QSqlDatabase db, const QString& unitCode, MemberPurpose purpose) {
+  const QString tag = UnitTag(db, unitCode);
+  const std::optional<BoundSql> condition =
+      MemberUnitCondition(QStringLiteral("FDW_NO"), unitCode, tag, purpose, ProductOf(db));
+  if (!condition) return {};
+  const bool prefix = tag.toUpper() == QLatin1String(kUnitTagUnit);
+  const QString table = QString::fromLatin1(prefix ? kTableUnits : kTableGroupMembers);
+  return ReadCodes(db, {QStringLiteral("SELECT DISTINCT FDW_NO FROM %1 WHERE %2 ORDER BY FDW_NO").arg(table, condition->sql),
+                        condition->values});
+}
+
+}  // namespace kq

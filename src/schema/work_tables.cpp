@@ -1,0 +1,34 @@
+#include "schema/work_tables.h"
+
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "env/sql_dialect.h"
+
+namespace kq {
+
+bool WorkTableExists(QSqlDatabase db, const QString& table) {
+  const std::optional<BoundSql> test = TableExistsSql(table, ProductOf(db));
+  if (!test) return false;
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!OpenOrExec(query, test->sql, false, test->values).isEmpty()) return false;
+  return query.next() && query.value(0).toString() == table;
+}
+
+void DropHData2(QSqlDatabase db) {
+  const SqlProduct product = ProductOf(db);
+  const QString table = QString::fromLatin1(kWorkTableHData2);
+  // Products without an existence test get a plain attempt.
+  if (TableExistsSql(table, product) && !WorkTableExists(db, table)) return;
+  QSqlQuery query(db);
+  OpenOrExec(query, DropHData2Sql(product), true);
+}
+
+QString RecreateHData2(QSqlDatabase db) {
+  DropHData2(db);
+  QSqlQuery query(db);
+  return OpenOrExec(query, CreateHData2Sql(ProductOf(db)), true);
+}
+
+}  // namespace kq

@@ -1,0 +1,19 @@
+#pragma once
+// The operation window's work table TBB_HDATA2: a temporary table of the connection on
+// SQLite and PostgreSQL, a shared table on the other products.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kq {
+
+// The existence test of the connection's product; false where the product has none.
+bool WorkTableExists(QSqlDatabase db, const QString& table);
+
+// Drops TBB_HDATA2 when it exists (errors ignored).
+void DropHData2(QSqlDatabase db);
+
+// Drops TBB_HDATA2 when it exists and creates it empty. Error text, empty on success.
+QString RecreateHData2(QSqlDatabase db);
+
+}  // namespace kq
