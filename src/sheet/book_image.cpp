@@ -1,5 +1,7 @@
 #include "sheet/book_image.h"
 
+#include "sheet/native_file.h"
+
 #include <QtEndian>
 
 namespace kq {
@@ -70,5 +72,9 @@ QByteArray LoadBookImageText(const QString& text) {
   }
   return MemoryBlock(bytes);
 }
+
+QString BookImageText(const TF1Book& book) { return BookImageText(WriteMemoryImage(book)); }
+
+void LoadBookImageText(TF1Book& book, const QString& text) { ReadMemoryImage(book, LoadBookImageText(text)); }
 
 }  // namespace kq

@@ -9,6 +9,8 @@
 
 namespace kq {
 
+class TF1Book;
+
 // A workbook image (memory block, native file bytes or image text) that cannot be read.
 class BookImageError : public std::runtime_error {
  public:
@@ -25,5 +27,9 @@ QString BookImageText(const QByteArray& block);
 // Decodes image text into a memory block; no text gives a block without data.
 // Throws BookImageError on a character outside 40..167.
 QByteArray LoadBookImageText(const QString& text);
+
+// The same for a book's memory image: the book is left as it was when the text is refused.
+QString BookImageText(const TF1Book& book);
+void LoadBookImageText(TF1Book& book, const QString& text);  // throws BookImageError
 
 }  // namespace kq

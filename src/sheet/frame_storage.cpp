@@ -1,10 +1,13 @@
 #include "sheet/frame_storage.h"
 
 #include "env/settings.h"
+#include "sheet/native_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
+#include <stdexcept>
 
 namespace kq {
 namespace {
@@ -21,6 +24,25 @@ bool NameIsFree(const QString& path) {
   return QFile::remove(path);
 }
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    throw BookImageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw BookImageError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+  return file.readAll();
+}
+
+int FieldIndex(const QSqlRecord& record, const QString& field) {
+  const int index = record.indexOf(field);
+  if (index < 0) throw std::invalid_argument("record has no field " + field.toStdString());
+  return index;
+}
+
 }  // namespace
 
 FrameTempFile::FrameTempFile(const QString& directory) {
@@ -34,6 +56,37 @@ FrameTempFile::FrameTempFile() : FrameTempFile(TempDirectory()) {}
 
 FrameTempFile::~FrameTempFile() {
   if (QFileInfo(path_).isFile()) QFile::remove(path_);
+}
+
+QByteArray SaveFrameToBytes(const TF1Book& book) {
+  const FrameTempFile file;
+  WriteNativeFile(book, file.path());
+  return ReadBytes(file.path());
+}
+
+void LoadFrameFromBytes(TF1Book& book, const QByteArray& frame) {
+  const FrameTempFile file;
+  WriteBytes(file.path(), frame);
+  ReadNativeFile(book, file.path());
+}
+
+void SaveFrameToField(const TF1Book& book, QSqlRecord& record, const QString& field) {
+  record.setValue(FieldIndex(record, field), SaveFrameToBytes(book));
+}
+
+void LoadFrameFromField(TF1Book& book, const QSqlRecord& record, const QString& field) {
+  LoadFrameFromBytes(book, record.value(FieldIndex(record, field)).toByteArray());
+}
+
+void LoadOperatedFrame(TF1Book& book, const QByteArray& frame, const QString& unitCode) {
+  if (frame.size() <= kLargeFrameBytes) {
+    LoadFrameFromBytes(book, frame);
+    return;
+  }
+  const QString path = QDir(TempDirectory()).filePath(unitCode + QStringLiteral(".Vts"));
+  QFile::remove(path);
+  WriteBytes(path, frame);
+  ReadNativeFile(book, path);
 }
 
 }  // namespace kq

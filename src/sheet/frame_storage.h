@@ -2,9 +2,14 @@
 // Frames (report format books) move between the database's blob columns and a book through
 // a scratch ".vts" file in the module's temporary directory, as the native file bytes.
 
+#include <QByteArray>
 #include <QString>
 
+class QSqlRecord;
+
 namespace kq {
+
+class TF1Book;
 
 // The scratch file "BbTempFile<n>.vts" of one frame operation: n counts from 0; an existing
 // file is deleted and its name reused, a name whose file cannot be deleted is skipped; after
@@ -22,5 +27,22 @@ class FrameTempFile {
  private:
   QString path_;
 };
+
+// The book's native file image, written to and read from the scratch file. Readers throw
+// BookImageError for an empty or damaged frame and leave the book as it was.
+QByteArray SaveFrameToBytes(const TF1Book& book);
+void LoadFrameFromBytes(TF1Book& book, const QByteArray& frame);
+
+// The same on a blob field of a record the caller then posts (or has read). A field the
+// record lacks is a programming error: std::invalid_argument.
+void SaveFrameToField(const TF1Book& book, QSqlRecord& record, const QString& field);
+void LoadFrameFromField(TF1Book& book, const QSqlRecord& record, const QString& field);
+
+// Frames larger than this are loaded by the operation window through a file of their own.
+inline constexpr qsizetype kLargeFrameBytes = 65536;
+
+// Loads the frame of the operated unit: up to kLargeFrameBytes through the scratch file,
+// a larger one through "<unit code>.Vts" in the temporary directory, which stays in place.
+void LoadOperatedFrame(TF1Book& book, const QByteArray& frame, const QString& unitCode);
 
 }  // namespace kq

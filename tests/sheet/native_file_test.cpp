@@ -1,0 +1,271 @@
+#include "sheet/f1book.h"
+#include "sheet/native_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <functional>
+
+namespace kq {
+namespace {
+
+// A book that sets everything the native file keeps, away from its defaults.
+void FillBook(TF1Book& book) {
+  book.insertSheets(2, 3);
+  ASSERT_TRUE(book.setSheetName(1, QStringLiteral("合并资产负债表")));
+  ASSERT_TRUE(book.setSheetName(2, QStringLiteral("单元属性")));
+  ASSERT_TRUE(book.setSheetName(3, QStringLiteral("Sheet4")));  // a generated-looking name
+  ASSERT_TRUE(book.setSheetName(4, QStringLiteral("SHEET_BALANCE")));
+  book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"17\""));
+  book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
+  book.setDefinedName(QStringLiteral("Face"), QStringLiteral("'合并资产负债表'!$B$2:$C$3"));
+
+  book.setNumber(1, 2, 2, 1234.5678);
+  book.setNumber(1, 3, 2, -0.1);
+  book.setText(1, 2, 3, QStringLiteral("123"));  // a text that looks like a number
+  book.setText(1, 1, 1, QStringLiteral("  资产  \"引号\"  "));
+  book.setValue(1, 4, 1, CellValue::logical(true));
+  book.setValue(1, 4, 3, CellValue::error(ErrorCode::NA));
+  book.setFormula(1, 5, 2, QStringLiteral("B2*2+1"));
+  book.setFormula(1, 6, 2, QStringLiteral("SUM(B2:B5)+它表数据"));
+  book.setFormula(1, 7, 2, QStringLiteral("CHOOSE(它表数据,0,\"0001\",\"12\",\"\",\"\")"));
+  book.setFormula(1, 8, 2, QStringLiteral("'单元属性'!A1&\"元\""));
+  const QString record = QStringLiteral("1       BB2").leftJustified(105, QLatin1Char(' ')) +
+                         QStringLiteral("        1");
+  book.setText(2, 2, 2, record);
+  book.setText(2, 1, 1, QStringLiteral("属性"));
+  book.setFormula(4, 1, 2, QStringLiteral("合并资产负债表!B2"));
+
+  CellFormat money;
+  money.numberFormat = QStringLiteral("#,##0.00");
+  money.font.name = QStringLiteral("黑体");
+  money.font.size = 12;
+  money.font.bold = true;
+  money.font.color = QColor(255, 0, 0);
+  money.hAlign = HAlign::Right;
+  money.vAlign = VAlign::Center;
+  money.wrapText = true;
+  money.borders.bottom = {BorderStyle::Double, QColor(0, 0, 255)};
+  money.fill = {1, QColor(255, 255, 0), QColor()};
+  money.locked = false;
+  book.setRangeFormat(1, {2, 2, 6, 2}, money);
+  CellFormat onlyFormat;
+  onlyFormat.hidden = true;
+  onlyFormat.borders.left.style = BorderStyle::Thin;
+  book.setFormat(1, 20, 10, onlyFormat);  // a formatted cell without contents
+
+  Worksheet& face = book.worksheet(1);
+  face.setMaxRow(40);
+  face.setMaxCol(8);
+  face.setDefaultRowHeight(300);
+  face.setDefaultColWidth(1200);
+  face.setRowHeight(1, 600);
+  face.setColWidth(1, 3000);
+  face.setRowHidden(9, true);
+  face.setColHidden(7, true);
+  face.setFrozenPanes({1, 3, 1, 1});
+  face.setSelection({CellRange{2, 2, 3, 3}, CellRange{5, 1, 5, 4}});
+  face.setActiveCell({3, 2});
+  face.setTopLeftCell({2, 1});
+  PrintSettings print;
+  print.printTitles = QStringLiteral("$A$1:$IV$3");
+  print.printArea = QStringLiteral("$A$1:$H$40");
+  print.page.header = QStringLiteral("&C合并报表");
+  print.page.leftMargin = 0.5;
+  print.page.orientation = PageOrientation::Landscape;
+  print.page.paperSize = 8;
+  print.page.fitToPages = true;
+  print.rowBreaks = {20, 30};
+  print.colBreaks = {5};
+  face.setPrintSettings(print);
+  DrawingObject line;
+  line.kind = DrawingKind::Ellipse;
+  line.x1 = 1.5;
+  line.y2 = 4.25;
+  line.lineColor = QColor(0, 128, 0);
+  line.fillColor = QColor(10, 20, 30);
+  line.lineStyle = 2;
+  face.setDrawings({line, DrawingObject()});
+  book.worksheet(4).setMaxRow(12);
+
+  BookView view;
+  view.ShowGridLines = false;
+  view.ShowTabs = false;
+  view.ViewScale = 75;
+  view.AllowDelete = false;
+  view.EnableProtection = true;
+  view.RowHeadingWidth = 500;
+  book.setView(view);
+  book.setSheet(2);
+  book.setAutoRecalc(false);
+}
+
+void ExpectSameSheet(const TF1Book& a, const TF1Book& b, int sheet) {
+  SCOPED_TRACE(a.sheetName(sheet).toStdString());
+  EXPECT_EQ(a.sheetName(sheet), b.sheetName(sheet));
+  const std::vector<CellPos> cells = a.usedCells(sheet);
+  EXPECT_EQ(cells, b.usedCells(sheet));
+  for (const CellPos& p : cells) {
+    SCOPED_TRACE(CellAddress(p.row, p.col).toStdString());
+    EXPECT_EQ(a.entry(sheet, p.row, p.col), b.entry(sheet, p.row, p.col));
+    EXPECT_EQ(a.formula(sheet, p.row, p.col), b.formula(sheet, p.row, p.col));
+    EXPECT_EQ(a.value(sheet, p.row, p.col), b.value(sheet, p.row, p.col));
+    EXPECT_EQ(a.format(sheet, p.row, p.col), b.format(sheet, p.row, p.col));
+  }
+  const Worksheet& x = a.worksheet(sheet);
+  const Worksheet& y = b.worksheet(sheet);
+  EXPECT_EQ(x.MaxRow(), y.MaxRow());
+  EXPECT_EQ(x.MaxCol(), y.MaxCol());
+  EXPECT_EQ(x.defaultRowHeight(), y.defaultRowHeight());
+  EXPECT_EQ(x.defaultColWidth(), y.defaultColWidth());
+  EXPECT_EQ(x.rowHeights(), y.rowHeights());
+  EXPECT_EQ(x.colWidths(), y.colWidths());
+  EXPECT_EQ(x.hiddenRows(), y.hiddenRows());
+  EXPECT_EQ(x.hiddenCols(), y.hiddenCols());
+  EXPECT_EQ(x.frozenPanes(), y.frozenPanes());
+  EXPECT_EQ(x.selection(), y.selection());
+  EXPECT_EQ(x.activeCell(), y.activeCell());
+  EXPECT_EQ(x.topLeftCell(), y.topLeftCell());
+  EXPECT_EQ(x.printSettings(), y.printSettings());
+  EXPECT_EQ(x.drawings(), y.drawings());
+}
+
+void ExpectSameBooks(const TF1Book& a, const TF1Book& b) {
+  ASSERT_EQ(a.NumSheets(), b.NumSheets());
+  for (int sheet = 1; sheet <= a.NumSheets(); ++sheet) ExpectSameSheet(a, b, sheet);
+  EXPECT_EQ(a.definedNames(), b.definedNames());
+  for (const QString& name : a.definedNames()) EXPECT_EQ(a.definedName(name), b.definedName(name));
+  EXPECT_EQ(a.view(), b.view());
+  EXPECT_EQ(a.AutoRecalc(), b.AutoRecalc());
+  EXPECT_EQ(a.Sheet(), b.Sheet());
+}
+
+// A target that already holds something, so that leftovers and partial loads show.
+void FillTarget(TF1Book& book) {
+  book.insertSheets(2, 1);
+  book.setDefinedName(QStringLiteral("Old"), QStringLiteral("2"));
+  book.setNumber(1, 1, 1, 7);
+  book.setFormula(2, 3, 3, QStringLiteral("Sheet1!A1*3"));
+  book.worksheet(1).setRowHidden(2, true);
+}
+
+TEST(NativeFile, EverythingSurvivesFileAndMemoryImage) {
+  TF1Book original;
+  FillBook(original);
+  ASSERT_DOUBLE_EQ(original.number(1, 6, 2), 1234.5678 - 0.1 + 2470.1356 + 1);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("报表.vts"));
+  WriteNativeFile(original, path);
+  TF1Book fromFile;
+  FillTarget(fromFile);
+  ReadNativeFile(fromFile, path);
+  ExpectSameBooks(original, fromFile);
+  EXPECT_FALSE(fromFile.Modified());
+
+  TF1Book fromMemory;
+  FillTarget(fromMemory);
+  const QByteArray block = WriteMemoryImage(original);
+  ASSERT_EQ(qFromLittleEndian<quint32>(block.constData()), quint32(block.size() - 4));
+  ReadMemoryImage(fromMemory, block);
+  ExpectSameBooks(original, fromMemory);
+
+  // Formulas of the loaded book are live, not frozen values.
+  fromMemory.setNumber(1, 2, 2, 10);
+  fromMemory.recalc();
+  EXPECT_EQ(fromMemory.number(1, 5, 2), 21);
+
+  QString error;
+  const std::unique_ptr<TF1Book> read = ReadBookFile(path, &error);
+  ASSERT_TRUE(read) << error.toStdString();
+  ExpectSameBooks(original, *read);
+}
+
+TEST(NativeFile, AnEmptyBookRoundTrips) {
+  TF1Book empty;
+  TF1Book target;
+  FillTarget(target);
+  ReadNativeImage(target, WriteNativeImage(empty));
+  ExpectSameBooks(empty, target);
+  EXPECT_FALSE(target.hasDefinedName(QStringLiteral("Old")));
+}
+
+struct Damage {
+  const char* name;
+  std::function<QByteArray(QByteArray)> apply;
+  const char* messagePart;
+};
+
+QByteArray Flip(QByteArray image, qsizetype at) {
+  image[at] = char(image[at] ^ 0x20);
+  return image;
+}
+
+class DamagedImage : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedImage, IsRefusedAndLeavesTheBookAsItWas) {
+  TF1Book source;
+  FillBook(source);
+  const QByteArray image = WriteNativeImage(source);
+  ASSERT_GT(image.size(), 200);
+
+  TF1Book target;
+  FillTarget(target);
+  TF1Book untouched;
+  FillTarget(untouched);
+  try {
+    ReadNativeImage(target, GetParam().apply(image));
+    FAIL() << "damaged image was read";
+  } catch (const BookImageError& error) {
+    EXPECT_TRUE(error.text().contains(QLatin1String(GetParam().messagePart))) << error.what();
+  }
+  ExpectSameBooks(untouched, target);
+  EXPECT_EQ(target.number(2, 3, 3), 21);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedImage,
+    testing::Values(
+        Damage{"Empty", [](QByteArray) { return QByteArray(); }, "empty"},
+        Damage{"InsideMagic", [](QByteArray i) { return i.left(5); }, "signature"},
+        Damage{"InsideHeader", [](QByteArray i) { return i.left(12); }, "damaged"},
+        Damage{"InsideChecksum", [](QByteArray i) { return i.left(20); }, "damaged"},
+        Damage{"InsidePayload", [](QByteArray i) { return i.left(i.size() / 2); }, "damaged"},
+        Damage{"LastByteMissing", [](QByteArray i) { return i.chopped(1); }, "damaged"},
+        Damage{"ExtraByte", [](QByteArray i) { return i + 'x'; }, "damaged"},
+        Damage{"FlippedFlags", [](QByteArray i) { return Flip(i, 10); }, "damaged"},
+        Damage{"FlippedChecksum", [](QByteArray i) { return Flip(i, 21); }, "damaged"},
+        Damage{"FlippedPayloadByte", [](QByteArray i) { return Flip(i, i.size() * 2 / 3); }, "damaged"},
+        Damage{"FlippedLastByte", [](QByteArray i) { return Flip(i, i.size() - 1); }, "damaged"},
+        Damage{"WrongMagic", [](QByteArray i) { return Flip(i, 0); }, "signature"},
+        Damage{"NewerVersion",
+               [](QByteArray i) {
+                 qToLittleEndian<quint16>(kNativeFormatVersion + 1, i.data() + 8);
+                 return i;
+               },
+               "version 2"}),
+    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(NativeFile, UnreadableFilesAreReportedByName) {
+  QTemporaryDir dir;
+  QString error;
+  EXPECT_FALSE(ReadBookFile(dir.filePath(QStringLiteral("missing.vts")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("missing.vts"))) << error.toStdString();
+
+  TF1Book book;
+  EXPECT_THROW(WriteNativeFile(book, dir.filePath(QStringLiteral("no/such/dir/x.vts"))), BookImageError);
+}
+
+TEST(NativeFile, MemoryImageOfADamagedBlockIsRefused) {
+  TF1Book book;
+  FillBook(book);
+  QByteArray block = WriteMemoryImage(book);
+  qToLittleEndian<quint32>(quint32(block.size()), block.data());  // one byte more than present
+  TF1Book target;
+  EXPECT_THROW(ReadMemoryImage(target, block), BookImageError);
+  EXPECT_EQ(target.NumSheets(), 1);
+}
+
+}  // namespace
+}  // namespace kq
