@@ -78,12 +78,24 @@ QString Run(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   const QSqlDriver* driver = query.driver();
   if (driver == nullptr || !driver->isOpen())
     return QStringLiteral("数据库连接没有打开");
-  if (!query.prepare(sql)) return query.lastError().text();
-  for (const QVariant& value : values) query.addBindValue(value);
-  if (query.exec()) return {};
+  // Without values the text runs as it is: PostgreSQL prepares only DML, not DDL.
+  bool ran = false;
+  if (values.isEmpty()) {
+    ran = query.exec(sql);
+  } else if (query.prepare(sql)) {
+    for (const QVariant& value : values) query.addBindValue(value);
+    ran = query.exec();
+  }
+  if (ran) return {};
   const QString message = query.lastError().text();
   query.finish();
   return message;
+}
+
+// A column as text; empty for NULL (some drivers hand a NULL number over as 0).
+QString TextOf(const QSqlQuery& query, const QString& column) {
+  if (query.isNull(column)) return {};
+  return query.value(column).toString().trimmed();
 }
 
 }  // namespace
@@ -169,10 +181,10 @@ SystemPeriod ReadSystemPeriod() {
     QSqlQuery query(ReportDatabase());
     query.setForwardOnly(true);
     if (OpenOrExec(query, QStringLiteral("select * from TBB_SYS"), false).isEmpty() && query.next()) {
-      period.year = query.value(QStringLiteral("FSYS_YEAR")).toString().trimmed();
-      period.month = query.value(QStringLiteral("FSYS_MON")).toString().trimmed();
-      period.day = query.value(QStringLiteral("FSYS_DAY")).toString().trimmed();
-      period.yearEnd = query.value(QStringLiteral("FSYS_YEAREND")).toString().trimmed();
+      period.year = TextOf(query, QStringLiteral("FSYS_YEAR"));
+      period.month = TextOf(query, QStringLiteral("FSYS_MON"));
+      period.day = TextOf(query, QStringLiteral("FSYS_DAY"));
+      period.yearEnd = TextOf(query, QStringLiteral("FSYS_YEAREND"));
     }
   }
   if (period.year.isEmpty() || period.month.isEmpty() || period.day.isEmpty()) {

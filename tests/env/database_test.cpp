@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "env/database.h"
+#include "env/settings.h"
+#include "env/sql_dialect.h"
+#include "report_db.h"
+#include "scripted_messages.h"
+
+namespace kq {
+namespace {
+
+std::string Str(const QString& text) { return text.toStdString(); }
+
+int CountRows(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
+  QSqlQuery query(db);
+  if (!OpenOrExec(query, sql, false, values).isEmpty() || !query.next()) return -1;
+  return query.value(0).toInt();
+}
+
+TEST(DatabaseTypeTest, KeepsUpperCasedFirstEightCharacters) {
+  const struct {
+    const char* setting;
+    const char* type;
+    SqlProduct product;
+  } cases[] = {
+      {"oracle", "ORACLE", SqlProduct::Oracle},     {"MsSql", "MSSQL", SqlProduct::MsSql},
+      {"sqlite", "SQLITE", SqlProduct::Sqlite},     {"pgsql", "PGSQL", SqlProduct::Postgres},
+      {"postgresql", "POSTGRES", SqlProduct::Postgres}, {"", "", SqlProduct::Other},
+      {"sybase", "SYBASE", SqlProduct::Other},
+  };
+  const QString previous = DatabaseType();
+  for (const auto& c : cases) {
+    SetDatabaseType(QString::fromLatin1(c.setting));
+    EXPECT_EQ(Str(DatabaseType()), c.type) << c.setting;
+    EXPECT_EQ(ProductOf(DatabaseType()), c.product) << c.setting;
+  }
+  SetDatabaseType(previous);
+}
+
+TEST(QueryHelpersTest, QueryWithoutConnectionGivesErrorText) {
+  QSqlQuery query(QSqlDatabase::database(QStringLiteral("no such connection"), false));
+  const QString error = OpenOrExec(query, QStringLiteral("select 1"), false);
+  EXPECT_TRUE(error.startsWith(QStringLiteral("打开SQL语句时出错："))) << Str(error);
+  EXPECT_FALSE(query.isActive());
+  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW"))), "执行语句失败！delete from TBB_DW");
+}
+
+class DatabaseTest : public ReportDbTest {};
+
+TEST_P(DatabaseTest, OpenOrExecErrorTextNamesStatementAndConnection) {
+  for (const bool execute : {false, true}) {
+    QSqlQuery query(ReportDatabase());
+    const QString sql = QStringLiteral("select * from TBB_MISSING where FDW_NO = ?");
+    const QString error = OpenOrExec(query, sql, execute, {QStringLiteral("01")});
+    const QString expectedStart = (execute ? QStringLiteral("执行") : QStringLiteral("打开")) +
+                                  QStringLiteral("SQL语句时出错：") + sql +
+                                  QStringLiteral("\n\r数据库名称：KQTYBBDB\n\r错误信息：");
+    EXPECT_TRUE(error.startsWith(expectedStart)) << Str(error);
+    EXPECT_GT(error.size(), expectedStart.size()) << "the database's message is missing";
+    EXPECT_FALSE(query.isActive());
+  }
+}
+
+TEST_P(DatabaseTest, OpenOrExecRunsAndReads) {
+  QSqlQuery query(ReportDatabase());
+  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) values (?, ?, ?)"),
+                           true, {QStringLiteral("01"), QStringLiteral("总公司"), QStringLiteral("D")})),
+            "");
+  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW where FDW_NO = ?"), false,
+                           {QStringLiteral("01")})),
+            "");
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(Str(query.value(0).toString()), "总公司");
+}
+
+TEST_P(DatabaseTest, OpenQueryShowsMessageOnlyOnFailure) {
+  ScriptedMessages messages;
+  QSqlQuery query(ReportDatabase());
+  EXPECT_EQ(Str(OpenQuery(query, QStringLiteral("select count(*) from TBB_DW"))), "");
+  EXPECT_TRUE(query.next());
+  EXPECT_TRUE(messages->calls().empty());
+
+  const QString bad = QStringLiteral("select * from TBB_MISSING");
+  EXPECT_EQ(Str(OpenQuery(query, bad)), Str(QStringLiteral("打开语句失败！") + bad));
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_EQ(messages->calls()[0].kind, MessageKind::Info);
+  EXPECT_EQ(Str(messages->calls()[0].caption), "系统信息:");
+  EXPECT_EQ(Str(messages->calls()[0].text), "试图打开数据库失败,请检查数据库连接参数设置.");
+}
+
+TEST_P(DatabaseTest, ExecQueryReportsWithoutMessage) {
+  ScriptedMessages messages;
+  QSqlQuery query(ReportDatabase());
+  const QString bad = QStringLiteral("update TBB_MISSING set X = 1");
+  EXPECT_EQ(Str(ExecQuery(query, bad)), Str(QStringLiteral("执行语句失败！") + bad));
+  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW where FDW_NO = ?"), {QStringLiteral("x")})), "");
+  EXPECT_TRUE(messages->calls().empty());
+}
+
+// Texts that would end or comment out a spliced statement, or act as LIKE wildcards.
+TEST_P(DatabaseTest, BoundValuesAreStoredAndFoundAsPlainText) {
+  const QStringList codes = {QStringLiteral("0'1"), QStringLiteral("0%"), QStringLiteral("0_1"),
+                             QStringLiteral("0--x"), QStringLiteral("0;'--")};
+  const QString name = QStringLiteral("O'Brien'); DROP TABLE TBB_DW; --");
+  for (const QString& code : codes)
+    Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME) values (?, ?)"), {code, name});
+
+  for (const QString& code : codes) {
+    QSqlQuery query(db());
+    ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO, FDW_NAME from TBB_DW where FDW_NO = ?"), false,
+                             {code})),
+              "");
+    ASSERT_TRUE(query.next()) << Str(code);
+    EXPECT_EQ(Str(query.value(0).toString()), Str(code));
+    EXPECT_EQ(Str(query.value(1).toString()), Str(name));
+    EXPECT_FALSE(query.next()) << Str(code);
+  }
+  EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW")), codes.size());
+  EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW where FDW_NO = ?"), {QStringLiteral("0x1")}), 0);
+}
+
+TEST_P(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+  for (const bool commit : {false, true}) {
+    const QString code = commit ? QStringLiteral("02") : QStringLiteral("01");
+    {
+      Transaction transaction(db());
+      Exec(QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {code});
+      if (commit) {
+        EXPECT_TRUE(transaction.commit());
+        EXPECT_FALSE(transaction.commit()) << "a second commit has nothing to commit";
+      }
+    }
+    EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW where FDW_NO = ?"), {code}), commit ? 1 : 0);
+  }
+}
+
+TEST_P(DatabaseTest, TransactionUndoesWritesBeforeAFailure) {
+  {
+    Transaction transaction(db());
+    QSqlQuery query(db());
+    const QString insert = QStringLiteral("insert into TBB_DW (FDW_NO) values (?)");
+    ASSERT_EQ(Str(OpenOrExec(query, insert, true, {QStringLiteral("01")})), "");
+    ASSERT_NE(Str(OpenOrExec(query, insert, true, {QStringLiteral("01")})), "") << "duplicate key accepted";
+  }
+  EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW")), 0);
+}
+
+TEST_P(DatabaseTest, ReadSystemPeriodFallsBackToTodayAsAWhole) {
+  const QDate today = QDate::currentDate();
+  const QStringList todayParts = {QString::number(today.year()), QString::number(today.month()),
+                                  QString::number(today.day())};
+  const struct {
+    QVariant year, month, day, yearEnd;
+    QStringList expected;  // year, month, day, year-end flag
+  } cases[] = {
+      {2004, 3, 5, QStringLiteral("Y"), {"2004", "3", "5", "Y"}},
+      {2004, 12, 31, QVariant(QMetaType(QMetaType::QString)), {"2004", "12", "31", "N"}},
+      {2004, 3, QVariant(QMetaType(QMetaType::Int)), QStringLiteral("Y"), todayParts + QStringList{"Y"}},
+      {QVariant(QMetaType(QMetaType::Int)), 3, 5, QStringLiteral("N"), todayParts + QStringList{"N"}},
+  };
+  for (const auto& c : cases) {
+    Exec(QStringLiteral("delete from TBB_SYS"));
+    Exec(QStringLiteral("insert into TBB_SYS (FSYS_YEAR, FSYS_MON, FSYS_DAY, FSYS_YEAREND) values (?, ?, ?, ?)"),
+         {c.year, c.month, c.day, c.yearEnd});
+    const SystemPeriod period = ReadSystemPeriod();
+    EXPECT_EQ(QStringList({period.year, period.month, period.day, period.yearEnd}), c.expected)
+        << Str(c.expected.join(u'-'));
+  }
+}
+
+TEST_P(DatabaseTest, ReadSystemPeriodWithoutRowOrConnectionIsToday) {
+  const QDate today = QDate::currentDate();
+  SystemPeriod period = ReadSystemPeriod();
+  EXPECT_EQ(period.year.toInt(), today.year());
+  EXPECT_EQ(period.day.toInt(), today.day());
+  EXPECT_EQ(Str(period.yearEnd), "N");
+
+  CloseReportDatabase();
+  period = ReadSystemPeriod();
+  EXPECT_EQ(period.month.toInt(), today.month());
+  EXPECT_EQ(Str(period.yearEnd), "N");
+}
+
+// A settings file in a directory of its own, in force while the object lives.
+class SettingsFile {
+ public:
+  SettingsFile() : path_(directory_.filePath(QStringLiteral("KQTYBB.INI"))) { OverrideSettingsFile(path_); }
+  ~SettingsFile() { OverrideSettingsFile(QString()); }
+  QString directory() const { return directory_.path(); }
+
+  void writeData(const QStringList& lines) {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((QStringLiteral("[Data]\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+  }
+
+ private:
+  QTemporaryDir directory_;
+  QString path_;
+};
+
+QStringList ConnectionLines(Backend backend, const ScratchReportDatabase& database, const QString& settingsDirectory) {
+  if (backend == Backend::Sqlite) {
+    // Relative to the settings file's directory.
+    return {QStringLiteral("TYPE=sqlite"),
+            QStringLiteral("DATABASE NAME=") + QDir(settingsDirectory).relativeFilePath(database.databaseName())};
+  }
+  QString server = qEnvironmentVariable("PGHOST");
+  if (!qEnvironmentVariableIsEmpty("PGPORT")) server += u':' + qEnvironmentVariable("PGPORT");
+  return {QStringLiteral("TYPE=postgres"), QStringLiteral("SERVER NAME=") + server,
+          QStringLiteral("DATABASE NAME=") + database.databaseName(),
+          QStringLiteral("USER NAME=") + qEnvironmentVariable("PGUSER"),
+          QStringLiteral("PASSWORD=") + ScramblePassword(qEnvironmentVariable("PGPASSWORD"))};
+}
+
+TEST_P(DatabaseTest, OpenReportDatabaseFromSettings) {
+  SettingsFile settings;
+  settings.writeData(ConnectionLines(backend(), database(), settings.directory()));
+  Exec(QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {QStringLiteral("01")});
+  SetDatabaseType(QString());
+  ScriptedMessages messages;
+
+  ASSERT_TRUE(OpenReportDatabase());
+  EXPECT_EQ(Str(DatabaseType()), backend() == Backend::Sqlite ? "SQLITE" : "POSTGRES");
+  EXPECT_EQ(CountRows(ReportDatabase(), QStringLiteral("select count(*) from TBB_DW")), 1);
+  EXPECT_TRUE(messages->calls().empty());
+}
+
+TEST_P(DatabaseTest, OpenReportDatabaseFailureShowsMessageOnce) {
+  const QStringList lines = backend() == Backend::Sqlite
+                                ? QStringList{QStringLiteral("TYPE=SQLITE"),
+                                              QStringLiteral("DATABASE NAME=no/such/directory/report.db")}
+                                : QStringList{QStringLiteral("TYPE=PGSQL"), QStringLiteral("SERVER NAME=") +
+                                                                                qEnvironmentVariable("PGHOST"),
+                                              QStringLiteral("DATABASE NAME=kq_no_such_database")};
+  SettingsFile settings;
+  settings.writeData(lines);
+  SetDatabaseType(QString());
+  ScriptedMessages messages;
+
+  EXPECT_FALSE(OpenReportDatabase());
+  EXPECT_FALSE(ReportDatabase().isOpen());
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_EQ(Str(messages->calls()[0].caption), "提示！");
+  EXPECT_EQ(Str(messages->calls()[0].text), "无法打开报表数据库！");
+  QSqlQuery query(ReportDatabase());
+  EXPECT_TRUE(OpenOrExec(query, QStringLiteral("select * from TBB_DW"), false).startsWith(QStringLiteral("打开SQL语句时出错：")));
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(DatabaseTest);
+
+}  // namespace
+}  // namespace kq
