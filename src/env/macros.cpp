@@ -10,6 +10,10 @@
 namespace kq {
 namespace {
 
+// Far deeper than any statement nests its macros. Unbalanced quotes inside duplicated
+// KQNULL arguments can otherwise make every pass find new macros, doubling the text each time.
+constexpr int kMaxPasses = 16;
+
 bool IsDelimiter(QChar c) {
   static const QString kDelimiters = QStringLiteral("\n\r \"%()*+,-/:;<=>[]^|");
   return kDelimiters.contains(c);
@@ -148,7 +152,7 @@ int TranslationPass(QString& text, MacroColumn column) {
 QString TranslateMacros(const QString& text, const QString& databaseType) {
   const MacroColumn column = MacroColumnFor(databaseType);
   QString result = text;
-  while (TranslationPass(result, column) > 0) {
+  for (int pass = 0; pass < kMaxPasses && TranslationPass(result, column) > 0; ++pass) {
   }
   return result;
 }

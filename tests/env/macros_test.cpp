@@ -70,6 +70,20 @@ TEST(TranslateMacrosTest, MsSqlServerColumn) {
   });
 }
 
+TEST(TranslateMacrosTest, DeepNestingIsTranslatedAndRunawayNestingStops) {
+  QString nested = QStringLiteral("x");
+  QString expected = QStringLiteral("x");
+  for (int depth = 0; depth < 12; ++depth) {
+    nested = QStringLiteral("KQTRIM(%1)").arg(nested);
+    expected = QStringLiteral("LTRIM(RTRIM(%1))").arg(expected);
+  }
+  EXPECT_EQ(TranslateMacros(nested, QStringLiteral("MSSQL")), expected);
+
+  // Each pass re-exposes the duplicated macros through the unbalanced double quote.
+  const QString runaway = QStringLiteral(")KQNULL(KQNULL(KQTRUE\"KQNULL(KQYEAR\"KQYEAR,)");
+  EXPECT_LT(TranslateMacros(runaway, QStringLiteral("MSSQL")).size(), runaway.size() << 17);
+}
+
 TEST(TranslateMacrosTest, ColumnFollowsTheDatabaseType) {
   ExpectTranslations({
       {"Oracle", QStringLiteral("ORACLE"), QStringLiteral("select KQYEAR(KQDATE('2001-01-31')) KQDUAL"),
