@@ -53,7 +53,6 @@ std::optional<IniFile> IniFile::load(const QString& path) {
 
   IniFile ini;
   if (!text.contains(u"\r\n") && text.contains(u'\n')) ini.lineBreak_ = QStringLiteral("\n");
-  ini.sections_.push_back({});  // the lines before the first header
 
   QStringList lines = text.split(u'\n');
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();  // the final terminator
@@ -145,7 +144,6 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 }
 
 void IniFile::removeSection(const QString& section) {
-  // The first entry holds the lines before any header and is never a named section.
   const auto named = std::next(sections_.begin());
   sections_.erase(std::remove_if(named, sections_.end(), [&](const Section& s) { return SameName(s.name, section); }),
                   sections_.end());

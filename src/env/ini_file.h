@@ -12,6 +12,7 @@ namespace kq {
 
 class IniFile {
  public:
+  IniFile() : sections_(1) {}  // an empty file
   // std::nullopt when the file cannot be read.
   static std::optional<IniFile> load(const QString& path);
   bool save(const QString& path) const;
@@ -42,7 +43,7 @@ class IniFile {
   Section* findSection(const QString& name);
   const Section* findSection(const QString& name) const;
 
-  std::vector<Section> sections_;
+  std::vector<Section> sections_;  // the first holds the lines before any header
   QString lineBreak_ = QStringLiteral("\r\n");
 };
 

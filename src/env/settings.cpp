@@ -21,10 +21,11 @@ QString& OverriddenSettingsFile() {
   return path;
 }
 
+// std::nullopt only when the file does not exist; an unreadable one reads as empty.
 std::optional<IniFile> LoadSettings() {
   const QString path = SettingsFilePath();
   if (!QFileInfo::exists(path)) return std::nullopt;
-  return IniFile::load(path);
+  return IniFile::load(path).value_or(IniFile());
 }
 
 int PasswordOffset(const IniFile& ini) {

@@ -19,8 +19,8 @@ void OverrideSettingsFile(const QString& path);  // empty path: back to the host
 // "连接" into "Data" first, applies the ORACLE "DATABASE NAME" rule and unscrambles "PASSWORD".
 std::optional<QString> ReadSetting(const QString& key);
 
-// Section "Data" as stored: no migration, no ORACLE rule, password unscrambled only when
-// asked. Used once at start-up to open the report database.
+// Section "Data" as stored: no migration, no ORACLE rule; the password unscrambled.
+// Used once at start-up to open the report database; std::nullopt when the file does not exist.
 struct ConnectionSettings {
   QString serverName;
   QString databaseName;
@@ -31,7 +31,9 @@ std::optional<ConnectionSettings> ReadConnectionSettings();
 
 // Section "目录": the value when it names an existing directory, else empty.
 QString ReadDirectorySetting(const QString& key, const QString& defaultValue);
-// The module's temporary directory (system temp + "KQBBTemp" unless "TEMPDIR" says otherwise).
+// The module's temporary directory: system temp + "/KQBBTemp" (created when missing) unless
+// "TEMPDIR" of section "目录" says otherwise; empty when the settings file is missing or the
+// directory does not exist.
 QString TempDirectory();
 // Section "用户", key "USERNAME"; std::nullopt when the settings file does not exist.
 std::optional<QString> ReadUserName();
