@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "env/database.h"
+#include "env/macros.h"
 #include "env/settings.h"
 #include "env/sql_dialect.h"
 #include "report_db.h"
@@ -56,10 +57,11 @@ class DatabaseTest : public ReportDbTest {};
 TEST_P(DatabaseTest, OpenOrExecErrorTextNamesStatementAndConnection) {
   for (const bool execute : {false, true}) {
     QSqlQuery query(ReportDatabase());
-    const QString sql = QStringLiteral("select * from TBB_MISSING where FDW_NO = ?");
+    const QString sql = QStringLiteral("select FDW_NO KQCAT FDW_NAME from TBB_MISSING where FDW_NO = ?");
     const QString error = OpenOrExec(query, sql, execute, {QStringLiteral("01")});
+    EXPECT_FALSE(error.contains(QStringLiteral("KQCAT"))) << "the text shows the statement as sent";
     const QString expectedStart = (execute ? QStringLiteral("执行") : QStringLiteral("打开")) +
-                                  QStringLiteral("SQL语句时出错：") + sql +
+                                  QStringLiteral("SQL语句时出错：") + TranslateMacros(sql) +
                                   QStringLiteral("\n\r数据库名称：KQTYBBDB\n\r错误信息：");
     EXPECT_TRUE(error.startsWith(expectedStart)) << Str(error);
     EXPECT_GT(error.size(), expectedStart.size()) << "the database's message is missing";
@@ -72,11 +74,11 @@ TEST_P(DatabaseTest, OpenOrExecRunsAndReads) {
   ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) values (?, ?, ?)"),
                            true, {QStringLiteral("01"), QStringLiteral("总公司"), QStringLiteral("D")})),
             "");
-  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW where FDW_NO = ?"), false,
+  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO KQCAT FDW_NAME from TBB_DW where FDW_NO = ?"), false,
                            {QStringLiteral("01")})),
             "");
   ASSERT_TRUE(query.next());
-  EXPECT_EQ(Str(query.value(0).toString()), "总公司");
+  EXPECT_EQ(Str(query.value(0).toString()), "01总公司");
 }
 
 TEST_P(DatabaseTest, OpenQueryShowsMessageOnlyOnFailure) {
@@ -185,6 +187,26 @@ TEST_P(DatabaseTest, ReadSystemPeriodWithoutRowOrConnectionIsToday) {
   period = ReadSystemPeriod();
   EXPECT_EQ(period.month.toInt(), today.month());
   EXPECT_EQ(Str(period.yearEnd), "N");
+}
+
+// A second process may write while the first reads: the writer does not wait for the reader.
+TEST(SqliteSharingTest, WriterCommitsWhileAnotherConnectionReads) {
+  ScratchReportDatabase database(Backend::Sqlite);
+  ASSERT_TRUE(database.error().isEmpty()) << Str(database.error());
+  QSqlDatabase reader = database.openExtraConnection();
+  QSqlQuery writing(database.db());
+  for (const char* code : {"01", "02"})
+    ASSERT_EQ(Str(ExecQuery(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {code})), "");
+  QSqlQuery reading(reader);
+  reading.setForwardOnly(true);
+  ASSERT_EQ(Str(OpenOrExec(reading, QStringLiteral("select FDW_NO from TBB_DW order by FDW_NO"), false)), "");
+  ASSERT_TRUE(reading.next());  // the read transaction stays open on the first row
+
+  EXPECT_EQ(Str(OpenOrExec(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), true,
+                           {QStringLiteral("03")})),
+            "");
+  EXPECT_TRUE(reading.next());
+  EXPECT_FALSE(reading.next()) << "the reader's snapshot predates the write";
 }
 
 // A settings file in a directory of its own, in force while the object lives.
