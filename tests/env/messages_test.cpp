@@ -77,14 +77,6 @@ TEST(MessagesTest, GuardsRestoreThePreviousSink) {
   EXPECT_NE(dynamic_cast<ConsoleMessageSink*>(&CurrentMessageSink()), nullptr);
 }
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "env_messages_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // What the Qt sink showed, and which button the test pressed.
 struct ShownBox {
   QString title;
@@ -96,7 +88,7 @@ struct ShownBox {
 
 // Presses `press` on the next message box once it is shown.
 void PressWhenShown(QMessageBox::StandardButton press, ShownBox& shown) {
-  auto* timer = new QTimer(&App());
+  auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer, press, &shown] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
@@ -108,7 +100,10 @@ void PressWhenShown(QMessageBox::StandardButton press, ShownBox& shown) {
 }
 
 TEST(QtMessageSinkTest, BoxesShowCaptionTextButtonsAndIcon) {
-  App();
+  int argc = 1;
+  char name[] = "env_messages_test";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
   QWidget window;
   window.show();
   InstallQtMessageSink();
