@@ -11,7 +11,7 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 
 mkdir -p "$demo"
-printf '[Data]\nTYPE=SQLITE\nDATABASE NAME=%s\n\n[用户]\nUSERNAME=演示\n' "$demo/demo.db" |
+printf '[Data]\nTYPE=SQLITE\nDATABASE NAME=demo.db\n\n[用户]\nUSERNAME=演示\n' |
   iconv -f UTF-8 -t GBK >"$demo/KQTYBB.INI"
 echo "demo: wrote $demo/KQTYBB.INI (SQLite database $demo/demo.db)"
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
   int exitCode = -1;
   QString out;
   QString err;
@@ -30,7 +30,7 @@ class Kqtybb : public ::testing::Test {
   }
   static void TearDownTestSuite() { app_.reset(); }
 
-  static Run Kq(const QStringList& args) {
+  static Outcome Kq(const QStringList& args) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -60,7 +60,7 @@ TEST_F(Kqtybb, InitDbTwiceCreatesTheTablesAndOnePeriodRow) {
   const QString dbPath = dir_.filePath("report.db");
   const QString ini = WriteIni("KQTYBB.INI", dbPath);
   for (int round = 1; round <= 2; ++round) {
-    const Run run = Kq({"--ini", ini, "init-db"});
+    const Outcome run = Kq({"--ini", ini, "init-db"});
     ASSERT_EQ(run.exitCode, 0) << "round " << round << ": " << run.err.toStdString();
   }
   {
@@ -94,7 +94,7 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const Run run = Kq({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"});
+    const Outcome run = Kq({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("合并报表运算"))) << "the call must go on: " << run.err.toStdString();
@@ -105,7 +105,7 @@ TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {
   const QStringList cases[] = {{}, {"frobnicate"}, {"--ini"}, {"--ini", "x.ini"}};
   for (const QStringList& args : cases) {
     SCOPED_TRACE(args.join(' ').toStdString());
-    const Run run = Kq(args);
+    const Outcome run = Kq(args);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains("init-db")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("operate [REPORT]")) << run.err.toStdString();
