@@ -1,0 +1,415 @@
+#include "sheet/book_engine.h"
+
+#include "sheet/f1book.h"
+#include "sheet/sheet_cells.h"
+
+namespace kq {
+
+namespace {
+// Range listeners covering more column-blocks than this are kept in one list per sheet.
+constexpr std::size_t kMaxIndexedBlocks = 4096;
+// Stale registrations tolerated before the dependency index is rebuilt.
+constexpr std::size_t kStaleLimit = 1u << 20;
+}  // namespace
+
+BookEngine::BookEngine(TF1Book& owner) : book(owner), evaluator(*this) {
+  formats.push_back(CellFormat{});
+  formatIds.insert(CellFormat{}, 0);
+}
+
+BookEngine::~BookEngine() = default;
+
+Worksheet* BookEngine::sheetByName(QStringView name) {
+  for (const auto& sheet : sheets) {
+    if (name.compare(sheet->name(), Qt::CaseInsensitive) == 0) return sheet.get();
+  }
+  return nullptr;
+}
+
+std::uint32_t BookEngine::nameId(QStringView name) {
+  const QString key = name.toString().toUpper();
+  const auto it = nameIds.constFind(key);
+  if (it != nameIds.constEnd()) return *it;
+  DefinedName entry;
+  entry.name = name.toString();
+  names.push_back(std::move(entry));
+  const auto id = static_cast<std::uint32_t>(names.size() - 1);
+  nameIds.insert(key, id);
+  return id;
+}
+
+QString BookEngine::nameText(std::uint32_t id) const { return names[id].name; }
+
+int BookEngine::sheetIndex(const Worksheet* sheet) const {
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    if (sheets[i].get() == sheet) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+std::uint32_t BookEngine::internFormat(const CellFormat& format) {
+  const auto it = formatIds.constFind(format);
+  if (it != formatIds.constEnd()) return *it;
+  formats.push_back(format);
+  const auto id = static_cast<std::uint32_t>(formats.size() - 1);
+  formatIds.insert(format, id);
+  return id;
+}
+
+CompiledFormula BookEngine::compile(QStringView text, Worksheet* sheet) {
+  return CompileFormula(text, sheet, *this);
+}
+
+QString BookEngine::render(const CompiledFormula& code, const Worksheet*) const {
+  return RenderFormula(code, *this);
+}
+
+void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledFormula code,
+                                QString text) {
+  std::uint32_t id = sheet->cells().slot(row, col).formula;
+  if (id != kNone) {
+    unregisterDependencies(id);
+  } else if (!freeFormulas.empty()) {
+    id = freeFormulas.back();
+    freeFormulas.pop_back();
+  } else {
+    id = static_cast<std::uint32_t>(formulas.size());
+    formulas.emplace_back();
+  }
+  FormulaCell& formula = formulas[id];
+  if (!formula.sheet) {
+    formula.sheet = sheet;
+    formula.row = row;
+    formula.col = col;
+    sheet->cells().slot(row, col).formula = id;
+    ++sheet->cells().column(col).formulaCount;
+  }
+  formula.code = std::move(code);
+  formula.text = std::move(text);
+  formula.state = FormulaCell::State::Clean;
+  registerDependencies(id);
+  if (staleRegistrations > kStaleLimit) rebuildDependencies();
+  markDirty(id);
+  cellChanged(sheet, row, col);
+}
+
+void BookEngine::removeCellFormula(CellSlot& slot) {
+  const std::uint32_t id = slot.formula;
+  if (id == kNone) return;
+  unregisterDependencies(id);
+  FormulaCell& formula = formulas[id];
+  --formula.sheet->cells().column(formula.col).formulaCount;
+  const std::uint32_t generation = formula.generation;
+  formula = FormulaCell{};
+  formula.generation = generation;
+  freeFormulas.push_back(id);
+  slot.formula = kNone;
+}
+
+const FormulaCell* BookEngine::formulaAt(const Worksheet* sheet, int row, int col) const {
+  const CellSlot* slot = sheet->cells().find(row, col);
+  if (!slot || slot->formula == kNone) return nullptr;
+  return &formulas[slot->formula];
+}
+
+QString BookEngine::formulaText(std::uint32_t id) { return formulas[id].text; }
+
+void BookEngine::addCellListener(Worksheet* sheet, int row, int col, std::uint32_t id) {
+  CellSlot& slot = sheet->cells().slot(row, col);
+  const ListenerNode node{id, formulas[id].generation, slot.listeners};
+  std::uint32_t index;
+  if (!freeListenerNodes.empty()) {
+    index = freeListenerNodes.back();
+    freeListenerNodes.pop_back();
+    listenerNodes[index] = node;
+  } else {
+    index = static_cast<std::uint32_t>(listenerNodes.size());
+    listenerNodes.push_back(node);
+  }
+  slot.listeners = index;
+}
+
+void BookEngine::addRangeListener(Worksheet* sheet, int row1, int col1, int row2, int col2,
+                                  std::uint32_t id) {
+  const auto index = static_cast<std::uint32_t>(rangeListeners.size());
+  rangeListeners.push_back({id, formulas[id].generation, sheet, row1, col1, row2, col2});
+  SheetCells& cells = sheet->cells();
+  const int firstBlock = (row1 - 1) >> kRowBlockShift;
+  const int lastBlock = (row2 - 1) >> kRowBlockShift;
+  const std::size_t blocks =
+      static_cast<std::size_t>(col2 - col1 + 1) * static_cast<std::size_t>(lastBlock - firstBlock + 1);
+  if (blocks > kMaxIndexedBlocks) {
+    cells.wideRanges.push_back(index);
+    return;
+  }
+  for (int col = col1; col <= col2; ++col) {
+    auto& rangeBlocks = cells.column(col).rangeBlocks;
+    if (static_cast<int>(rangeBlocks.size()) <= lastBlock) rangeBlocks.resize(lastBlock + 1);
+    for (int block = firstBlock; block <= lastBlock; ++block) rangeBlocks[block].push_back(index);
+  }
+}
+
+namespace {
+
+template <class F>
+void ForEachName(const std::vector<DefinedName>& names, const CompiledFormula& code, F&& fn,
+                 int depth = 0) {
+  for (const Instr& instr : code.code) {
+    if (instr.op != OpCode::Name) continue;
+    fn(instr.index);
+    const DefinedName& name = names[instr.index];
+    if (depth < 16 && name.defined && name.code) ForEachName(names, *name.code, fn, depth + 1);
+  }
+}
+
+}  // namespace
+
+void BookEngine::registerDependencies(std::uint32_t id) {
+  const FormulaCell& formula = formulas[id];
+  forEachReference(formula.code, [&](Worksheet* sheet, int row1, int col1, int row2, int col2) {
+    if (row1 == row2 && col1 == col2) {
+      addCellListener(sheet, row1, col1, id);
+    } else {
+      addRangeListener(sheet, row1, col1, row2, col2, id);
+    }
+  });
+  const std::uint32_t generation = formula.generation;
+  ForEachName(names, formula.code,
+              [&](std::uint32_t name) { names[name].listeners.emplace_back(id, generation); });
+}
+
+void BookEngine::unregisterDependencies(std::uint32_t id) {
+  FormulaCell& formula = formulas[id];
+  ++formula.generation;
+  staleRegistrations += formula.code.refs.size() + 1;
+}
+
+void BookEngine::rebuildDependencies() {
+  listenerNodes.clear();
+  freeListenerNodes.clear();
+  rangeListeners.clear();
+  staleRegistrations = 0;
+  for (const auto& sheet : sheets) {
+    SheetCells& cells = sheet->cells();
+    cells.wideRanges.clear();
+    for (SheetColumn& column : cells.columns) {
+      column.rangeBlocks.clear();
+      column.formulaCount = 0;
+      for (CellSlot& slot : column.entries) {
+        slot.listeners = kNone;
+        if (slot.formula != kNone) ++column.formulaCount;
+      }
+    }
+  }
+  for (DefinedName& name : names) name.listeners.clear();
+  for (std::uint32_t id = 0; id < formulas.size(); ++id) {
+    if (formulas[id].sheet) registerDependencies(id);
+  }
+}
+
+void BookEngine::markDirty(std::uint32_t id) {
+  FormulaCell& formula = formulas[id];
+  if (formula.state != FormulaCell::State::Clean) return;
+  formula.state = FormulaCell::State::Dirty;
+  dirty.push_back(id);
+  std::vector<std::uint32_t> work{id};
+  propagate(work);
+}
+
+void BookEngine::cellChanged(Worksheet* sheet, int row, int col) {
+  std::vector<std::uint32_t> work;
+  reachFromCell(sheet, row, col, work);
+  propagate(work);
+}
+
+void BookEngine::nameChanged(std::uint32_t nameId) {
+  auto listeners = std::move(names[nameId].listeners);
+  names[nameId].listeners.clear();
+  for (const auto& [id, generation] : listeners) {
+    FormulaCell& formula = formulas[id];
+    if (!formula.sheet || formula.generation != generation) continue;
+    unregisterDependencies(id);
+    registerDependencies(id);
+    markDirty(id);
+  }
+}
+
+void BookEngine::propagate(std::vector<std::uint32_t>& work) {
+  while (!work.empty()) {
+    const std::uint32_t id = work.back();
+    work.pop_back();
+    const FormulaCell& formula = formulas[id];
+    reachFromCell(formula.sheet, formula.row, formula.col, work);
+  }
+}
+
+void BookEngine::reachFromCell(Worksheet* sheet, int row, int col,
+                               std::vector<std::uint32_t>& work) {
+  auto reach = [&](std::uint32_t id) {
+    FormulaCell& formula = formulas[id];
+    if (formula.state != FormulaCell::State::Clean) return;
+    formula.state = FormulaCell::State::Dirty;
+    dirty.push_back(id);
+    work.push_back(id);
+  };
+  auto live = [&](std::uint32_t id, std::uint32_t generation) {
+    const FormulaCell& formula = formulas[id];
+    return formula.sheet && formula.generation == generation;
+  };
+  SheetCells& cells = sheet->cells();
+  if (CellSlot* slot = cells.find(row, col)) {
+    std::uint32_t* link = &slot->listeners;
+    while (*link != kNone) {
+      const std::uint32_t index = *link;
+      const ListenerNode node = listenerNodes[index];
+      if (!live(node.formula, node.generation)) {
+        *link = node.next;  // drop the stale registration
+        freeListenerNodes.push_back(index);
+        continue;
+      }
+      reach(node.formula);
+      link = &listenerNodes[index].next;
+    }
+  }
+  auto reachRanges = [&](const std::vector<std::uint32_t>& indexes) {
+    for (std::uint32_t index : indexes) {
+      const RangeListener& range = rangeListeners[index];
+      if (range.sheet != sheet || row < range.row1 || row > range.row2 || col < range.col1 ||
+          col > range.col2 || !live(range.formula, range.generation)) {
+        continue;
+      }
+      reach(range.formula);
+    }
+  };
+  if (col <= static_cast<int>(cells.columns.size())) {
+    const auto& blocks = cells.columns[col - 1].rangeBlocks;
+    const std::size_t block = static_cast<std::size_t>(row - 1) >> kRowBlockShift;
+    if (block < blocks.size()) reachRanges(blocks[block]);
+  }
+  reachRanges(cells.wideRanges);
+}
+
+void BookEngine::recalcDirty() {
+  std::vector<std::uint32_t> pending;
+  pending.swap(dirty);
+  std::vector<std::uint32_t> stack;
+  for (std::uint32_t id : pending) {
+    const FormulaCell& formula = formulas[id];
+    if (formula.sheet && formula.state == FormulaCell::State::Dirty) evaluateOrdered(id, stack);
+  }
+}
+
+void BookEngine::recalcAll() {
+  dirty.clear();
+  for (std::uint32_t id = 0; id < formulas.size(); ++id) {
+    if (!formulas[id].sheet) continue;
+    formulas[id].state = FormulaCell::State::Dirty;
+    dirty.push_back(id);
+  }
+  recalcDirty();
+}
+
+// Depth-first over precedents with an explicit stack: a formula is computed after every
+// dirty formula it reads. Meeting a formula still being expanded closes a cycle.
+void BookEngine::evaluateOrdered(std::uint32_t root, std::vector<std::uint32_t>& stack) {
+  using State = FormulaCell::State;
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const std::uint32_t id = stack.back();
+    FormulaCell& formula = formulas[id];
+    if (formula.state == State::Clean) {
+      stack.pop_back();
+      continue;
+    }
+    if (formula.state == State::Visiting) {
+      stack.pop_back();
+      computeFormula(id);
+      continue;
+    }
+    formula.state = State::Visiting;
+    auto visit = [&](std::uint32_t precedent) {
+      const State state = formulas[precedent].state;
+      if (state == State::Dirty) stack.push_back(precedent);
+      else if (state == State::Visiting) formulas[id].circular = true;
+    };
+    forEachReference(formula.code, [&](Worksheet* sheet, int row1, int col1, int row2, int col2) {
+      const SheetCells& cells = sheet->cells();
+      if (row1 == row2 && col1 == col2) {
+        const CellSlot* slot = cells.find(row1, col1);
+        if (slot && slot->formula != kNone) visit(slot->formula);
+        return;
+      }
+      const int lastCol = std::min<int>(col2, static_cast<int>(cells.columns.size()));
+      for (int col = col1; col <= lastCol; ++col) {
+        const SheetColumn& column = cells.columns[col - 1];
+        if (column.formulaCount == 0) continue;
+        const int lastRow = std::min<int>(row2, static_cast<int>(column.entries.size()));
+        for (int row = row1; row <= lastRow; ++row) {
+          const std::uint32_t precedent = column.entries[row - 1].formula;
+          if (precedent != kNone) visit(precedent);
+        }
+      }
+    });
+  }
+}
+
+void BookEngine::computeFormula(std::uint32_t id) {
+  FormulaCell& formula = formulas[id];
+  ++evaluationCount;
+  const CellValue value = formula.circular
+                              ? CellValue::error(ErrorCode::Circular)
+                              : evaluator.run(formula.code, formula.sheet, formula.row, formula.col);
+  formula.circular = false;
+  formula.state = FormulaCell::State::Clean;
+  SheetCells& cells = formula.sheet->cells();
+  cells.setSlotValue(*cells.find(formula.row, formula.col), value);
+}
+
+}  // namespace kq
+
+namespace kq {
+
+void BookEngine::markAllDirty() {
+  dirty.clear();
+  for (std::uint32_t id = 0; id < formulas.size(); ++id) {
+    if (!formulas[id].sheet) continue;
+    formulas[id].state = FormulaCell::State::Dirty;
+    dirty.push_back(id);
+  }
+}
+
+void BookEngine::rewriteReferences(const std::function<bool(RefData&)>& change) {
+  for (FormulaCell& formula : formulas) {
+    if (!formula.sheet) continue;
+    bool changed = false;
+    for (RefData& ref : formula.code.refs) changed = change(ref) || changed;
+    if (changed) formula.text = render(formula.code, formula.sheet);
+  }
+  for (DefinedName& name : names) {
+    if (!name.code) continue;
+    bool changed = false;
+    for (RefData& ref : name.code->refs) changed = change(ref) || changed;
+    if (changed) name.definition = render(*name.code, nullptr);
+  }
+}
+
+void BookEngine::refreshAfterStructureChange() {
+  rebuildDependencies();
+  if (autoRecalc) recalcAll();
+  else markAllDirty();
+}
+
+void BookEngine::relocateFormulas(Worksheet* sheet) {
+  SheetCells& cells = sheet->cells();
+  for (int col = 1; col <= static_cast<int>(cells.columns.size()); ++col) {
+    auto& entries = cells.columns[col - 1].entries;
+    for (int row = 1; row <= static_cast<int>(entries.size()); ++row) {
+      const std::uint32_t id = entries[row - 1].formula;
+      if (id == kNone) continue;
+      formulas[id].row = row;
+      formulas[id].col = col;
+    }
+  }
+}
+
+}  // namespace kq

@@ -1,0 +1,572 @@
+#include "sheet/formula_parser.h"
+
+#include "sheet/cell_range.h"
+#include "sheet/f1book.h"
+#include "sheet/functions.h"
+#include "sheet/worksheet.h"
+
+#include <charconv>
+
+namespace kq {
+
+namespace {
+
+enum class Tok {
+  End, Number, String, Error, Ident, Sheet, Plus, Minus, Star, Slash, Caret, Amp, Eq, Ne, Lt,
+  Gt, Le, Ge, Percent, LParen, RParen, Comma, Colon
+};
+
+struct Token {
+  Tok kind = Tok::End;
+  int start = 0;
+  QStringView span;  // identifier or sheet name as written
+  double number = 0;
+  QString text;      // string literal or quoted sheet name
+  ErrorCode error = ErrorCode::Value;
+};
+
+bool IsIdentChar(QChar ch) {
+  return ch.isLetterOrNumber() || ch == u'_' || ch == u'.' || ch == u'$' || ch == u'\\';
+}
+
+class Lexer {
+ public:
+  explicit Lexer(QStringView text) : text_(text) {}
+
+  Token next() {
+    skipSpace();
+    Token token;
+    token.start = pos_;
+    if (pos_ >= text_.size()) return token;
+    const QChar ch = text_[pos_];
+    if (ch.isDigit() || (ch == u'.' && pos_ + 1 < text_.size() && text_[pos_ + 1].isDigit())) {
+      return number(token);
+    }
+    if (ch == u'"') return string(token);
+    if (ch == u'\'') return quotedSheet(token);
+    if (ch == u'#') return errorLiteral(token);
+    if (IsIdentChar(ch)) return identifier(token);
+    ++pos_;
+    switch (ch.unicode()) {
+      case u'+': token.kind = Tok::Plus; break;
+      case u'-': token.kind = Tok::Minus; break;
+      case u'*': token.kind = Tok::Star; break;
+      case u'/': token.kind = Tok::Slash; break;
+      case u'^': token.kind = Tok::Caret; break;
+      case u'&': token.kind = Tok::Amp; break;
+      case u'%': token.kind = Tok::Percent; break;
+      case u'(': token.kind = Tok::LParen; break;
+      case u')': token.kind = Tok::RParen; break;
+      case u',': token.kind = Tok::Comma; break;
+      case u':': token.kind = Tok::Colon; break;
+      case u'=': token.kind = Tok::Eq; break;
+      case u'<':
+        token.kind = Tok::Lt;
+        if (peek(u'=')) token.kind = Tok::Le;
+        else if (peek(u'>')) token.kind = Tok::Ne;
+        break;
+      case u'>':
+        token.kind = Tok::Gt;
+        if (peek(u'=')) token.kind = Tok::Ge;
+        break;
+      default: fail(QStringLiteral("unexpected character '%1'").arg(ch), token.start);
+    }
+    return token;
+  }
+
+  // True when the next non-space character is `ch` (not consumed).
+  bool nextIs(QChar ch) {
+    skipSpace();
+    return pos_ < text_.size() && text_[pos_] == ch;
+  }
+
+  [[noreturn]] static void fail(const QString& message, int position) {
+    throw FormulaError(message, position);
+  }
+
+ private:
+  void skipSpace() {
+    while (pos_ < text_.size() && text_[pos_].isSpace()) ++pos_;
+  }
+  bool peek(QChar ch) {
+    if (pos_ < text_.size() && text_[pos_] == ch) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  Token number(Token& token) {
+    std::array<char, 80> buffer{};
+    int out = 0;
+    auto take = [&] {
+      if (out < 79) buffer[out++] = static_cast<char>(text_[pos_].unicode());
+      ++pos_;
+    };
+    while (pos_ < text_.size() && text_[pos_].isDigit()) take();
+    if (pos_ < text_.size() && text_[pos_] == u'.') {
+      take();
+      while (pos_ < text_.size() && text_[pos_].isDigit()) take();
+    }
+    if (pos_ < text_.size() && (text_[pos_] == u'e' || text_[pos_] == u'E')) {
+      const int save = pos_;
+      const int saveOut = out;
+      take();
+      if (pos_ < text_.size() && (text_[pos_] == u'+' || text_[pos_] == u'-')) take();
+      if (pos_ < text_.size() && text_[pos_].isDigit()) {
+        while (pos_ < text_.size() && text_[pos_].isDigit()) take();
+      } else {
+        pos_ = save;
+        out = saveOut;
+      }
+    }
+    const char* begin = buffer.data();
+    const auto [ptr, ec] = std::from_chars(begin, begin + out, token.number);
+    if (ec != std::errc() || ptr != begin + out) fail(QStringLiteral("bad number"), token.start);
+    token.kind = Tok::Number;
+    return token;
+  }
+
+  Token string(Token& token) {
+    ++pos_;
+    QString value;
+    for (;;) {
+      if (pos_ >= text_.size()) fail(QStringLiteral("unterminated text"), token.start);
+      const QChar ch = text_[pos_++];
+      if (ch == u'"') {
+        if (pos_ < text_.size() && text_[pos_] == u'"') {
+          value += u'"';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      value += ch;
+    }
+    token.kind = Tok::String;
+    token.text = std::move(value);
+    return token;
+  }
+
+  Token quotedSheet(Token& token) {
+    ++pos_;
+    QString value;
+    for (;;) {
+      if (pos_ >= text_.size()) fail(QStringLiteral("unterminated sheet name"), token.start);
+      const QChar ch = text_[pos_++];
+      if (ch == u'\'') {
+        if (pos_ < text_.size() && text_[pos_] == u'\'') {
+          value += u'\'';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      value += ch;
+    }
+    if (!peek(u'!')) fail(QStringLiteral("'!' expected after a sheet name"), pos_);
+    token.kind = Tok::Sheet;
+    token.text = std::move(value);
+    return token;
+  }
+
+  Token errorLiteral(Token& token) {
+    static const ErrorCode kCodes[] = {ErrorCode::Null, ErrorCode::Div0, ErrorCode::Value,
+                                       ErrorCode::Ref,  ErrorCode::Name, ErrorCode::Num,
+                                       ErrorCode::NA};
+    for (ErrorCode code : kCodes) {
+      const QString name = ErrorText(code);
+      if (text_.mid(pos_).startsWith(name, Qt::CaseInsensitive)) {
+        pos_ += name.size();
+        token.kind = Tok::Error;
+        token.error = code;
+        return token;
+      }
+    }
+    fail(QStringLiteral("unknown error value"), token.start);
+  }
+
+  Token identifier(Token& token) {
+    const int start = pos_;
+    while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+    token.span = text_.mid(start, pos_ - start);
+    token.kind = Tok::Ident;
+    if (pos_ < text_.size() && text_[pos_] == u'!') {
+      ++pos_;
+      token.kind = Tok::Sheet;
+      token.text = token.span.toString();
+    }
+    return token;
+  }
+
+  QStringView text_;
+  int pos_ = 0;
+};
+
+// A cell reference as written ("B3", "$B$3"), with its absolute flags.
+struct ParsedCell {
+  int row = 0;
+  int col = 0;
+  bool absRow = false;
+  bool absCol = false;
+};
+
+std::optional<ParsedCell> ParseCellToken(QStringView span) {
+  const auto pos = ParseCellAddress(span);
+  if (!pos) return std::nullopt;
+  ParsedCell cell{pos->row, pos->col, false, false};
+  cell.absCol = span.startsWith(u'$');
+  const qsizetype dollar = span.lastIndexOf(u'$');
+  cell.absRow = dollar > 0;
+  return cell;
+}
+
+class Parser {
+ public:
+  Parser(QStringView text, Worksheet* sheet, FormulaSymbols& symbols)
+      : lexer_(text), sheet_(sheet), symbols_(symbols) {
+    advance();
+  }
+
+  CompiledFormula parse() {
+    expression();
+    if (token_.kind != Tok::End) Lexer::fail(QStringLiteral("unexpected text"), token_.start);
+    return std::move(out_);
+  }
+
+ private:
+  void advance() { token_ = lexer_.next(); }
+  void put(OpCode op, std::uint32_t index = 0, std::uint16_t aux = 0, std::uint8_t argc = 0) {
+    Instr instr;
+    instr.op = op;
+    instr.index = index;
+    instr.aux = aux;
+    instr.argc = argc;
+    out_.code.push_back(instr);
+  }
+  std::uint32_t addText(const QString& text) {
+    out_.texts.push_back(text);
+    return static_cast<std::uint32_t>(out_.texts.size() - 1);
+  }
+
+  void expression() {
+    concatenation();
+    for (;;) {
+      OpCode op;
+      switch (token_.kind) {
+        case Tok::Eq: op = OpCode::Eq; break;
+        case Tok::Ne: op = OpCode::Ne; break;
+        case Tok::Lt: op = OpCode::Lt; break;
+        case Tok::Gt: op = OpCode::Gt; break;
+        case Tok::Le: op = OpCode::Le; break;
+        case Tok::Ge: op = OpCode::Ge; break;
+        default: return;
+      }
+      advance();
+      concatenation();
+      put(op);
+    }
+  }
+
+  void concatenation() {
+    additive();
+    while (token_.kind == Tok::Amp) {
+      advance();
+      additive();
+      put(OpCode::Concat);
+    }
+  }
+
+  void additive() {
+    term();
+    while (token_.kind == Tok::Plus || token_.kind == Tok::Minus) {
+      const OpCode op = token_.kind == Tok::Plus ? OpCode::Add : OpCode::Sub;
+      advance();
+      term();
+      put(op);
+    }
+  }
+
+  void term() {
+    power();
+    while (token_.kind == Tok::Star || token_.kind == Tok::Slash) {
+      const OpCode op = token_.kind == Tok::Star ? OpCode::Mul : OpCode::Div;
+      advance();
+      power();
+      put(op);
+    }
+  }
+
+  // Left-associative, and below unary minus: -2^2 is 4, 2^3^2 is 64.
+  void power() {
+    unary();
+    while (token_.kind == Tok::Caret) {
+      advance();
+      unary();
+      put(OpCode::Pow);
+    }
+  }
+
+  void unary() {
+    if (token_.kind == Tok::Minus || token_.kind == Tok::Plus) {
+      const OpCode op = token_.kind == Tok::Minus ? OpCode::Neg : OpCode::Plus;
+      advance();
+      unary();
+      put(op);
+      return;
+    }
+    postfix();
+  }
+
+  void postfix() {
+    primary();
+    while (token_.kind == Tok::Percent) {
+      advance();
+      put(OpCode::Percent);
+    }
+  }
+
+  void primary() {
+    switch (token_.kind) {
+      case Tok::Number: {
+        Instr instr;
+        instr.op = OpCode::Number;
+        instr.number = token_.number;
+        out_.code.push_back(instr);
+        advance();
+        return;
+      }
+      case Tok::String:
+        put(OpCode::Text, addText(token_.text));
+        advance();
+        return;
+      case Tok::Error:
+        put(OpCode::Error, 0, static_cast<std::uint16_t>(token_.error));
+        advance();
+        return;
+      case Tok::LParen:
+        advance();
+        expression();
+        expect(Tok::RParen, QStringLiteral("')' expected"));
+        put(OpCode::Paren);
+        return;
+      case Tok::Sheet: {
+        Worksheet* sheet = symbols_.sheetByName(token_.text);
+        const int start = token_.start;
+        advance();
+        if (token_.kind != Tok::Ident) Lexer::fail(QStringLiteral("cell expected"), start);
+        reference(sheet, kExplicitSheet);
+        return;
+      }
+      case Tok::Ident: identifier(); return;
+      case Tok::End: Lexer::fail(QStringLiteral("unexpected end of formula"), token_.start);
+      default: Lexer::fail(QStringLiteral("value expected"), token_.start);
+    }
+  }
+
+  void expect(Tok kind, const QString& message) {
+    if (token_.kind != kind) Lexer::fail(message, token_.start);
+    advance();
+  }
+
+  void identifier() {
+    const Token name = token_;
+    if (lexer_.nextIs(u'(')) {
+      advance();
+      call(name);
+      return;
+    }
+    if (ParseCellToken(name.span)) {
+      reference(sheet_, 0);
+      return;
+    }
+    if (name.span.compare(u"TRUE", Qt::CaseInsensitive) == 0 ||
+        name.span.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+      put(OpCode::Logical, 0, name.span.size() == 4 ? 1 : 0);
+      advance();
+      return;
+    }
+    if (name.span.contains(u'$') || name.span.front().isDigit()) {
+      Lexer::fail(QStringLiteral("bad reference"), name.start);
+    }
+    put(OpCode::Name, symbols_.nameId(name.span));
+    advance();
+  }
+
+  // The current token is a cell; an optional ":" cell makes a range.
+  void reference(Worksheet* sheet, std::uint8_t flags) {
+    const auto first = ParseCellToken(token_.span);
+    if (!first) Lexer::fail(QStringLiteral("bad cell reference"), token_.start);
+    advance();
+    RefData ref;
+    ref.sheet = sheet;
+    ref.flags = flags;
+    ref.row1 = ref.row2 = first->row;
+    ref.col1 = ref.col2 = first->col;
+    if (first->absRow) ref.flags |= kAbsRow1 | kAbsRow2;
+    if (first->absCol) ref.flags |= kAbsCol1 | kAbsCol2;
+    if (token_.kind == Tok::Colon) {
+      advance();
+      if (token_.kind == Tok::Sheet) advance();  // Sheet1!A1:Sheet1!B2
+      const auto last = token_.kind == Tok::Ident ? ParseCellToken(token_.span) : std::nullopt;
+      if (!last) Lexer::fail(QStringLiteral("bad range"), token_.start);
+      advance();
+      ref.flags = static_cast<std::uint8_t>((ref.flags & ~(kAbsRow2 | kAbsCol2)) | kIsRange);
+      ref.row2 = last->row;
+      ref.col2 = last->col;
+      if (last->absRow) ref.flags |= kAbsRow2;
+      if (last->absCol) ref.flags |= kAbsCol2;
+      if (ref.row2 < ref.row1) {
+        std::swap(ref.row1, ref.row2);
+        ref.flags = SwapFlags(ref.flags, kAbsRow1, kAbsRow2);
+      }
+      if (ref.col2 < ref.col1) {
+        std::swap(ref.col1, ref.col2);
+        ref.flags = SwapFlags(ref.flags, kAbsCol1, kAbsCol2);
+      }
+    }
+    out_.refs.push_back(ref);
+    put(OpCode::Ref, static_cast<std::uint32_t>(out_.refs.size() - 1));
+  }
+
+  static std::uint8_t SwapFlags(std::uint8_t flags, std::uint8_t a, std::uint8_t b) {
+    const bool hasA = flags & a;
+    const bool hasB = flags & b;
+    flags = static_cast<std::uint8_t>(flags & ~(a | b));
+    if (hasA) flags |= b;
+    if (hasB) flags |= a;
+    return flags;
+  }
+
+  void call(const Token& name) {
+    const FunctionInfo* info = FindFunction(name.span);
+    advance();  // '('
+    advance();
+    int argc = 0;
+    if (token_.kind == Tok::RParen) {
+      advance();
+    } else {
+      for (;;) {
+        if (token_.kind == Tok::Comma || token_.kind == Tok::RParen) {
+          put(OpCode::Missing);
+        } else {
+          expression();
+        }
+        ++argc;
+        if (token_.kind == Tok::Comma) {
+          advance();
+          continue;
+        }
+        expect(Tok::RParen, QStringLiteral("')' or ',' expected"));
+        break;
+      }
+    }
+    if (argc > 255) Lexer::fail(QStringLiteral("too many arguments"), name.start);
+    if (!info) {
+      put(OpCode::Call, addText(name.span.toString().toUpper()),
+           static_cast<std::uint16_t>(Fn::Unknown), static_cast<std::uint8_t>(argc));
+      return;
+    }
+    if (argc < info->minArgs || argc > info->maxArgs) {
+      Lexer::fail(QStringLiteral("wrong number of arguments to %1").arg(QLatin1StringView(info->name)),
+                  name.start);
+    }
+    put(OpCode::Call, 0, static_cast<std::uint16_t>(info->id), static_cast<std::uint8_t>(argc));
+  }
+
+  Lexer lexer_;
+  Token token_;
+  Worksheet* sheet_;
+  FormulaSymbols& symbols_;
+  CompiledFormula out_;
+};
+
+bool IsPlainSheetName(const QString& name) {
+  if (name.isEmpty() || name.front().isDigit() || ParseCellAddress(name)) return false;
+  for (QChar ch : name) {
+    if (!ch.isLetterOrNumber() && ch != u'_') return false;
+  }
+  return true;
+}
+
+QString CellText(int row, int col, bool absRow, bool absCol) {
+  QString text;
+  if (absCol) text += u'$';
+  text += ColumnName(col);
+  if (absRow) text += u'$';
+  text += QString::number(row);
+  return text;
+}
+
+QString RefText(const RefData& ref) {
+  if (!ref.sheet) return QStringLiteral("#REF!");
+  QString text;
+  if (ref.flags & kExplicitSheet) text = QuoteSheetName(ref.sheet->name()) + u'!';
+  text += CellText(ref.row1, ref.col1, ref.flags & kAbsRow1, ref.flags & kAbsCol1);
+  if (ref.isRange()) {
+    text += u':' + CellText(ref.row2, ref.col2, ref.flags & kAbsRow2, ref.flags & kAbsCol2);
+  }
+  return text;
+}
+
+QString QuoteText(const QString& text) {
+  QString quoted = text;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+}  // namespace
+
+QString QuoteSheetName(const QString& name) {
+  if (IsPlainSheetName(name)) return name;
+  QString quoted = name;
+  quoted.replace(u'\'', QStringLiteral("''"));
+  return u'\'' + quoted + u'\'';
+}
+
+CompiledFormula CompileFormula(QStringView text, Worksheet* sheet, FormulaSymbols& symbols) {
+  return Parser(text, sheet, symbols).parse();
+}
+
+QString RenderFormula(const CompiledFormula& code, const FormulaSymbols& symbols) {
+  std::vector<QString> parts;
+  auto pop = [&parts] {
+    QString top = std::move(parts.back());
+    parts.pop_back();
+    return top;
+  };
+  for (const Instr& instr : code.code) {
+    switch (instr.op) {
+      case OpCode::Number: parts.push_back(NumberToText(instr.number).toUpper()); break;
+      case OpCode::Text: parts.push_back(QuoteText(code.texts[instr.index])); break;
+      case OpCode::Logical: parts.push_back(instr.aux ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); break;
+      case OpCode::Error: parts.push_back(ErrorText(static_cast<ErrorCode>(instr.aux))); break;
+      case OpCode::Missing: parts.emplace_back(); break;
+      case OpCode::Ref: parts.push_back(RefText(code.refs[instr.index])); break;
+      case OpCode::Name: parts.push_back(symbols.nameText(instr.index)); break;
+      case OpCode::Neg: parts.push_back(u'-' + pop()); break;
+      case OpCode::Plus: parts.push_back(u'+' + pop()); break;
+      case OpCode::Percent: parts.push_back(pop() + u'%'); break;
+      case OpCode::Paren: parts.push_back(u'(' + pop() + u')'); break;
+      case OpCode::Call: {
+        QStringList args;
+        for (int i = 0; i < instr.argc; ++i) args.prepend(pop());
+        const QString name = instr.aux == static_cast<std::uint16_t>(Fn::Unknown)
+                                 ? code.texts[instr.index]
+                                 : QString::fromLatin1(FunctionById(instr.aux).name);
+        parts.push_back(name + u'(' + args.join(u',') + u')');
+        break;
+      }
+      default: {
+        static const char* const kOps[] = {"+", "-", "*", "/", "^", "&", "=", "<>", "<", ">", "<=", ">="};
+        const QString right = pop();
+        const QString left = pop();
+        const int index = static_cast<int>(instr.op) - static_cast<int>(OpCode::Add);
+        parts.push_back(left + QLatin1StringView(kOps[index]) + right);
+      }
+    }
+  }
+  return parts.empty() ? QString() : parts.back();
+}
+
+}  // namespace kq
