@@ -106,7 +106,11 @@ void SetDatabaseType(const QString& type) { DatabaseTypeValue() = NormalizedType
 
 bool OpenConnection(QSqlDatabase& db) {
   const SqlProduct product = ProductOf(db);
-  db.setConnectOptions(ConnectOptions(product));
+  const QString options = ConnectOptions(product);
+  const QString given = db.connectOptions();
+  if (!options.isEmpty() && !given.contains(options)) {
+    db.setConnectOptions(given.isEmpty() ? options : given + u';' + options);
+  }
   if (!db.open()) return false;
   QSqlQuery setup(db);
   for (const QString& statement : SessionSetupStatements(product)) {

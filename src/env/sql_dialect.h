@@ -23,12 +23,12 @@ struct BoundSql {
   QVariantList values;
 };
 
-// Column types of the permanent tables. Text columns are VARCHAR: CHAR's blank padding
-// would break equality with bound values on PostgreSQL.
+// Column types of the permanent tables. Text columns are VARCHAR, never CHAR: CHAR's blank
+// padding would come back in every value read and spoil comparisons with bound values.
 enum class ColumnType { Text, LongText, Integer, Amount, Blob };
 QString ColumnTypeSql(ColumnType type, int width, SqlProduct product);
 
-// Connect options to set before opening, and statements to run right after.
+// Connect options to add before opening, and statements to run right after.
 // SQLite: a busy timeout and the WAL journal, so that two processes can share the file.
 QString ConnectOptions(SqlProduct product);
 QStringList SessionSetupStatements(SqlProduct product);
