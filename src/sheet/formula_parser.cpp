@@ -372,7 +372,6 @@ class Parser {
   void identifier() {
     const Token name = token_;
     if (lexer_.nextIs(u'(')) {
-      advance();
       call(name);
       return;
     }
@@ -440,8 +439,8 @@ class Parser {
 
   void call(const Token& name) {
     const FunctionInfo* info = FindFunction(name.span);
+    advance();  // the name
     advance();  // '('
-    advance();
     int argc = 0;
     if (token_.kind == Tok::RParen) {
       advance();

@@ -1,0 +1,259 @@
+// Formula conformance table: formula text -> expected value and type.
+
+#include "sheet/f1book.h"
+
+#include <gtest/gtest.h>
+
+namespace kq {
+
+void PrintTo(const CellValue& value, std::ostream* out) {
+  *out << static_cast<int>(value.type()) << ":" << value.toString().toStdString();
+}
+
+namespace {
+
+CellValue Num(double v) { return CellValue::number(v); }
+CellValue Txt(const QString& v) { return CellValue::text(v); }
+CellValue Bool(bool v) { return CellValue::logical(v); }
+CellValue Err(ErrorCode c) { return CellValue::error(c); }
+
+struct FormulaCase {
+  const char* formula;
+  CellValue expected;
+};
+
+void PrintTo(const FormulaCase& c, std::ostream* out) { *out << c.formula; }
+
+class FormulaTable : public ::testing::TestWithParam<FormulaCase> {
+ protected:
+  static void SetUpTestSuite() {
+    book_ = new TF1Book;
+    TF1Book& b = *book_;
+    b.setNumber(1, 1, 1, 10);                 // A1
+    b.setNumber(1, 2, 1, 20);                 // A2
+    b.setText(1, 3, 1, QStringLiteral("abc"));  // A3
+    b.setEntry(1, 4, 1, QStringLiteral("TRUE"));  // A4
+    b.setFormula(1, 6, 1, QStringLiteral("=1/0"));  // A6; A5 stays empty
+    for (int row = 1; row <= 4; ++row) b.setNumber(1, row, 2, row);  // B1:B4 = 1..4
+    b.insertSheets(2, 2);
+    b.setSheetName(2, QStringLiteral("Data"));
+    b.setSheetName(3, QStringLiteral("my data"));
+    b.setNumber(2, 2, 2, 5);  // Data!B2
+    b.setNumber(3, 3, 3, 7);  // 'my data'!C3
+    b.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
+    b.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"57\""));
+    b.setDefinedName(QStringLiteral("基数"), QStringLiteral("Data!$B$2"));
+  }
+  static void TearDownTestSuite() {
+    delete book_;
+    book_ = nullptr;
+  }
+  static TF1Book* book_;
+};
+TF1Book* FormulaTable::book_ = nullptr;
+
+TEST_P(FormulaTable, EvaluatesInCellAndStandalone) {
+  const FormulaCase& c = GetParam();
+  const QString formula = QString::fromUtf8(c.formula);
+  book_->setFormula(1, 20, 5, formula);
+  const CellValue inCell = book_->value(1, 20, 5);
+  EXPECT_EQ(inCell, c.expected) << c.formula << " gave " << inCell.toString().toStdString();
+  EXPECT_EQ(book_->evaluate(formula), c.expected) << c.formula;
+  EXPECT_EQ(book_->entry(1, 20, 5), formula);
+}
+
+const FormulaCase kCases[] = {
+    // Precedence and associativity.
+    {"=1+2*3", Num(7)},
+    {"=(1+2)*3", Num(9)},
+    {"=-2^2", Num(4)},
+    {"=2^3^2", Num(64)},
+    {"=2^-1", Num(0.5)},
+    {"=2*-3", Num(-6)},
+    {"=1-2-3", Num(-4)},
+    {"=8/2/2", Num(2)},
+    {"=10%", Num(0.1)},
+    {"=50%*4", Num(2)},
+    {"=1+2&3", Txt("33")},
+    {"=1+1=2", Bool(true)},
+    // Coercions.
+    {"=\"1\"+1", Num(2)},
+    {"=\"1\"*\"2\"", Num(2)},
+    {"=1&2", Txt("12")},
+    {"=1&2.50", Txt("12.5")},
+    {"=1/3&\"\"", Txt("0.333333333333333")},
+    {"=A5+1", Num(1)},
+    {"=A5&\"x\"", Txt("x")},
+    {"=A5", Num(0)},
+    {"=TRUE+1", Num(2)},
+    {"=\"abc\"+1", Err(ErrorCode::Value)},
+    {"=A3*2", Err(ErrorCode::Value)},
+    {"=\"say \"\"hi\"\"\"", Txt("say \"hi\"")},
+    // Comparisons.
+    {"=1<2", Bool(true)},
+    {"=\"a\"=\"A\"", Bool(true)},
+    {"=\"b\">\"a\"", Bool(true)},
+    {"=1<\"a\"", Bool(true)},
+    {"=TRUE>\"z\"", Bool(true)},
+    {"=1=\"1\"", Bool(false)},
+    {"=A5=0", Bool(true)},
+    {"=A5=\"\"", Bool(true)},
+    {"=A1<>10", Bool(false)},
+    {"=A2>=20", Bool(true)},
+    // Errors.
+    {"=1/0", Err(ErrorCode::Div0)},
+    {"=A6+1", Err(ErrorCode::Div0)},
+    {"=#N/A", Err(ErrorCode::NA)},
+    {"=FOO(1)", Err(ErrorCode::Name)},
+    {"=未定义名+1", Err(ErrorCode::Name)},
+    // CHOOSE, names, pseudo-calls.
+    {"=CHOOSE(它表数据,0,\"x\")", Num(0)},
+    {"=CHOOSE(它表数据,\"\",\"x\",\"y\")", Txt("")},
+    {"=CHOOSE(2,\"a\",\"b\")", Txt("b")},
+    {"=CHOOSE(3,1,2)", Err(ErrorCode::Value)},
+    {"=CHOOSE(A1/10,A2,A1)", Num(20)},
+    {"=索引号+1", Num(58)},
+    {"=基数*2", Num(10)},
+    // TYPE, N, T.
+    {"=TYPE(1)", Num(1)},
+    {"=TYPE(\"a\")", Num(2)},
+    {"=TYPE(TRUE)", Num(4)},
+    {"=TYPE(1/0)", Num(16)},
+    {"=TYPE(A5)", Num(1)},
+    {"=TYPE(A3)", Num(2)},
+    {"=TYPE(A1:A2)", Num(64)},
+    {"=N(\"abc\")", Num(0)},
+    {"=N(A1)", Num(10)},
+    {"=N(TRUE)", Num(1)},
+    {"=N(A3)", Num(0)},
+    {"=N(1/0)", Err(ErrorCode::Div0)},
+    {"=T(1)", Txt("")},
+    {"=T(\"abc\")", Txt("abc")},
+    {"=T(A3)", Txt("abc")},
+    // Aggregates.
+    {"=SUM(A1:A4)", Num(30)},
+    {"=SUM(1,\"2\",TRUE)", Num(4)},
+    {"=SUM(A1:A6)", Err(ErrorCode::Div0)},
+    {"=SUM(A1,A2,5)", Num(35)},
+    {"=MIN(A1:A2)", Num(10)},
+    {"=MAX(A1:A2,25)", Num(25)},
+    {"=MIN(A3:A5)", Num(0)},
+    {"=AVERAGE(A1:A2)", Num(15)},
+    {"=AVERAGE(A3)", Err(ErrorCode::Div0)},
+    {"=COUNT(A1:A6)", Num(2)},
+    {"=COUNTA(A1:A6)", Num(5)},
+    {"=SUMIF(A1:A2,\">15\")", Num(20)},
+    {"=SUMIF(A1:A4,\"ABC\",B1:B4)", Num(3)},
+    {"=SUMIF(B1:B4,\"<>2\")", Num(8)},
+    {"=SUMIF(A1:A4,\"a*\",B1:B4)", Num(3)},
+    {"=PRODUCT(B1:B4)", Num(24)},
+    // Logic.
+    {"=IF(A1>5,\"big\",\"small\")", Txt("big")},
+    {"=IF(0,1)", Bool(false)},
+    {"=IF(\"x\",1,2)", Err(ErrorCode::Value)},
+    {"=AND(TRUE,1)", Bool(true)},
+    {"=AND(TRUE,0)", Bool(false)},
+    {"=OR(0,0)", Bool(false)},
+    {"=OR(A1>15,A2>15)", Bool(true)},
+    {"=NOT(TRUE)", Bool(false)},
+    {"=AND(\"x\")", Err(ErrorCode::Value)},
+    {"=ISNUMBER(A1)", Bool(true)},
+    {"=ISNUMBER(A3)", Bool(false)},
+    {"=ISTEXT(A3)", Bool(true)},
+    {"=ISBLANK(A5)", Bool(true)},
+    {"=ISBLANK(A1)", Bool(false)},
+    {"=ISERROR(A6)", Bool(true)},
+    {"=ISERROR(A1)", Bool(false)},
+    {"=ISNA(#N/A)", Bool(true)},
+    {"=IFERROR(1/0,\"bad\")", Txt("bad")},
+    {"=IFERROR(5,\"bad\")", Num(5)},
+    // Maths.
+    {"=ROUND(2.675,2)", Num(2.68)},
+    {"=ROUND(1.005,2)", Num(1.01)},
+    {"=ROUND(-2.5,0)", Num(-3)},
+    {"=ROUND(1234.5,-2)", Num(1200)},
+    {"=ROUNDUP(3.2,0)", Num(4)},
+    {"=ROUNDUP(-3.2,0)", Num(-4)},
+    {"=ROUNDDOWN(3.99,1)", Num(3.9)},
+    {"=INT(-1.5)", Num(-2)},
+    {"=ABS(-3)", Num(3)},
+    {"=MOD(-3,2)", Num(1)},
+    {"=MOD(3,-2)", Num(-1)},
+    {"=MOD(1,0)", Err(ErrorCode::Div0)},
+    {"=SQRT(16)", Num(4)},
+    {"=SQRT(-1)", Err(ErrorCode::Num)},
+    // Text.
+    {"=LEN(\"合并报表\")", Num(4)},
+    {"=LEFT(\"abcdef\",2)", Txt("ab")},
+    {"=LEFT(\"abc\")", Txt("a")},
+    {"=RIGHT(\"abcdef\",3)", Txt("def")},
+    {"=MID(\"abcdef\",2,3)", Txt("bcd")},
+    {"=MID(\"abc\",0,1)", Err(ErrorCode::Value)},
+    {"=CONCATENATE(\"a\",1,TRUE)", Txt("a1TRUE")},
+    {"=VALUE(\"12.5\")", Num(12.5)},
+    {"=VALUE(\"abc\")", Err(ErrorCode::Value)},
+    {"=TEXT(1234.5,\"#,##0.00\")", Txt("1,234.50")},
+    {"=UPPER(\"ab\")&LOWER(\"CD\")", Txt("ABcd")},
+    // Other sheets.
+    {"=Data!B2*2", Num(10)},
+    {"=data!B2", Num(5)},
+    {"='my data'!C3+1", Num(8)},
+    {"=SUM(Data!B1:B3)", Num(5)},
+    {"=Sheet1!$A$1+$A$2", Num(30)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaTable, ::testing::ValuesIn(kCases));
+
+TEST(FormulaRejection, UnparsableFormulaThrowsAndLeavesCell) {
+  const char* const kBad[] = {"=1+", "=(1", "=1)", "=SUM(1", "=\"abc", "=A1:", "=1 2", "=*1",
+                              "=IF(1)", "=ROUND(1)", "=NOT(1,2)", "=#FOO", "=Sheet1!", "='x",
+                              "=1+*2", "=A1:B", "=$A", "=1,2", "=@"};
+  TF1Book book;
+  book.setNumber(1, 1, 1, 42);
+  for (const char* bad : kBad) {
+    const QString text = QString::fromUtf8(bad);
+    EXPECT_THROW(book.setFormula(1, 1, 1, text), FormulaError) << bad;
+    EXPECT_THROW(book.setEntry(1, 1, 1, text), FormulaError) << bad;
+    EXPECT_THROW(book.evaluate(text), FormulaError) << bad;
+    EXPECT_EQ(book.value(1, 1, 1), CellValue::number(42)) << bad;
+    EXPECT_FALSE(book.hasFormula(1, 1, 1)) << bad;
+  }
+}
+
+TEST(FormulaEntry, EntryTextsComeBackUnchanged) {
+  TF1Book book;
+  const QString record = QStringLiteral("12      B") + QString(96, u' ');
+  book.setEntry(1, 1, 1, record);
+  EXPECT_EQ(book.entry(1, 1, 1), record);
+  EXPECT_TRUE(book.value(1, 1, 1).isText());
+  book.setEntry(1, 2, 1, QStringLiteral("12.50"));
+  EXPECT_EQ(book.value(1, 2, 1), CellValue::number(12.5));
+  book.setFormula(1, 3, 1, QStringLiteral("sum( A2 , 1 )"));
+  EXPECT_EQ(book.entry(1, 3, 1), QStringLiteral("=sum( A2 , 1 )"));
+  EXPECT_EQ(book.formula(1, 3, 1), QStringLiteral("sum( A2 , 1 )"));
+  EXPECT_EQ(book.number(1, 3, 1), 13.5);
+  book.setEntry(1, 3, 1, QString());
+  EXPECT_TRUE(book.value(1, 3, 1).isEmpty());
+  EXPECT_FALSE(book.hasFormula(1, 3, 1));
+}
+
+TEST(FormulaNames, ChangingANameRecomputesItsReaders) {
+  TF1Book book;
+  book.setFormula(1, 1, 1, QStringLiteral("=CHOOSE(它表数据,0,\"x\")"));
+  EXPECT_EQ(book.value(1, 1, 1), Err(ErrorCode::Name));
+  book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
+  EXPECT_EQ(book.value(1, 1, 1), Num(0));
+  book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("2"));
+  EXPECT_EQ(book.value(1, 1, 1), Txt("x"));
+  EXPECT_EQ(book.definedName(QStringLiteral("它表数据")), QStringLiteral("2"));
+  book.setDefinedName(QStringLiteral("单元"), QStringLiteral("Sheet1!$B$1"));
+  book.setFormula(1, 2, 1, QStringLiteral("=单元*2"));
+  book.setNumber(1, 1, 2, 21);
+  EXPECT_EQ(book.value(1, 2, 1), Num(42));
+  book.deleteDefinedName(QStringLiteral("单元"));
+  EXPECT_EQ(book.value(1, 2, 1), Err(ErrorCode::Name));
+  EXPECT_FALSE(book.hasDefinedName(QStringLiteral("单元")));
+}
+
+}  // namespace
+}  // namespace kq
