@@ -1,0 +1,78 @@
+// Copy and paste of ranges within and between books.
+
+#include "sheet/f1book.h"
+
+#include <gtest/gtest.h>
+
+namespace kq {
+namespace {
+
+class CopyPaste : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source.setNumber(1, 1, 1, 1);
+    source.setNumber(1, 2, 1, 2);
+    source.setNumber(1, 3, 2, 30);
+    source.setFormula(1, 1, 2, QStringLiteral("=A1+$A$2"));
+    source.setFormula(1, 2, 2, QStringLiteral("=A$1*B3"));
+    CellFormat bold;
+    bold.font.bold = true;
+    bold.numberFormat = QStringLiteral("0.00");
+    source.setFormat(1, 1, 2, bold);
+  }
+  TF1Book source;
+};
+
+TEST_F(CopyPaste, RelativeReferencesMoveAbsoluteOnesStay) {
+  const CellBlock block = source.copyRange(1, CellRange{1, 2, 2, 2});
+  source.setNumber(1, 3, 3, 5);
+  source.setNumber(1, 4, 4, 7);
+  source.paste(1, 3, 4, block);  // B1:B2 -> D3:D4
+  EXPECT_EQ(source.formula(1, 3, 4), QStringLiteral("C3+$A$2"));
+  EXPECT_EQ(source.formula(1, 4, 4), QStringLiteral("C$1*D5"));
+  EXPECT_EQ(source.number(1, 3, 4), 7);
+  EXPECT_TRUE(source.format(1, 3, 4).font.bold);
+  EXPECT_EQ(source.formattedText(1, 3, 4), QStringLiteral("7.00"));
+  // The source is unchanged.
+  EXPECT_EQ(source.formula(1, 1, 2), QStringLiteral("A1+$A$2"));
+}
+
+TEST_F(CopyPaste, PasteIntoAnotherBookComputesThere) {
+  TF1Book target;
+  target.setNumber(1, 1, 1, 100);
+  target.setNumber(1, 2, 1, 5);
+  target.setText(1, 5, 5, QStringLiteral("overwritten"));
+  target.paste(1, 4, 4, source.copyRange(1, CellRange{1, 1, 2, 2}));
+  EXPECT_EQ(target.number(1, 4, 4), 1);                      // A1's constant
+  EXPECT_EQ(target.formula(1, 4, 5), QStringLiteral("D4+$A$2"));
+  EXPECT_EQ(target.number(1, 4, 5), 6);
+  EXPECT_EQ(target.number(1, 5, 4), 2);
+  EXPECT_EQ(target.formula(1, 5, 5), QStringLiteral("D$1*E6"));  // replaced the text
+  EXPECT_EQ(target.value(1, 5, 5), CellValue::number(0));
+  EXPECT_EQ(target.number(1, 1, 1), 100);
+}
+
+TEST_F(CopyPaste, ReferencesPushedOffTheSheetBecomeRefErrors) {
+  source.paste(1, 1, 1, source.copyRange(1, CellRange{2, 2, 2, 2}));  // B2 -> A1
+  EXPECT_EQ(source.formula(1, 1, 1), QStringLiteral("#REF!*A2"));
+  EXPECT_EQ(source.value(1, 1, 1), CellValue::error(ErrorCode::Ref));
+}
+
+TEST_F(CopyPaste, SelectionCopyClearAndClipboardText) {
+  source.selectRange(1, 1, 2, 2);
+  EXPECT_EQ(source.SelectionCount(), 1);
+  EXPECT_EQ(source.selection(0), (CellRange{1, 1, 2, 2}));
+  const CellBlock block = source.copySelection();
+  EXPECT_EQ(block.toText(), QStringLiteral("1\t3.00\n2\t30"));
+  source.clearSelection(ClearMode::Contents);
+  EXPECT_TRUE(source.value(1, 1, 2).isEmpty());
+  EXPECT_FALSE(source.hasFormula(1, 1, 2));
+  EXPECT_TRUE(source.format(1, 1, 2).font.bold);  // formats stay
+  source.clearSelection(ClearMode::All);
+  EXPECT_EQ(source.format(1, 1, 2), CellFormat());
+  EXPECT_EQ(source.worksheet(1).LastRow(), 3);
+  EXPECT_EQ(source.worksheet(1).LastCol(), 2);
+}
+
+}  // namespace
+}  // namespace kq

@@ -1,0 +1,101 @@
+// Recalculation: dependency order, only what a change reaches, long chains, cycles.
+
+#include "sheet/book_engine.h"
+#include "sheet/f1book.h"
+
+#include <gtest/gtest.h>
+
+namespace kq {
+namespace {
+
+std::uint64_t Evaluations(TF1Book& book) { return book.engine().evaluationCount; }
+
+TEST(Recalc, OnlyFormulasAChangeReachesAreComputed) {
+  TF1Book book;
+  for (int row = 1; row <= 3; ++row) book.setNumber(1, row, 1, row);
+  book.setFormula(1, 1, 2, QStringLiteral("=A1*2"));
+  book.setFormula(1, 2, 2, QStringLiteral("=A2*2"));
+  book.setFormula(1, 3, 2, QStringLiteral("=B1+B2"));
+  book.setFormula(1, 1, 3, QStringLiteral("=SUM(A1:A3)"));
+  book.setFormula(1, 2, 3, QStringLiteral("=A3+1"));
+
+  std::uint64_t before = Evaluations(book);
+  book.setNumber(1, 1, 1, 10);
+  EXPECT_EQ(Evaluations(book) - before, 3u);  // B1, B3, C1
+  EXPECT_EQ(book.number(1, 3, 2), 24);
+  EXPECT_EQ(book.number(1, 1, 3), 15);
+
+  before = Evaluations(book);
+  book.setNumber(1, 3, 1, 5);
+  EXPECT_EQ(Evaluations(book) - before, 2u);  // C1, C2
+  EXPECT_EQ(book.number(1, 2, 3), 6);
+
+  before = Evaluations(book);
+  book.setNumber(1, 10, 10, 1);
+  EXPECT_EQ(Evaluations(book), before);
+}
+
+TEST(Recalc, FormulasAreComputedAfterWhatTheyRead) {
+  TF1Book book;
+  book.setAutoRecalc(false);
+  book.setFormula(1, 1, 1, QStringLiteral("=A2+1"));
+  book.setFormula(1, 2, 1, QStringLiteral("=SUM(A3:A4)*2"));
+  book.setFormula(1, 3, 1, QStringLiteral("=A4"));
+  book.setNumber(1, 4, 1, 5);
+  book.recalc();
+  EXPECT_EQ(book.number(1, 1, 1), 21);
+  book.setNumber(1, 4, 1, 1);
+  EXPECT_EQ(book.number(1, 1, 1), 21);  // not recomputed while AutoRecalc is off
+  book.setAutoRecalc(true);
+  EXPECT_EQ(book.number(1, 1, 1), 5);
+}
+
+TEST(Recalc, MillionLongChainDoesNotRecurse) {
+  constexpr int kLength = 1'000'000;
+  TF1Book book;
+  book.setAutoRecalc(false);
+  // Written from the end, so the first formula computed must first reach down the chain.
+  for (int row = kLength; row >= 2; --row) {
+    book.setFormula(1, row, 1, QStringLiteral("=A%1+1").arg(row - 1));
+  }
+  book.setNumber(1, 1, 1, 1);
+  book.recalc();
+  EXPECT_EQ(book.number(1, kLength, 1), kLength);
+  book.setAutoRecalc(true);
+  book.setNumber(1, 1, 1, 2);
+  EXPECT_EQ(book.number(1, kLength, 1), kLength + 1);
+}
+
+TEST(Recalc, CircularReferenceGivesAnErrorValue) {
+  TF1Book book;
+  book.setFormula(1, 1, 1, QStringLiteral("=B1+1"));
+  book.setFormula(1, 1, 2, QStringLiteral("=A1+1"));
+  book.setFormula(1, 1, 3, QStringLiteral("=SUM(C1:C2)"));
+  book.setFormula(1, 1, 4, QStringLiteral("=A1*2"));
+  const CellValue circular = CellValue::error(ErrorCode::Circular);
+  EXPECT_EQ(book.value(1, 1, 1), circular);
+  EXPECT_EQ(book.value(1, 1, 2), circular);
+  EXPECT_EQ(book.value(1, 1, 3), circular);
+  EXPECT_EQ(book.value(1, 1, 4), circular);
+  book.setNumber(1, 1, 2, 5);  // breaks the cycle
+  EXPECT_EQ(book.number(1, 1, 1), 6);
+  EXPECT_EQ(book.number(1, 1, 4), 12);
+  book.recalc();
+  EXPECT_EQ(book.value(1, 1, 3), circular);
+}
+
+TEST(Recalc, RangeReadersFollowFormulaCellsInTheRange) {
+  TF1Book book;
+  book.setFormula(1, 101, 1, QStringLiteral("=SUM(A1:A100)"));
+  book.setFormula(1, 50, 1, QStringLiteral("=B1*3"));
+  book.setNumber(1, 1, 2, 2);
+  book.setNumber(1, 300, 1, 1000);
+  EXPECT_EQ(book.number(1, 101, 1), 6);
+  book.setNumber(1, 1, 2, 4);
+  EXPECT_EQ(book.number(1, 101, 1), 12);
+  book.setFormula(1, 60, 1, QStringLiteral("=A101"));  // closes a cycle through the range
+  EXPECT_EQ(book.value(1, 101, 1), CellValue::error(ErrorCode::Circular));
+}
+
+}  // namespace
+}  // namespace kq
