@@ -1,15 +1,32 @@
 #include "entry/define_report.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "env/database.h"
 #include "env/messages.h"
+#include "sheet/book_image.h"
+#include "sheet/f1book.h"
+#include "sheet/frame_storage.h"
 
 namespace kq::entry {
 
 namespace {
+
 const QString kCaption = QStringLiteral("提示:");
+
+// Loads the frame into a scratch book only to prove that it is readable.
+bool FrameLoads(const QSqlRecord& definition) {
+  TF1Book scratch;
+  try {
+    LoadFrameFromField(scratch, definition, QStringLiteral("FHBB_FRAME"));
+    return true;
+  } catch (const BookImageError&) {
+    return false;
+  }
 }
+
+}  // namespace
 
 bool CheckReportDefinition(const QString& number) {
   if (number.isEmpty()) {
@@ -23,6 +40,10 @@ bool CheckReportDefinition(const QString& number) {
             {number});
   if (!query.isActive() || !query.next()) {
     ShowInfo(kCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
+    return false;
+  }
+  if (!FrameLoads(query.record())) {
+    ShowInfo(kCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]已损坏.   "));
     return false;
   }
   return true;

@@ -19,6 +19,8 @@
 
 #include "entry/exports.h"
 #include "schema/schema.h"
+#include "sheet/f1book.h"
+#include "sheet/native_file.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-// A report database with one consolidated report "0001", named by a KQTYBB.INI that the
-// module is pointed at before it starts.
+// A report database named by a KQTYBB.INI that the module is pointed at before it starts.
+// Consolidated reports: "0001" with a sound frame, "0002" with a damaged one, "0003" without.
 class DefineReport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -83,10 +85,19 @@ class DefineReport : public ::testing::Test {
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
       ASSERT_EQ(kq::CreateReportSchema(db), QString());
+      const QByteArray sound = kq::WriteNativeImage(kq::TF1Book());
+      QByteArray damaged = sound;
+      damaged[damaged.size() - 1] = static_cast<char>(damaged.back() ^ 0x55);
+      const std::pair<const char*, QVariant> reports[] = {
+          {"0001", sound}, {"0002", damaged}, {"0003", QVariant(QMetaType::fromType<QByteArray>())}};
       QSqlQuery insert(db);
-      ASSERT_TRUE(insert.exec("INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND) "
-                              "VALUES ('0001', '0001', 'Consolidated', '01', 'Y')"))
-          << insert.lastError().text().toStdString();
+      for (const auto& [number, frame] : reports) {
+        insert.prepare("INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_FRAME) "
+                       "VALUES (?, '0001', 'Consolidated', '01', 'Y', ?)");
+        insert.addBindValue(QString::fromLatin1(number));
+        insert.addBindValue(frame);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+      }
     }
     QSqlDatabase::removeDatabase("setup");
   }
@@ -109,12 +120,14 @@ struct RefusedCase {
   QString message;
 };
 
-TEST_F(DefineReport, RefusesWithoutAnExistingReport) {
+TEST_F(DefineReport, RefusesMissingOrDamagedReports) {
   const RefusedCase cases[] = {
       {"null number", std::nullopt, QStringLiteral("该报表不存在.   ")},
       {"empty number", QByteArray(""), QStringLiteral("该报表不存在.   ")},
       {"unknown number", QByteArray("9999"), QStringLiteral("报表[ 9999 ]不存在.   ")},
       {"GBK number", Gbk(QStringLiteral("合并")), QStringLiteral("报表[ 合并 ]不存在.   ")},
+      {"damaged frame", QByteArray("0002"), QStringLiteral("报表[ 0002 ]已损坏.   ")},
+      {"no frame", QByteArray("0003"), QStringLiteral("报表[ 0003 ]已损坏.   ")},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -125,9 +138,10 @@ TEST_F(DefineReport, RefusesWithoutAnExistingReport) {
   }
 }
 
-TEST_F(DefineReport, ExistingReportGoesOnToTheEditor) {
+TEST_F(DefineReport, SoundReportGoesOnToTheEditor) {
   const QString output = CallDefine("0001");
   EXPECT_FALSE(output.contains(QStringLiteral("不存在"))) << output.toStdString();
+  EXPECT_FALSE(output.contains(QStringLiteral("已损坏"))) << output.toStdString();
   EXPECT_FALSE(output.contains(QStringLiteral("无法打开报表数据库"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("合并报表定义"))) << output.toStdString();
 }
