@@ -14,7 +14,7 @@ struct PeriodTexts {
   QString day = QStringLiteral("0");
 };
 
-bool IsFromDailyOrTenDay(ReportKind kind) { return kind == ReportKind::Daily || kind == ReportKind::TenDay; }
+bool HasDayField(ReportKind kind) { return kind == ReportKind::Daily || kind == ReportKind::TenDay; }
 
 PeriodResolution Failure(const QString& error) { return {std::nullopt, error}; }
 
@@ -81,7 +81,7 @@ PeriodTexts Numbered(bool lastYear, const QString& number, ReportKind source, in
   PeriodTexts texts;
   texts.year = QString::number(lastYear ? currentYear - 1 : currentYear);
   if (source == ReportKind::Annual) return texts;
-  if (!IsFromDailyOrTenDay(source)) {
+  if (!HasDayField(source)) {
     texts.month = number;
   } else if (number.size() > 3) {
     texts.month = number.left(2);
@@ -152,7 +152,7 @@ PeriodTexts Relative(const OperatedPeriod& current, ReportKind source, const QSt
     texts.day = QStringLiteral("31");
   }
   // A number after the token picks the day (or ten-day period) within the selected months.
-  if (IsFromDailyOrTenDay(source) && !rest.isEmpty()) texts.day = rest;
+  if (HasDayField(source) && !rest.isEmpty()) texts.day = rest;
   return texts;
 }
 
@@ -162,11 +162,10 @@ qsizetype LeadingLetters(const QString& text) {
   return count;
 }
 
-std::optional<int> ToInt(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  if (!ok) return std::nullopt;
-  return value;
+std::optional<int> PeriodNumber(const QString& text) {
+  const std::optional<PeriodPart> part = PeriodPart::FromText(text);
+  if (!part || part->isRange()) return std::nullopt;
+  return part->first;
 }
 
 PeriodResolution Resolve(const OperatedPeriod& current, const QString& reportForMessages,
@@ -208,9 +207,9 @@ PeriodResolution ResolvePeriod(const QString& sourceReport, const QString& token
 
 PeriodResolution ResolveAuditPeriod(const QString& sourceReport, const QString& token, const AuditPeriod& current,
                                     const ReportKindLookup& lookup) {
-  const std::optional<int> year = ToInt(current.year);
-  const std::optional<int> number = ToInt(current.period);
-  const std::optional<int> day = ToInt(current.day);
+  const std::optional<int> year = PeriodNumber(current.year);
+  const std::optional<int> number = PeriodNumber(current.period);
+  const std::optional<int> day = PeriodNumber(current.day);
   if (!year || !number || !day) return Failure(QStringLiteral("当前时期无效"));
   const PeriodKey key{*year, *number, *day};
   const OperatedPeriod operated{current.kind, PeriodOfKey(current.kind, key)};
