@@ -8,4 +8,6 @@ bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-pg_virtualenv -- ctest --output-on-failure -j2 --timeout 600
+# -t: a throwaway cluster directory even as root, so neither a concurrent run nor a cluster
+# left behind by a killed run ("Cluster 15/regress exists") gets in the way.
+pg_virtualenv -t -- ctest --output-on-failure -j2 --timeout 600
