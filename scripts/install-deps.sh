@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev
+  libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libminizip-dev python3-xlwt
   postgresql postgresql-common sqlite3
   fonts-wqy-microhei
 )

@@ -1,0 +1,16 @@
+#pragma once
+// Reads a legacy Excel workbook (BIFF ".xls", Excel 5/95 and 97-2003): every sheet's
+// name and its values (numbers and texts; dates and times as the texts Excel shows for
+// them). Formulas, formats and sizes are not carried by this format's reader.
+
+#include <QString>
+
+namespace kq {
+
+class TF1Book;
+
+// Fills `book`, which must be freshly made (one empty sheet). Throws BookImageError when
+// the file is not a readable workbook.
+void ReadXlsFile(TF1Book& book, const QString& path);
+
+}  // namespace kq

@@ -1,0 +1,16 @@
+#pragma once
+// Reads an Excel workbook (Office Open XML, ".xlsx"): sheets with their names, values,
+// formulas (shared formulas included), cell formats, column widths, row heights, hidden
+// rows and columns, frozen panes, page set-up, print titles and areas, and defined names.
+
+#include <QString>
+
+namespace kq {
+
+class TF1Book;
+
+// Fills `book`, which must be freshly made (one empty sheet). Throws BookImageError when
+// the file is not a readable workbook; `book` is then in an unspecified state.
+void ReadXlsxFile(TF1Book& book, const QString& path);
+
+}  // namespace kq
