@@ -123,6 +123,17 @@ BookContents Capture(const TF1Book& book) {
 void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& formats, TF1Book& book,
                 int sheet) {
   Worksheet& ws = book.worksheet(sheet);
+  // Formats are clipped to the report area; a cell outside it (kept when the area shrank)
+  // must come back too, so the stored area is set after the cells.
+  ws.setMaxRow(kMaxSheetRows);
+  ws.setMaxCol(kMaxSheetCols);
+  for (const StoredCell& cell : stored.cells) {
+    if (cell.kind == StoredKind::Formula)
+      book.setFormula(sheet, cell.row, cell.col, cell.formula);
+    else if (cell.kind != StoredKind::Empty)
+      book.setValue(sheet, cell.row, cell.col, cell.value);
+    if (cell.format != 0) book.setFormat(sheet, cell.row, cell.col, formats[cell.format]);
+  }
   ws.setMaxRow(stored.maxRow);
   ws.setMaxCol(stored.maxCol);
   ws.setDefaultRowHeight(stored.defaultRowHeight);
@@ -137,13 +148,6 @@ void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& format
   ws.setTopLeftCell(stored.topLeftCell);
   ws.setPrintSettings(stored.print);
   ws.setDrawings(stored.drawings);
-  for (const StoredCell& cell : stored.cells) {
-    if (cell.kind == StoredKind::Formula)
-      book.setFormula(sheet, cell.row, cell.col, cell.formula);
-    else if (cell.kind != StoredKind::Empty)
-      book.setValue(sheet, cell.row, cell.col, cell.value);
-    if (cell.format != 0) book.setFormat(sheet, cell.row, cell.col, formats[cell.format]);
-  }
 }
 
 // Replaces everything the book holds. Throws FormulaError when a stored formula is refused.

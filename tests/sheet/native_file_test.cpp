@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
@@ -15,8 +16,8 @@ void FillBook(TF1Book& book) {
   book.insertSheets(2, 3);
   ASSERT_TRUE(book.setSheetName(1, QStringLiteral("合并资产负债表")));
   ASSERT_TRUE(book.setSheetName(2, QStringLiteral("单元属性")));
-  ASSERT_TRUE(book.setSheetName(3, QStringLiteral("Sheet4")));  // a generated-looking name
   ASSERT_TRUE(book.setSheetName(4, QStringLiteral("SHEET_BALANCE")));
+  ASSERT_TRUE(book.setSheetName(3, QStringLiteral("Sheet4")));  // a generated-looking name
   book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"17\""));
   book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
   book.setDefinedName(QStringLiteral("Face"), QStringLiteral("'合并资产负债表'!$B$2:$C$3"));
@@ -54,6 +55,8 @@ void FillBook(TF1Book& book) {
   onlyFormat.hidden = true;
   onlyFormat.borders.left.style = BorderStyle::Thin;
   book.setFormat(1, 20, 10, onlyFormat);  // a formatted cell without contents
+  book.worksheet(2).setMaxCol(300);
+  book.setFormat(2, 3, 290, onlyFormat);  // beyond the default report area
 
   Worksheet& face = book.worksheet(1);
   face.setMaxRow(40);
@@ -246,6 +249,47 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "version 2"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+// Rewrites the payload of an image and seals it again (uncompressed, fresh checksum), as a
+// writer with a fault would: the damage passes the envelope checks.
+QByteArray Reseal(const QByteArray& image, const std::function<QByteArray(QByteArray)>& change) {
+  const quint16 flags = qFromLittleEndian<quint16>(image.constData() + 10);
+  QByteArray payload = image.mid(8 + 2 + 2 + 4 + 16);
+  if (flags & 1) payload = qUncompress(payload);
+  payload = change(payload);
+  QByteArray header = image.left(16);
+  qToLittleEndian<quint16>(0, header.data() + 10);
+  qToLittleEndian<quint32>(quint32(payload.size()), header.data() + 12);
+  QCryptographicHash hash(QCryptographicHash::Md5);
+  hash.addData(header);
+  hash.addData(payload);
+  return header + hash.result() + payload;
+}
+
+QByteArray Utf16(const QString& text) {
+  return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+TEST(NativeFile, AStoredFormulaTheEngineRefusesLeavesTheBookAsItWas) {
+  TF1Book source;
+  FillBook(source);
+  const QByteArray image = Reseal(WriteNativeImage(source), [](QByteArray payload) {
+    const qsizetype at = payload.indexOf(Utf16(QStringLiteral("B2*2+1")));
+    EXPECT_GE(at, 0);
+    return payload.replace(at, 12, Utf16(QStringLiteral("B2*(2+")));
+  });
+  TF1Book target;
+  FillTarget(target);
+  TF1Book untouched;
+  FillTarget(untouched);
+  EXPECT_THROW(ReadNativeImage(target, image), BookImageError);
+  ExpectSameBooks(untouched, target);
+  EXPECT_EQ(target.number(2, 3, 3), 21);
+
+  // The same resealing without a change is read: the test's damage is the formula alone.
+  ReadNativeImage(target, Reseal(WriteNativeImage(source), [](QByteArray p) { return p; }));
+  ExpectSameBooks(source, target);
+}
 
 TEST(NativeFile, UnreadableFilesAreReportedByName) {
   QTemporaryDir dir;
