@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <cmath>
 
 namespace kq {
@@ -31,14 +32,17 @@ struct CellText {
 
 TrackLayout Layout(int first, int last, double pixelsPerTwip,
                    const std::function<bool(int)>& hidden, const std::function<int(int)>& twips) {
+  // Edges fall on whole pixels so that grid lines and borders stay crisp.
   TrackLayout layout;
   layout.first = first;
-  double position = 0;
+  double totalTwips = 0;
+  double start = 0;
   for (int index = first; index <= last; ++index) {
-    const double size = hidden(index) ? 0.0 : twips(index) * pixelsPerTwip;
-    layout.starts.push_back(position);
-    layout.sizes.push_back(size);
-    position += size;
+    if (!hidden(index)) totalTwips += twips(index);
+    const double end = std::round(totalTwips * pixelsPerTwip);
+    layout.starts.push_back(start);
+    layout.sizes.push_back(end - start);
+    start = end;
   }
   return layout;
 }
@@ -179,6 +183,10 @@ void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF 
   }
 
   std::vector<CellText> line(static_cast<size_t>(width));
+  // Most cells share a few fonts; building a QFont per cell would dominate the paint.
+  std::optional<FontFormat> lastFont;
+  QFont font;
+  std::optional<QFontMetricsF> metricsCache;
   for (int row = range.top; row <= range.bottom; ++row) {
     const double height = rows.size(row);
     if (height <= 0) continue;
@@ -210,8 +218,12 @@ void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF 
     for (int col = range.left; col <= range.right; ++col) {
       const CellText& cell = line[static_cast<size_t>(col - range.left)];
       if (cell.text.isEmpty()) continue;
-      const QFont font = CellFont(cell.format.font, scale);
-      const QFontMetricsF metrics(font);
+      if (!lastFont || !(*lastFont == cell.format.font)) {
+        lastFont = cell.format.font;
+        font = CellFont(cell.format.font, scale);
+        metricsCache.emplace(font);
+      }
+      const QFontMetricsF& metrics = *metricsCache;
       QString text = cell.text;
       const Qt::Alignment horizontal = HorizontalFlags(cell);
       const bool wrap = cell.format.wrapText || cell.format.hAlign == HAlign::Justify;

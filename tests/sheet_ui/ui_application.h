@@ -1,0 +1,17 @@
+#pragma once
+// One QApplication for the widget tests of this directory (GoogleTest owns main()).
+
+#include <QApplication>
+
+namespace kq::test {
+
+inline void EnsureApplication() {
+  if (QApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "sheet_ui_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication application(argc, argv);
+}
+
+}  // namespace kq::test
