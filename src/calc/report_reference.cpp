@@ -127,32 +127,32 @@ ReferenceValue SystemParameter(const OperationContext& context, const QString& w
 }  // namespace
 
 ReferenceSlots ReportReferenceSlots(const QString& callText) {
-  ReferenceSlots slots;
+  ReferenceSlots argumentSlots;
   const std::vector<CallSpan> calls = FindCalls(callText);
-  if (calls.empty()) return slots;
+  if (calls.empty()) return argumentSlots;
   const QStringList arguments = CallArguments(callText, calls.front());
-  for (qsizetype i = 0; i < arguments.size() && i < qsizetype(slots.size()); ++i) {
+  for (qsizetype i = 0; i < arguments.size() && i < qsizetype(argumentSlots.size()); ++i) {
     const QString argument = arguments[i].trimmed();
-    slots[i] = argument.size() >= 2 ? FirstLiteral(argument).value_or(argument) : argument;
+    argumentSlots[i] = argument.size() >= 2 ? FirstLiteral(argument).value_or(argument) : argument;
   }
-  return slots;
+  return argumentSlots;
 }
 
 ReferenceValue EvaluateReportReference(const OperationContext& context, const QString& callText) {
-  const ReferenceSlots slots = ReportReferenceSlots(callText);
-  if (slots[0] == u"系统参数") return SystemParameter(context, slots[2].trimmed().toUpper());
+  const ReferenceSlots argumentSlots = ReportReferenceSlots(callText);
+  if (argumentSlots[0] == u"系统参数") return SystemParameter(context, argumentSlots[2].trimmed().toUpper());
 
   Target target;
-  target.numeric = !slots[1].isEmpty();
-  target.report = slots[2].isEmpty() ? context.report : slots[2];
-  target.unit = slots[4].isEmpty() ? context.unit : slots[4];
-  const QString cells = slots[3];
+  target.numeric = !argumentSlots[1].isEmpty();
+  target.report = argumentSlots[2].isEmpty() ? context.report : argumentSlots[2];
+  target.unit = argumentSlots[4].isEmpty() ? context.unit : argumentSlots[4];
+  const QString cells = argumentSlots[3];
   const qsizetype tilde = cells.indexOf(u'~');
   target.firstCell = (tilde < 0 ? cells : cells.left(tilde)).trimmed();
   if (tilde >= 0) target.lastCell = cells.mid(tilde + 1).trimmed();
 
   const ReportKindLookup lookup = context.kindLookup ? context.kindLookup : ReportKindsIn(ReportTable::Consolidated);
-  const PeriodResolution period = ResolvePeriod(target.report, slots[5], context.period, lookup);
+  const PeriodResolution period = ResolvePeriod(target.report, argumentSlots[5], context.period, lookup);
   if (!period.ok()) return {{}, target.numeric, period.error, {}};
   target.period = *period.selection;
 
