@@ -1,0 +1,135 @@
+#include "print/sheet_printer.h"
+
+#include "print/header_footer.h"
+#include "sheet/cell_painter.h"
+#include "sheet/f1book.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace kq {
+namespace {
+
+void PaintHeaderFooter(QPainter& painter, const HeaderFooterParts& parts, const QRectF& line,
+                       Qt::Alignment vertical, double pixelsPerTwip) {
+  if (parts.isEmpty()) return;
+  painter.setFont(CellFont(FontFormat{}, pixelsPerTwip));
+  painter.setPen(Qt::black);
+  painter.drawText(line, Qt::AlignLeft | vertical, parts.left);
+  painter.drawText(line, Qt::AlignHCenter | vertical, parts.center);
+  painter.drawText(line, Qt::AlignRight | vertical, parts.right);
+}
+
+CellRange Rect(const Band& rows, const Band& cols) { return {rows.first, cols.first, rows.last, cols.last}; }
+
+}  // namespace
+
+void PaintSheetPage(QPainter& painter, const TF1Book& book, const SheetPageLayout& layout,
+                    int index, const QRectF& paper) {
+  painter.save();
+  painter.fillRect(paper, Qt::white);
+  if (index < 0 || index >= static_cast<int>(layout.pages.size())) {
+    painter.restore();
+    return;
+  }
+  const PrintPage& page = layout.pages[static_cast<size_t>(index)];
+  const Worksheet& ws = book.worksheet(layout.sheet);
+  const PageSetup& setup = ws.printSettings().page;
+  const double paperPixels = paper.width() / layout.paper.width();
+
+  HeaderFooterContext context{page.number, setup.firstPageNumber - 1 + int(layout.pages.size()),
+                              book.sheetName(layout.sheet), book.FileName(),
+                              QDateTime::currentDateTime()};
+  const QRectF textLine(paper.left() + layout.margins.left() * paperPixels, paper.top(),
+                        layout.printable().width() * paperPixels, paper.height());
+  PaintHeaderFooter(painter, ExpandHeaderFooter(setup.header, context),
+                    textLine.adjusted(0, layout.headerMargin * paperPixels, 0, 0), Qt::AlignTop,
+                    paperPixels);
+  PaintHeaderFooter(painter, ExpandHeaderFooter(setup.footer, context),
+                    textLine.adjusted(0, 0, 0, -layout.footerMargin * paperPixels), Qt::AlignBottom,
+                    paperPixels);
+
+  CellPaintOptions options;
+  options.pixelsPerTwip = paperPixels * layout.scale / 100.0;
+  options.showGridLines = setup.printGridLines;
+  options.showZeroValues = book.view().ShowZeroValues;
+  options.gridColor = Qt::black;
+  CellPainter cells(book, layout.sheet, options);
+
+  const Band bodyRows{page.body.top, page.body.bottom};
+  const Band bodyCols{page.body.left, page.body.right};
+  std::optional<Band> titleRows;
+  std::optional<Band> titleCols;
+  if (page.repeatsTitleRows) titleRows = layout.titleRows;
+  if (page.repeatsTitleCols) titleCols = layout.titleCols;
+  auto height = [&](const Band& rows) {
+    return LayoutRows(ws, rows.first, rows.last, options.pixelsPerTwip).end();
+  };
+  auto width = [&](const Band& cols) {
+    return LayoutCols(ws, cols.first, cols.last, options.pixelsPerTwip).end();
+  };
+  const double titleHeight = titleRows ? height(*titleRows) : 0;
+  const double titleWidth = titleCols ? width(*titleCols) : 0;
+
+  QPointF origin(paper.left() + layout.margins.left() * paperPixels,
+                 paper.top() + layout.margins.top() * paperPixels);
+  const QSizeF room = layout.printable() * paperPixels;
+  if (setup.centerHorizontally)
+    origin.rx() += std::max(0.0, (room.width() - titleWidth - width(bodyCols)) / 2);
+  if (setup.centerVertically)
+    origin.ry() += std::max(0.0, (room.height() - titleHeight - height(bodyRows)) / 2);
+
+  if (titleRows && titleCols) cells.paintRange(painter, Rect(*titleRows, *titleCols), origin);
+  if (titleRows)
+    cells.paintRange(painter, Rect(*titleRows, bodyCols), origin + QPointF(titleWidth, 0));
+  if (titleCols)
+    cells.paintRange(painter, Rect(bodyRows, *titleCols), origin + QPointF(0, titleHeight));
+  const QPointF bodyOrigin = origin + QPointF(titleWidth, titleHeight);
+  cells.paintRange(painter, page.body, bodyOrigin);
+  cells.paintDrawings(painter, page.body, bodyOrigin);
+  painter.restore();
+}
+
+QImage RenderSheetPage(const TF1Book& book, const SheetPageLayout& layout, int index,
+                       double dotsPerInch) {
+  const QSize size = (layout.paper * dotsPerInch / 1440.0).toSize();
+  QImage image(size, QImage::Format_RGB32);
+  const int dotsPerMeter = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  PaintSheetPage(painter, book, layout, index, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+int PrintSheet(const TF1Book& book, int sheet, QPagedPaintDevice& device) {
+  const SheetPageLayout layout = LayoutSheetPages(book, sheet);
+  if (layout.pages.empty()) return 0;
+  const QPageLayout::Orientation orientation = layout.orientation == PageOrientation::Landscape
+                                                   ? QPageLayout::Landscape
+                                                   : QPageLayout::Portrait;
+  device.setPageLayout(QPageLayout(layout.pageSize, orientation, QMarginsF(0, 0, 0, 0)));
+  QPainter painter;
+  if (!painter.begin(&device)) return 0;
+  const QRectF paper(0, 0, device.width(), device.height());
+  for (int index = 0; index < static_cast<int>(layout.pages.size()); ++index) {
+    if (index > 0 && !device.newPage()) return index;
+    PaintSheetPage(painter, book, layout, index, paper);
+  }
+  painter.end();
+  return static_cast<int>(layout.pages.size());
+}
+
+bool WriteSheetPdf(const TF1Book& book, int sheet, const QString& path) {
+  QPdfWriter writer(path);
+  writer.setCreator(QStringLiteral("kqtybb"));
+  writer.setTitle(book.sheetName(sheet));
+  const int pages = PrintSheet(book, sheet, writer);
+  return pages > 0 && QFile(path).size() > 0;
+}
+
+}  // namespace kq
