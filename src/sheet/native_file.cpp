@@ -1,15 +1,17 @@
 #include "sheet/native_file.h"
 
+#include "sheet/byte_stream.h"
 #include "sheet/f1book.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace kq {
@@ -21,7 +23,6 @@ constexpr int kHeaderSize = kMagicSize + 2 + 2 + 4;  // magic, version, flags, p
 constexpr int kHashSize = 16;
 constexpr quint16 kCompressedFlag = 0x0001;
 constexpr int kCompressionLevel = 1;  // frames are written often; speed over the last bytes
-constexpr auto kStreamVersion = QDataStream::Qt_6_4;
 
 // Cell kinds as stored; a formula cell stores its formula only and is recomputed on reading.
 enum class StoredKind : quint8 { Empty, Number, Text, Logical, Error, Formula };
@@ -85,6 +86,7 @@ StoredSheet CaptureSheet(const TF1Book& book, int sheet, QHash<CellFormat, quint
                      .cells = {}};
   const std::vector<CellPos> used = book.usedCells(sheet);
   stored.cells.reserve(used.size());
+  std::vector<quint32> columnFormat;  // by column: index of the format last seen there
   for (const CellPos& pos : used) {
     StoredCell cell;
     cell.row = pos.row;
@@ -96,13 +98,19 @@ StoredSheet CaptureSheet(const TF1Book& book, int sheet, QHash<CellFormat, quint
       cell.value = book.value(sheet, pos.row, pos.col);
       cell.kind = StoredKind(quint8(cell.value.type()));
     }
-    const CellFormat format = book.format(sheet, pos.row, pos.col);
-    auto found = formatIndex.constFind(format);
-    if (found == formatIndex.constEnd()) {
-      found = formatIndex.insert(format, quint32(formats.size()));
-      formats.push_back(format);
+    // A column mostly keeps one format: try the one last seen there before hashing.
+    if (size_t(pos.col) >= columnFormat.size()) columnFormat.resize(pos.col + 1, 0);
+    quint32& known = columnFormat[pos.col];
+    CellFormat format = book.format(sheet, pos.row, pos.col);
+    if (format != formats[known]) {
+      auto found = formatIndex.constFind(format);
+      if (found == formatIndex.constEnd()) {
+        found = formatIndex.insert(format, quint32(formats.size()));
+        formats.push_back(std::move(format));
+      }
+      known = *found;
     }
-    cell.format = *found;
+    cell.format = known;
     stored.cells.push_back(std::move(cell));
   }
   return stored;
@@ -120,6 +128,27 @@ BookContents Capture(const TF1Book& book) {
   return contents;
 }
 
+// Formats go in runs down a column (a column mostly keeps one format): one engine call per
+// run instead of one per cell.
+void ApplyFormats(const StoredSheet& stored, const std::vector<CellFormat>& formats, TF1Book& book,
+                  int sheet) {
+  std::vector<const StoredCell*> formatted;
+  for (const StoredCell& cell : stored.cells)
+    if (cell.format != 0) formatted.push_back(&cell);
+  std::sort(formatted.begin(), formatted.end(), [](const StoredCell* a, const StoredCell* b) {
+    return std::tie(a->col, a->row) < std::tie(b->col, b->row);
+  });
+  for (size_t first = 0; first < formatted.size();) {
+    const StoredCell& top = *formatted[first];
+    size_t last = first;
+    while (last + 1 < formatted.size() && formatted[last + 1]->col == top.col &&
+           formatted[last + 1]->row == formatted[last]->row + 1 && formatted[last + 1]->format == top.format)
+      ++last;
+    book.setRangeFormat(sheet, {top.row, top.col, formatted[last]->row, top.col}, formats[top.format]);
+    first = last + 1;
+  }
+}
+
 void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& formats, TF1Book& book,
                 int sheet) {
   Worksheet& ws = book.worksheet(sheet);
@@ -132,8 +161,8 @@ void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& format
       book.setFormula(sheet, cell.row, cell.col, cell.formula);
     else if (cell.kind != StoredKind::Empty)
       book.setValue(sheet, cell.row, cell.col, cell.value);
-    if (cell.format != 0) book.setFormat(sheet, cell.row, cell.col, formats[cell.format]);
   }
+  ApplyFormats(stored, formats, book, sheet);
   ws.setMaxRow(stored.maxRow);
   ws.setMaxCol(stored.maxCol);
   ws.setDefaultRowHeight(stored.defaultRowHeight);
@@ -177,16 +206,16 @@ void Apply(const BookContents& contents, TF1Book& book) {
 // ---- payload stream ----------------------------------------------------------------------
 // Every count is checked against the bytes left, so a crafted count cannot allocate wildly.
 
-quint32 ReadCount(QDataStream& in) {
+quint32 ReadCount(ByteReader& in) {
   quint32 count = 0;
   in >> count;
-  if (in.status() != QDataStream::Ok || count > quint64(in.device()->bytesAvailable()))
+  if (count > quint64(in.remaining()))
     Damaged(QStringLiteral("count out of range"));
   return count;
 }
 
 template <typename Enum>
-void ReadEnum(QDataStream& in, Enum& value, int last) {
+void ReadEnum(ByteReader& in, Enum& value, int last) {
   quint8 raw = 0;
   in >> raw;
   if (raw > last) Damaged(QStringLiteral("unknown code %1").arg(raw));
@@ -194,39 +223,39 @@ void ReadEnum(QDataStream& in, Enum& value, int last) {
 }
 
 template <typename Enum>
-void WriteEnum(QDataStream& out, Enum value) {
+void WriteEnum(ByteWriter& out, Enum value) {
   out << quint8(value);
 }
 
-QDataStream& operator<<(QDataStream& out, const CellRange& r) {
+ByteWriter& operator<<(ByteWriter& out, const CellRange& r) {
   return out << qint32(r.top) << qint32(r.left) << qint32(r.bottom) << qint32(r.right);
 }
-QDataStream& operator>>(QDataStream& in, CellRange& r) { return in >> r.top >> r.left >> r.bottom >> r.right; }
-QDataStream& operator<<(QDataStream& out, const CellPos& p) { return out << qint32(p.row) << qint32(p.col); }
-QDataStream& operator>>(QDataStream& in, CellPos& p) { return in >> p.row >> p.col; }
+ByteReader& operator>>(ByteReader& in, CellRange& r) { return in >> r.top >> r.left >> r.bottom >> r.right; }
+ByteWriter& operator<<(ByteWriter& out, const CellPos& p) { return out << qint32(p.row) << qint32(p.col); }
+ByteReader& operator>>(ByteReader& in, CellPos& p) { return in >> p.row >> p.col; }
 
-QDataStream& operator<<(QDataStream& out, const DrawingObject& d) {
+ByteWriter& operator<<(ByteWriter& out, const DrawingObject& d) {
   WriteEnum(out, d.kind);
   return out << d.x1 << d.y1 << d.x2 << d.y2 << d.lineColor << qint32(d.lineWidth)
              << qint32(d.lineStyle) << d.fillColor;
 }
-QDataStream& operator>>(QDataStream& in, DrawingObject& d) {
+ByteReader& operator>>(ByteReader& in, DrawingObject& d) {
   ReadEnum(in, d.kind, int(DrawingKind::Arc));
   return in >> d.x1 >> d.y1 >> d.x2 >> d.y2 >> d.lineColor >> d.lineWidth >> d.lineStyle >> d.fillColor;
 }
 
 template <typename T>
-void WriteList(QDataStream& out, const T& list) {
+void WriteList(ByteWriter& out, const T& list) {
   out << quint32(list.size());
   for (const auto& item : list) out << item;
 }
 template <typename T>
-void ReadList(QDataStream& in, std::vector<T>& list) {
+void ReadList(ByteReader& in, std::vector<T>& list) {
   const quint32 count = ReadCount(in);
   list.resize(count);
   for (T& item : list) in >> item;
 }
-void ReadSet(QDataStream& in, std::set<int>& set) {
+void ReadSet(ByteReader& in, std::set<int>& set) {
   const quint32 count = ReadCount(in);
   for (quint32 i = 0; i < count; ++i) {
     qint32 value = 0;
@@ -234,11 +263,11 @@ void ReadSet(QDataStream& in, std::set<int>& set) {
     set.insert(value);
   }
 }
-void WriteMap(QDataStream& out, const std::map<int, int>& map) {
+void WriteMap(ByteWriter& out, const std::map<int, int>& map) {
   out << quint32(map.size());
   for (const auto& [key, value] : map) out << qint32(key) << qint32(value);
 }
-void ReadMap(QDataStream& in, std::map<int, int>& map) {
+void ReadMap(ByteReader& in, std::map<int, int>& map) {
   const quint32 count = ReadCount(in);
   for (quint32 i = 0; i < count; ++i) {
     qint32 key = 0, value = 0;
@@ -247,21 +276,21 @@ void ReadMap(QDataStream& in, std::map<int, int>& map) {
   }
 }
 
-void WriteView(QDataStream& out, const BookView& v) {
+void WriteView(ByteWriter& out, const BookView& v) {
   out << v.ShowGridLines << v.ShowRowHeading << v.ShowColHeading << v.ShowEditBar << v.ShowTabs
       << v.ShowZeroValues << v.ShowHScrollBar << v.ShowVScrollBar << qint32(v.ViewScale)
       << v.AllowResize << v.AllowInCellEditing << v.AllowDelete << v.AllowEditHeaders
       << v.EnableProtection << v.AllowFillRange << v.AllowMoveRange << v.AllowDesigner
       << qint32(v.RowHeadingWidth) << qint32(v.ColHeadingHeight);
 }
-void ReadView(QDataStream& in, BookView& v) {
+void ReadView(ByteReader& in, BookView& v) {
   in >> v.ShowGridLines >> v.ShowRowHeading >> v.ShowColHeading >> v.ShowEditBar >> v.ShowTabs >>
       v.ShowZeroValues >> v.ShowHScrollBar >> v.ShowVScrollBar >> v.ViewScale >> v.AllowResize >>
       v.AllowInCellEditing >> v.AllowDelete >> v.AllowEditHeaders >> v.EnableProtection >>
       v.AllowFillRange >> v.AllowMoveRange >> v.AllowDesigner >> v.RowHeadingWidth >> v.ColHeadingHeight;
 }
 
-void WriteFormat(QDataStream& out, const CellFormat& f) {
+void WriteFormat(ByteWriter& out, const CellFormat& f) {
   out << f.numberFormat << f.font.name << f.font.size << f.font.bold << f.font.italic
       << f.font.underline << f.font.strikeout << f.font.color;
   WriteEnum(out, f.hAlign);
@@ -273,7 +302,7 @@ void WriteFormat(QDataStream& out, const CellFormat& f) {
   }
   out << qint32(f.fill.pattern) << f.fill.color << f.fill.backgroundColor << f.locked << f.hidden;
 }
-void ReadFormat(QDataStream& in, CellFormat& f) {
+void ReadFormat(ByteReader& in, CellFormat& f) {
   in >> f.numberFormat >> f.font.name >> f.font.size >> f.font.bold >> f.font.italic >>
       f.font.underline >> f.font.strikeout >> f.font.color;
   ReadEnum(in, f.hAlign, int(HAlign::CenterAcross));
@@ -286,7 +315,7 @@ void ReadFormat(QDataStream& in, CellFormat& f) {
   in >> f.fill.pattern >> f.fill.color >> f.fill.backgroundColor >> f.locked >> f.hidden;
 }
 
-void WritePrint(QDataStream& out, const PrintSettings& p) {
+void WritePrint(ByteWriter& out, const PrintSettings& p) {
   const PageSetup& g = p.page;
   out << p.printTitles << p.printArea << g.header << g.footer << g.leftMargin << g.rightMargin
       << g.topMargin << g.bottomMargin << g.headerMargin << g.footerMargin;
@@ -297,7 +326,7 @@ void WritePrint(QDataStream& out, const PrintSettings& p) {
   WriteList(out, p.rowBreaks);
   WriteList(out, p.colBreaks);
 }
-void ReadPrint(QDataStream& in, PrintSettings& p) {
+void ReadPrint(ByteReader& in, PrintSettings& p) {
   PageSetup& g = p.page;
   in >> p.printTitles >> p.printArea >> g.header >> g.footer >> g.leftMargin >> g.rightMargin >>
       g.topMargin >> g.bottomMargin >> g.headerMargin >> g.footerMargin;
@@ -309,7 +338,7 @@ void ReadPrint(QDataStream& in, PrintSettings& p) {
   ReadList(in, p.colBreaks);
 }
 
-void WriteCell(QDataStream& out, const StoredCell& cell) {
+void WriteCell(ByteWriter& out, const StoredCell& cell) {
   out << cell.row << cell.col << quint8(cell.kind) << cell.format;
   switch (cell.kind) {
     case StoredKind::Empty: break;
@@ -321,7 +350,7 @@ void WriteCell(QDataStream& out, const StoredCell& cell) {
   }
 }
 
-void ReadCell(QDataStream& in, StoredCell& cell, size_t formatCount) {
+void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount) {
   in >> cell.row >> cell.col;
   ReadEnum(in, cell.kind, int(StoredKind::Formula));
   in >> cell.format;
@@ -359,7 +388,7 @@ void ReadCell(QDataStream& in, StoredCell& cell, size_t formatCount) {
   }
 }
 
-void WriteSheet(QDataStream& out, const StoredSheet& s) {
+void WriteSheet(ByteWriter& out, const StoredSheet& s) {
   out << s.name << s.maxRow << s.maxCol << s.defaultRowHeight << s.defaultColWidth;
   WriteMap(out, s.rowHeights);
   WriteMap(out, s.colWidths);
@@ -375,7 +404,7 @@ void WriteSheet(QDataStream& out, const StoredSheet& s) {
   for (const StoredCell& cell : s.cells) WriteCell(out, cell);
 }
 
-void ReadSheet(QDataStream& in, StoredSheet& s, size_t formatCount) {
+void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
   in >> s.name >> s.maxRow >> s.maxCol >> s.defaultRowHeight >> s.defaultColWidth;
   ReadMap(in, s.rowHeights);
   ReadMap(in, s.colWidths);
@@ -393,9 +422,7 @@ void ReadSheet(QDataStream& in, StoredSheet& s, size_t formatCount) {
 
 QByteArray EncodePayload(const BookContents& c) {
   QByteArray payload;
-  QDataStream out(&payload, QIODevice::WriteOnly);
-  out.setVersion(kStreamVersion);
-  out.setByteOrder(QDataStream::LittleEndian);
+  ByteWriter out(payload);
   WriteView(out, c.view);
   out << c.autoRecalc << c.currentSheet << quint32(c.names.size());
   for (const auto& [name, definition] : c.names) out << name << definition;
@@ -407,9 +434,7 @@ QByteArray EncodePayload(const BookContents& c) {
 }
 
 BookContents DecodePayload(const QByteArray& payload) {
-  QDataStream in(payload);
-  in.setVersion(kStreamVersion);
-  in.setByteOrder(QDataStream::LittleEndian);
+  ByteReader in(payload);
   BookContents c;
   ReadView(in, c.view);
   in >> c.autoRecalc >> c.currentSheet;
@@ -419,8 +444,7 @@ BookContents DecodePayload(const QByteArray& payload) {
   for (CellFormat& format : c.formats) ReadFormat(in, format);
   c.sheets.resize(ReadCount(in));
   for (StoredSheet& sheet : c.sheets) ReadSheet(in, sheet, c.formats.size());
-  if (in.status() != QDataStream::Ok) Damaged(QStringLiteral("contents cut short"));
-  if (!in.atEnd()) Damaged(QStringLiteral("unexpected bytes after the contents"));
+  if (in.remaining() != 0) Damaged(QStringLiteral("unexpected bytes after the contents"));
   if (c.sheets.empty()) Damaged(QStringLiteral("no sheets"));
   if (c.currentSheet < 1 || c.currentSheet > qint32(c.sheets.size()))
     Damaged(QStringLiteral("current sheet out of range"));
