@@ -36,6 +36,12 @@ int PdfPageCount(const QString& path) {
   return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
 }
 
+QSize ShownPageSize(const TPrintPreviewForm& form) {
+  for (const QLabel* label : form.findChildren<QLabel*>())
+    if (!label->pixmap().isNull()) return label->pixmap().size();
+  return {};
+}
+
 void PdfPrinter(QPrinter& printer, const QString& path) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
@@ -59,14 +65,10 @@ TEST(PrintPreviewForm, PagesThroughTheFirstSheetAndPrintsIt) {
     labelled = labelled || label->text() == QStringLiteral("第 3 页 / 共 3 页");
   EXPECT_TRUE(labelled);
 
-  QSize shown;
-  for (const QLabel* label : form.findChildren<QLabel*>())
-    if (!label->pixmap().isNull()) shown = label->pixmap().size();
+  const QSize shown = ShownPageSize(form);
   ASSERT_FALSE(shown.isEmpty());
   form.setZoom(50);
-  for (const QLabel* label : form.findChildren<QLabel*>()) {
-    if (!label->pixmap().isNull()) EXPECT_NEAR(label->pixmap().width(), shown.width() / 2, 1);
-  }
+  EXPECT_NEAR(ShownPageSize(form).width(), shown.width() / 2, 1);
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("preview.pdf"));
