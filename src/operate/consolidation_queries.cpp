@@ -1,0 +1,134 @@
+#include "operate/consolidation_queries.h"
+
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "schema/tables.h"
+#include "schema/units.h"
+
+namespace kq {
+
+namespace {
+
+QSqlQuery ForwardQuery(QSqlDatabase db) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  // Sums come back as exact decimal texts where the product has them.
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  return query;
+}
+
+}  // namespace
+
+QString CellIdKey(const QString& cellId) { return cellId.trimmed().toUpper(); }
+
+std::vector<ConsolidationItem> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
+  std::vector<ConsolidationItem> items;
+  QSqlQuery query = ForwardQuery(db);
+  if (!OpenOrExec(query,
+                  QStringLiteral("SELECT FITEM_SID, FITEM_DID, FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? "
+                                 "ORDER BY FITEM_SID"),
+                  false, {report})
+           .isEmpty())
+    return items;
+  while (query.next()) {
+    items.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                     query.value(2).toString().trimmed()});
+  }
+  return items;
+}
+
+QHash<QString, CellPos> ReadCellPositions(QSqlDatabase db, const QString& report) {
+  QHash<QString, CellPos> positions;
+  QSqlQuery query = ForwardQuery(db);
+  if (!OpenOrExec(query, QStringLiteral("SELECT FHCELL_ID, FHCELL_RNO, FHCELL_CNO FROM TBB_HCELL WHERE FHBB_NO = ?"),
+                  false, {report})
+           .isEmpty())
+    return positions;
+  while (query.next()) {
+    const QString key = CellIdKey(query.value(0).toString());
+    if (positions.contains(key)) continue;
+    positions.insert(key, {qRound(query.value(1).toDouble()), qRound(query.value(2).toDouble())});
+  }
+  return positions;
+}
+
+BoundSql PeriodCondition(ReportKind kind, const PeriodKey& key, const QString& yearColumn, const QString& monthColumn,
+                         const QString& dayColumn) {
+  BoundSql condition{yearColumn + QStringLiteral(" = ?"), {key.year}};
+  if (kind == ReportKind::Annual) return condition;
+  condition.sql += QStringLiteral(" AND ") + monthColumn + QStringLiteral(" = ?");
+  condition.values << key.month;
+  if (kind != ReportKind::TenDay && kind != ReportKind::Daily) return condition;
+  condition.sql += QStringLiteral(" AND ") + dayColumn + QStringLiteral(" = ?");
+  condition.values << key.day;
+  return condition;
+}
+
+std::vector<MemberSum> ReadMemberSums(QSqlDatabase db, const QString& report, const QString& baseReport,
+                                      const QString& unit, const PeriodKey& key, QString& error) {
+  std::vector<MemberSum> sums;
+  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
+                                                              MemberPurpose::Summation, ProductOf(db));
+  if (!members) return sums;
+  QVariantList values{baseReport, report, key.year, key.month, key.day};
+  values += members->values;
+  QSqlQuery query = ForwardQuery(db);
+  error = OpenOrExec(query,
+                     QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
+                                    " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
+                                    " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
+                                    " AND %1 GROUP BY FCELL_ID")
+                         .arg(members->sql),
+                     false, values);
+  if (!error.isEmpty()) return sums;
+  while (query.next()) {
+    const Amount sum = AmountFromVariant(query.value(1)).value_or(0);
+    if (sum != 0) sums.push_back({query.value(0).toString().trimmed(), sum});
+  }
+  return sums;
+}
+
+EliminationTotals EliminationTotals::Read(QSqlDatabase db, const QString& report, const QString& unit, ReportKind kind,
+                                          const PeriodKey& key) {
+  EliminationTotals totals;
+  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
+                                                              MemberPurpose::Elimination, ProductOf(db));
+  if (!members) return totals;
+  const BoundSql period = PeriodCondition(kind, key, QStringLiteral("FPZ_YEAR"), QStringLiteral("FPZ_MON"),
+                                          QStringLiteral("FPZ_DAY"));
+  QVariantList values{report};
+  values += members->values;
+  values += period.values;
+  QSqlQuery query = ForwardQuery(db);
+  if (!OpenOrExec(query,
+                  QStringLiteral("SELECT FITEM_SID, FPZ_FX, SUM(FPZ_AMT) FROM TBB_DXPZ WHERE FHBB_NO = ? AND %1"
+                                 " AND %2 AND FPZ_FX IN ('1', '2') GROUP BY FITEM_SID, FPZ_FX")
+                      .arg(members->sql, period.sql),
+                  false, values)
+           .isEmpty())
+    return totals;
+  while (query.next()) {
+    const QString item = CellIdKey(query.value(0).toString());
+    const Amount sum = AmountFromVariant(query.value(2)).value_or(0);
+    if (query.value(1).toString().trimmed() == QLatin1String(kVoucherDebit)) {
+      totals.debits_[item] += sum;
+    } else {
+      totals.credits_[item] += sum;
+    }
+  }
+  return totals;
+}
+
+Amount EliminationTotals::EliminationTotal(const QString& item, const QString& direction) const {
+  const QHash<QString, Amount>& totals = direction == QLatin1String(kVoucherDebit) ? debits_ : credits_;
+  return totals.value(CellIdKey(item), 0);
+}
+
+Amount EliminatedValue(const QString& direction, Amount summed, Amount debit, Amount credit) {
+  if (direction == QLatin1String(kItemAddDebit)) return summed + debit - credit;
+  if (direction == QLatin1String(kItemAddCredit)) return summed - debit + credit;
+  return summed;
+}
+
+}  // namespace kq

@@ -1,0 +1,42 @@
+#include "operate/report_definition.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "env/database.h"
+
+namespace kq {
+
+std::optional<ReportDefinition> ReadReportDefinition(QSqlDatabase db, const QString& report) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!OpenOrExec(query,
+                  QStringLiteral("SELECT FHBB_NO, FHBB_NAME, FBB_NO, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
+                                 "FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = ?"),
+                  false, {report})
+           .isEmpty() ||
+      !query.next())
+    return std::nullopt;
+  ReportDefinition definition;
+  definition.number = query.value(0).toString().trimmed();
+  definition.name = query.value(1).toString().trimmed();
+  definition.baseReport = query.value(2).toString().trimmed();
+  definition.unit = query.value(3).toString().trimmed();
+  definition.kindCode = query.value(4).toString().trimmed();
+  definition.kind = ReportKindFromCode(definition.kindCode.toUpper()).value_or(ReportKind::Daily);
+  definition.rowCount = static_cast<int>(std::trunc(query.value(5).toDouble()));
+  definition.colCount = static_cast<int>(std::trunc(query.value(6).toDouble()));
+  definition.frame = query.value(7).toByteArray();
+  return definition;
+}
+
+QString ReadUnitName(QSqlDatabase db, const QString& unit) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!OpenOrExec(query, QStringLiteral("SELECT FDW_NAME FROM TBB_DW WHERE FDW_NO = ?"), false, {unit}).isEmpty() ||
+      !query.next())
+    return {};
+  return query.value(0).toString().trimmed();
+}
+
+}  // namespace kq

@@ -1,0 +1,374 @@
+#include "operate/report_operation.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <algorithm>
+
+#include "calc/calc_formulas.h"
+#include "calc/formula_calls.h"
+#include "calc/formula_syntax.h"
+#include "calc/reference_expansion.h"
+#include "env/messages.h"
+#include "schema/work_tables.h"
+#include "sheet/f1book.h"
+#include "sheet/frame_storage.h"
+
+namespace kq {
+
+namespace {
+
+constexpr int kFaceSheet = 1;
+const QString kAmountFormat = QStringLiteral("#,##0.00");
+
+// Bulk writes without a recalculation per write; one recalculation at the end.
+class BulkWrites {
+ public:
+  explicit BulkWrites(TF1Book& book) : book_(book), saved_(book.AutoRecalc()) { book_.setAutoRecalc(false); }
+  ~BulkWrites() {
+    book_.recalc();
+    book_.setAutoRecalc(saved_);
+  }
+  BulkWrites(const BulkWrites&) = delete;
+  BulkWrites& operator=(const BulkWrites&) = delete;
+
+ private:
+  TF1Book& book_;
+  bool saved_;
+};
+
+bool TryWriteFormula(TF1Book& book, int row, int col, const QString& formula) {
+  try {
+    book.setFormula(kFaceSheet, row, col, formula);
+    return true;
+  } catch (const FormulaError&) {
+    return false;
+  }
+}
+
+void ClearCell(TF1Book& book, int row, int col) { book.clearRange(kFaceSheet, {row, col, row, col}); }
+
+bool HasPseudoCall(const QString& formula) { return !ScanFormulaCalls(formula, 0, 0, CallScanMode::Pseudo).empty(); }
+
+// The display settings of an opened report: zero values, edit bar and sheet tabs hidden.
+void ApplyDisplaySettings(TF1Book& book) {
+  BookView view = book.view();
+  view.ShowZeroValues = false;
+  view.ShowEditBar = false;
+  view.ShowTabs = false;
+  book.setView(view);
+  book.setSheet(kFaceSheet);
+}
+
+}  // namespace
+
+ReportOperation::ReportOperation(QSqlDatabase db) : db_(std::move(db)), book_(std::make_unique<TF1Book>()) {}
+
+ReportOperation::~ReportOperation() {
+  if (workTable_) DropHData2(db_);
+}
+
+QString ReportOperation::caption() const { return OperationCaption(definition_.number, definition_.name); }
+
+QString ReportOperation::statusText() const { return OperationStatusText(kind(), chosenPeriod(), unitName_); }
+
+OperationContext ReportOperation::context() const {
+  OperationContext context;
+  context.book = book_.get();
+  context.report = definition_.number;
+  context.unit = unit_;
+  context.period = OperatedPeriod{definition_.kind, period_};
+  context.rowCount = definition_.rowCount;
+  context.colCount = definition_.colCount;
+  context.database = db_;
+  return context;
+}
+
+QString ReportOperation::Open(const QString& report, const QString& unit, const CurrentPeriod& period) {
+  const std::optional<ReportDefinition> definition = ReadReportDefinition(db_, report);
+  if (!definition) return QString::fromUtf8(kUnreadableReportMessage);
+  if (definition->unit.compare(unit.trimmed(), Qt::CaseInsensitive) != 0)
+    return QStringLiteral("单位“%1”没有定义合并报表“%2”").arg(unit.trimmed(), report);
+  definition_ = *definition;
+  unit_ = definition->unit;
+  unitName_ = ReadUnitName(db_, unit_);
+  period_ = PeriodOfKey(definition_.kind, KeyOfPeriod(definition_.kind, period));
+
+  book_ = std::make_unique<TF1Book>();
+  TF1Book& book = *book_;
+  try {
+    LoadOperatedFrame(book, definition_.frame, unit_);
+  } catch (const std::exception&) {
+    return QString::fromUtf8(kUnreadableReportMessage);
+  }
+  {
+    BulkWrites bulk(book);
+    book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
+    book.worksheet(kFaceSheet).setMaxRow(definition_.rowCount);
+    book.worksheet(kFaceSheet).setMaxCol(definition_.colCount);
+    PrepareCells();
+    ApplyUnitFormulas();
+    const OperationContext operation = context();
+    KeepFormulas(operation, QString::fromLatin1(kSheetCalculationFormulas), FormulaSelection::CalculationOnly);
+    KeepFormulas(operation, QString::fromLatin1(kSheetAllFormulas), FormulaSelection::All);
+    QString error;
+    const std::vector<StoredFigure> figures = ReadStoredFigures(db_, definition_.number, unit_, periodKey(), error);
+    if (!error.isEmpty()) return error;
+    ShowStoredFigures(figures);
+    KeepFormulas(operation, QString::fromLatin1(kSheetLoadedFormulas), FormulaSelection::All);
+  }
+  book.setAutoRecalc(true);
+  ApplyDisplaySettings(book);
+  book.setActiveCell(1, 1);
+  book.setModified(false);
+  modified_ = summed_ = consolidated_ = eliminationOnly_ = false;
+
+  if (const QString error = RecreateHData2(db_); !error.isEmpty()) return error;
+  workTable_ = true;
+  return {};
+}
+
+void ReportOperation::PrepareCells() {
+  TF1Book& book = *book_;
+  const ChosenPeriod chosen = chosenPeriod();
+  dataCells_.clear();
+  for (int row = 1; row <= definition_.rowCount; ++row) {
+    for (int col = 1; col <= definition_.colCount; ++col) {
+      const QString record = CellAttributeAt(book, row, col);
+      const std::optional<CellKind> kind = CellKindOf(record);
+      if (!kind) continue;
+      if (IsNumericKind(*kind)) {
+        book.modifyFormat(kFaceSheet, {row, col, row, col},
+                          [](CellFormat& format) { format.numberFormat = kAmountFormat; });
+      }
+      if (*kind == CellKind::TextFetch || *kind == CellKind::NumberFetch) ClearCell(book, row, col);
+      if ((*kind == CellKind::Label || *kind == CellKind::RowNumber) && !book.hasFormula(kFaceSheet, row, col)) {
+        const CellValue value = book.value(kFaceSheet, row, col);
+        if (value.isText()) {
+          const QString titled = ApplyTitleMacros(value.asText(), chosen, unitName_);
+          if (titled.compare(value.asText(), Qt::CaseInsensitive) != 0) book.setText(kFaceSheet, row, col, titled);
+        }
+      }
+      if (*kind != CellKind::Unset && *kind != CellKind::Label && *kind != CellKind::RowNumber)
+        dataCells_.push_back({row, col, CellIdOf(record).trimmed(), *kind});
+    }
+  }
+}
+
+void ReportOperation::ApplyUnitFormulas() {
+  TF1Book& book = *book_;
+  const int unitSheet = book.findSheet(QStringLiteral("SHEET_") + unit_);
+  if (unitSheet == 0) return;
+  for (const DataCell& cell : dataCells_) {
+    if (cell.kind != CellKind::TextFetch && cell.kind != CellKind::NumberFetch) continue;
+    const QString formula = book.formula(unitSheet, cell.row, cell.col);
+    if (formula.isEmpty() || !TryWriteFormula(book, cell.row, cell.col, formula)) ClearCell(book, cell.row, cell.col);
+  }
+}
+
+void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures) {
+  TF1Book& book = *book_;
+  for (const StoredFigure& figure : figures) {
+    if (figure.row < 1 || figure.col < 1) continue;
+    if (!figure.formula.isEmpty()) {
+      TryWriteFormula(book, figure.row, figure.col, figure.formula);
+    } else if (!figure.text.isEmpty()) {
+      book.setText(kFaceSheet, figure.row, figure.col, figure.text);
+    } else if (figure.value) {
+      book.setNumber(kFaceSheet, figure.row, figure.col, AmountToDouble(*figure.value));
+    }
+  }
+}
+
+bool ReportOperation::ReplaceSummedRows() {
+  lastError_.clear();
+  cellPositions_ = ReadCellPositions(db_, definition_.number);
+  const std::vector<MemberSum> sums =
+      ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
+  if (!lastError_.isEmpty()) return false;
+
+  Transaction transaction(db_);
+  lastError_ = DeleteConsolidatedRows(db_, definition_.number, unit_, kind(), periodKey());
+  if (!lastError_.isEmpty()) return false;
+  SumMemberUnits(sums);
+  std::vector<SummedRow> rows;
+  rows.reserve(summedValues_.size());
+  for (auto it = summedValues_.cbegin(); it != summedValues_.cend(); ++it) rows.push_back({it.key(), it.value()});
+  std::sort(rows.begin(), rows.end(), [](const SummedRow& a, const SummedRow& b) { return a.cellId < b.cellId; });
+  lastError_ = InsertSummedRows(db_, definition_.number, unit_, periodKey(), rows);
+  if (lastError_.isEmpty() && !transaction.commit()) lastError_ = db_.lastError().text();
+  return lastError_.isEmpty();
+}
+
+void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums) {
+  TF1Book& book = *book_;
+  for (const DataCell& cell : dataCells_) ClearCell(book, cell.row, cell.col);
+
+  QHash<QString, QString> itemOfBaseCell;  // the first item naming each base cell
+  for (const ConsolidationItem& item : ReadConsolidationItems(db_, definition_.number)) {
+    const QString key = CellIdKey(item.baseCell);
+    if (!itemOfBaseCell.contains(key)) itemOfBaseCell.insert(key, item.cell);
+  }
+  summedValues_.clear();
+  for (const MemberSum& sum : sums) {
+    const auto item = itemOfBaseCell.constFind(CellIdKey(sum.baseCell));
+    if (item == itemOfBaseCell.cend()) continue;
+    const QString cell = CellIdKey(*item);
+    if (summedValues_.contains(cell)) continue;  // two base cells summed into one item cell: the first holds
+    summedValues_.insert(cell, sum.sum);
+    const auto position = cellPositions_.constFind(cell);
+    if (position != cellPositions_.cend())
+      book.setNumber(kFaceSheet, position->row, position->col, AmountToDouble(sum.sum));
+  }
+}
+
+void ReportOperation::ExpandReferences() {
+  TF1Book& book = *book_;
+  // The summation emptied the formula cells; the references among the kept calculation
+  // formulas go back first so that they can be read.
+  const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
+  if (kept != 0) {
+    for (const DataCell& cell : dataCells_) {
+      if (!IsFormulaKind(cell.kind) || !book.value(kFaceSheet, cell.row, cell.col).isEmpty() ||
+          book.hasFormula(kFaceSheet, cell.row, cell.col))
+        continue;
+      const QString formula = book.formula(kept, cell.row, cell.col);
+      if (!formula.isEmpty() && !ContainsFetchCall(formula) && HasPseudoCall(formula))
+        TryWriteFormula(book, cell.row, cell.col, formula);
+    }
+  }
+  const ReferenceExpansion expansion = ExpandReportReferences(context());
+  referenceErrors_ = expansion.queryErrors;
+  if (!expansion.error.isEmpty()) referenceErrors_ << expansion.error;
+}
+
+void ReportOperation::ClearZeroFormulaCells() {
+  TF1Book& book = *book_;
+  book.recalc();
+  const Worksheet& face = book.worksheet(kFaceSheet);
+  for (const DataCell& cell : dataCells_) {
+    if (cell.kind == CellKind::NumberInput || cell.kind == CellKind::TextInput) continue;
+    if (cell.row > face.LastRow() || cell.col > face.LastCol()) continue;
+    const CellValue value = book.value(kFaceSheet, cell.row, cell.col);
+    if (value.isNumber() && value.asNumber() == 0) ClearCell(book, cell.row, cell.col);
+  }
+}
+
+bool ReportOperation::RunSummation() {
+  summed_ = true;
+  {
+    BulkWrites bulk(*book_);
+    if (!ReplaceSummedRows()) return false;
+    modified_ = true;
+    ExpandReferences();
+    ClearZeroFormulaCells();
+  }
+  ApplyDisplaySettings(*book_);
+  return true;
+}
+
+bool ReportOperation::RunConsolidation() {
+  if (ReadConsolidationItems(db_, definition_.number).empty()) {
+    ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
+    return false;
+  }
+  {
+    BulkWrites bulk(*book_);
+    if (!ReplaceSummedRows()) return false;
+    modified_ = true;
+    ExpandReferences();
+    if (!Eliminate()) return false;
+  }
+  if (!eliminationOnly_) RunCalculation();
+  ApplyDisplaySettings(*book_);
+  consolidated_ = true;
+  return true;
+}
+
+bool ReportOperation::Eliminate() {
+  TF1Book& book = *book_;
+  const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
+  std::vector<WorkRow> rows;
+  QSet<QString> done;
+  for (const ConsolidationItem& item : ReadConsolidationItems(db_, definition_.number)) {
+    const QString cell = CellIdKey(item.cell);
+    const auto position = cellPositions_.constFind(cell);
+    if (position == cellPositions_.cend() || done.contains(cell)) continue;
+    done.insert(cell);
+    WorkRow row{item.cell, position->row, position->col, totals.EliminationTotal(item.cell, QStringLiteral("1")),
+                totals.EliminationTotal(item.cell, QStringLiteral("2")), summedValues_.value(cell, 0)};
+    const Amount result = EliminatedValue(item.direction, row.summed, row.debit, row.credit);
+    book.setNumber(kFaceSheet, row.row, row.col, AmountToDouble(result));
+    rows.push_back(row);
+  }
+  const ChosenPeriod chosen = chosenPeriod();
+  lastError_ = ReplaceWorkRows(db_, definition_.number, unit_, chosen.year, chosen.month, chosen.day, rows);
+  return lastError_.isEmpty();
+}
+
+bool ReportOperation::RunElimination() {
+  eliminationOnly_ = true;
+  const bool done = RunConsolidation();
+  eliminationOnly_ = false;
+  return done;
+}
+
+void ReportOperation::RunCalculation() {
+  TF1Book& book = *book_;
+  const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
+  if (kept == 0) return;
+  const OperationContext operation = context();
+  BulkWrites bulk(book);
+  for (int row = 1; row <= definition_.rowCount; ++row) {
+    for (int col = 1; col <= definition_.colCount; ++col) {
+      QString formula = book.formula(kept, row, col);
+      if (formula.isEmpty() || ContainsFetchCall(formula)) continue;
+      const std::optional<CellKind> kind = CellKindOf(CellAttributeAt(book, row, col));
+      if (kind && IsFormulaKind(*kind)) {
+        QString error;
+        const QString expanded = ExpandFormula(operation, formula, error, referenceErrors_);
+        if (error.isEmpty()) formula = expanded;
+        else referenceErrors_ << error;
+      }
+      TryWriteFormula(book, row, col, formula);
+    }
+  }
+}
+
+QString ReportOperation::SaveReportData() {
+  const TF1Book& book = *book_;
+  const QHash<QString, WorkRow> work = ReadWorkRows(db_, definition_.number, unit_);
+  std::vector<SavedFigure> figures;
+  figures.reserve(dataCells_.size());
+  for (const DataCell& cell : dataCells_) {
+    if (cell.id.isEmpty()) continue;
+    const QString formula = book.formula(kFaceSheet, cell.row, cell.col);
+    const CellValue value = book.value(kFaceSheet, cell.row, cell.col);
+    if (formula.isEmpty() && value.isEmpty()) continue;
+    SavedFigure figure;
+    figure.cellId = cell.id;
+    if (IsNumericKind(cell.kind)) {
+      figure.value = AmountFromDouble(book.number(kFaceSheet, cell.row, cell.col));
+    } else {
+      figure.text = value.toString();
+    }
+    if (summed_ && !formula.isEmpty()) figure.formula = formula;
+    if (const auto row = work.constFind(CellIdKey(cell.id)); row != work.cend()) figure.work = *row;
+    figures.push_back(std::move(figure));
+  }
+  const QString error = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures);
+  if (!error.isEmpty()) return error;
+  modified_ = false;
+  book_->setModified(false);
+  book_->setSheet(kFaceSheet);
+  return {};
+}
+
+bool ReportOperation::ClearReportData() {
+  if (!AskYesNo(QStringLiteral("提示:"), QStringLiteral("您确定要完全清除当前报表的数据吗?"))) return false;
+  BulkWrites bulk(*book_);
+  for (const DataCell& cell : dataCells_) ClearCell(*book_, cell.row, cell.col);
+  book_->setSheet(kFaceSheet);
+  return true;
+}
+
+}  // namespace kq

@@ -1,0 +1,122 @@
+#pragma once
+// One consolidated report operated for one unit and period, without any window: loading the
+// frame and the stored figures, "汇总", "合并", "抵销", "运算", saving and clearing. The
+// operation window shows its book; the command line prints it.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "calc/cell_attribute.h"
+#include "calc/operation_context.h"
+#include "calc/period_kind.h"
+#include "env/database.h"
+#include "operate/amount.h"
+#include "operate/consolidation_queries.h"
+#include "operate/report_definition.h"
+#include "operate/report_storage.h"
+#include "operate/title_macros.h"
+#include "sheet/cell_range.h"
+
+namespace kq {
+
+class TF1Book;
+
+// A cell of the report area with an id and a data kind (A to F).
+struct DataCell {
+  int row = 0;
+  int col = 0;
+  QString id;
+  CellKind kind = CellKind::Unset;
+};
+
+inline constexpr const char* kNoItemsCaption = "警告！";
+inline constexpr const char* kNoItemsMessage =
+    "该表未设置合并项目，无法进行合并操作，请在合并报表定义中设置合并项目";
+inline constexpr const char* kUnreadableReportMessage =
+    "您所选定的报表不存在或已被损坏,系统不能读取该报表!\n\r请重新选择其它报表!";
+
+class ReportOperation {
+ public:
+  explicit ReportOperation(QSqlDatabase db = ReportDatabase());
+  ~ReportOperation();  // drops the work table
+  ReportOperation(const ReportOperation&) = delete;
+  ReportOperation& operator=(const ReportOperation&) = delete;
+
+  // Loads the report for the unit and period (the parts the report's kind does not use are
+  // ignored). Returns the message of a failure, empty on success.
+  QString Open(const QString& report, const QString& unit, const CurrentPeriod& period);
+
+  TF1Book& book() { return *book_; }
+  const TF1Book& book() const { return *book_; }
+  const ReportDefinition& definition() const { return definition_; }
+  const QString& unit() const { return unit_; }
+  ReportKind kind() const { return definition_.kind; }
+  const CurrentPeriod& period() const { return period_; }
+  PeriodKey periodKey() const { return KeyOfPeriod(definition_.kind, period_); }
+  ChosenPeriod chosenPeriod() const { return ChosenPeriodOf(definition_.kind, period_); }
+  QString caption() const;
+  QString statusText() const;
+  // The cells of kinds A to F, row by row.
+  const std::vector<DataCell>& dataCells() const { return dataCells_; }
+  OperationContext context() const;
+
+  bool modified() const { return modified_; }
+  void setModified(bool modified) { modified_ = modified; }
+  bool summed() const { return summed_; }
+  bool consolidated() const { return consolidated_; }
+  bool eliminationOnly() const { return eliminationOnly_; }
+
+  // "汇总": the period's rows are replaced by the member units' sums; references expanded;
+  // formula cells left at 0 are cleared. False when the database refused (lastError()).
+  bool RunSummation();
+  // "合并": summation, elimination by the vouchers, then "运算". False without items (the
+  // warning has been shown) or when the database refused.
+  bool RunConsolidation();
+  // "抵销": "合并" without "运算".
+  bool RunElimination();
+  // "运算": the calculation formulas written back with their report references expanded,
+  // then the book recalculated.
+  void RunCalculation();
+  // "保存": replaces the period's stored rows by the book's figures. Error text, empty on success.
+  QString SaveReportData();
+  // "清除报表数据(&D)": after a Yes, the contents of every cell of kinds A to F are cleared.
+  bool ClearReportData();
+
+  // The last database error of a run; empty when it succeeded.
+  const QString& lastError() const { return lastError_; }
+  // References that could not be read during the last run (shown as 0 or empty).
+  const QStringList& referenceErrors() const { return referenceErrors_; }
+
+ private:
+  void PrepareCells();
+  void ApplyUnitFormulas();
+  void ShowStoredFigures(const std::vector<StoredFigure>& figures);
+  bool ReplaceSummedRows();
+  void SumMemberUnits(const std::vector<MemberSum>& sums);
+  void ExpandReferences();
+  bool Eliminate();
+  void ClearZeroFormulaCells();
+
+  QSqlDatabase db_;
+  std::unique_ptr<TF1Book> book_;
+  ReportDefinition definition_;
+  QString unit_;
+  QString unitName_;
+  CurrentPeriod period_;
+  std::vector<DataCell> dataCells_;
+  QHash<QString, CellPos> cellPositions_;  // TBB_HCELL, read by each run
+  QHash<QString, Amount> summedValues_;    // item cell id -> summed value of the last run
+  bool modified_ = false;
+  bool summed_ = false;
+  bool consolidated_ = false;
+  bool eliminationOnly_ = false;
+  bool workTable_ = false;
+  QString lastError_;
+  QStringList referenceErrors_;
+};
+
+}  // namespace kq

@@ -1,0 +1,149 @@
+#include "operate/report_storage.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "operate/consolidation_queries.h"
+
+namespace kq {
+
+namespace {
+
+QVariant AmountBinding(Amount amount) { return AmountToText(amount); }
+QVariant NullAmount() { return QVariant(QMetaType::fromType<QString>()); }
+QVariant OptionalText(const std::optional<QString>& text) {
+  return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
+}
+
+// Runs a prepared statement once per row of bound values.
+class Batch {
+ public:
+  Batch(QSqlDatabase db, const QString& sql) : query_(db) { prepared_ = query_.prepare(sql); }
+  QString run(const QVariantList& values) {
+    if (!prepared_) return query_.lastError().text();
+    for (qsizetype i = 0; i < values.size(); ++i) query_.bindValue(int(i), values[i]);
+    return query_.exec() ? QString() : query_.lastError().text();
+  }
+
+ private:
+  QSqlQuery query_;
+  bool prepared_ = false;
+};
+
+}  // namespace
+
+std::vector<StoredFigure> ReadStoredFigures(QSqlDatabase db, const QString& report, const QString& unit,
+                                            const PeriodKey& key, QString& error) {
+  std::vector<StoredFigure> figures;
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  error = OpenOrExec(
+      query,
+      QStringLiteral(
+          "SELECT TBB_HDATA.FHDATA_EXPRE, TBB_HDATA.FHDATA_TEXT, TBB_HDATA.FHDATA_VALUE, TBB_HCELL.FHCELL_RNO,"
+          " TBB_HCELL.FHCELL_CNO FROM TBB_HDATA LEFT OUTER JOIN TBB_HCELL ON (TBB_HDATA.FHBB_NO = TBB_HCELL.FHBB_NO)"
+          " AND (TBB_HDATA.FHCELL_ID = TBB_HCELL.FHCELL_ID) WHERE TBB_HDATA.FHDW_NO = ? AND TBB_HDATA.FHBB_NO = ?"
+          " AND TBB_HDATA.FHDATA_YEAR = ? AND TBB_HDATA.FHDATA_MON = ? AND TBB_HDATA.FHDATA_DAY = ?"),
+      false, {unit, report, key.year, key.month, key.day});
+  if (!error.isEmpty()) return figures;
+  while (query.next()) {
+    if (query.value(3).isNull() || query.value(4).isNull()) continue;
+    StoredFigure figure;
+    figure.formula = query.value(0).toString();
+    figure.text = query.value(1).toString();
+    figure.value = AmountFromVariant(query.value(2));
+    if (figure.formula.isEmpty() && figure.text.isEmpty() && !figure.value) continue;
+    figure.row = qRound(query.value(3).toDouble());
+    figure.col = qRound(query.value(4).toDouble());
+    figures.push_back(figure);
+  }
+  return figures;
+}
+
+QString DeleteConsolidatedRows(QSqlDatabase db, const QString& report, const QString& unit, ReportKind kind,
+                               const PeriodKey& key) {
+  const BoundSql period =
+      PeriodCondition(kind, key, QStringLiteral("FHDATA_YEAR"), QStringLiteral("FHDATA_MON"), QStringLiteral("FHDATA_DAY"));
+  QSqlQuery query(db);
+  return ExecQuery(query, QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND ") + period.sql,
+                   QVariantList{report, unit} + period.values);
+}
+
+QString InsertSummedRows(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
+                         const std::vector<SummedRow>& rows) {
+  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_HVALUE, FHDATA_YEAR,"
+                                  " FHDATA_MON, FHDATA_DAY) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+  for (const SummedRow& row : rows) {
+    const QString error = insert.run({report, row.cellId, unit, AmountBinding(row.summed), key.year, key.month, key.day});
+    if (!error.isEmpty()) return error;
+  }
+  return {};
+}
+
+QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& unit, int year, int month, int day,
+                        const std::vector<WorkRow>& rows) {
+  Transaction transaction(db);
+  QSqlQuery clear(db);
+  if (const QString error = ExecQuery(clear, QStringLiteral("DELETE FROM TBB_HDATA2")); !error.isEmpty()) return error;
+  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA2 (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON,"
+                                  " FHDATA_DAY, FHDATA_JVALUE, FHDATA_DVALUE, FHDATA_HVALUE, FHCELL_RNO, FHCELL_CNO)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  for (const WorkRow& row : rows) {
+    const QString error = insert.run({report, row.cellId, unit, year, month, day, AmountBinding(row.debit),
+                                      AmountBinding(row.credit), AmountBinding(row.summed), row.row, row.col});
+    if (!error.isEmpty()) return error;
+  }
+  return transaction.commit() ? QString() : db.lastError().text();
+}
+
+QHash<QString, WorkRow> ReadWorkRows(QSqlDatabase db, const QString& report, const QString& unit) {
+  QHash<QString, WorkRow> rows;
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  if (!OpenOrExec(query,
+                  QStringLiteral("SELECT FHCELL_ID, FHDATA_JVALUE, FHDATA_DVALUE, FHDATA_HVALUE, FHCELL_RNO, FHCELL_CNO"
+                                 " FROM TBB_HDATA2 WHERE FHBB_NO = ? AND FHDW_NO = ?"),
+                  false, {report, unit})
+           .isEmpty())
+    return rows;
+  while (query.next()) {
+    WorkRow row;
+    row.cellId = query.value(0).toString().trimmed();
+    row.debit = AmountFromVariant(query.value(1)).value_or(0);
+    row.credit = AmountFromVariant(query.value(2)).value_or(0);
+    row.summed = AmountFromVariant(query.value(3)).value_or(0);
+    row.row = qRound(query.value(4).toDouble());
+    row.col = qRound(query.value(5).toDouble());
+    rows.insert(CellIdKey(row.cellId), row);
+  }
+  return rows;
+}
+
+QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
+                             const std::vector<SavedFigure>& figures) {
+  Transaction transaction(db);
+  QSqlQuery remove(db);
+  const QString removed = ExecQuery(remove,
+                                    QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND"
+                                                   " FHDATA_YEAR = ? AND FHDATA_MON = ? AND FHDATA_DAY = ?"),
+                                    {report, unit, key.year, key.month, key.day});
+  if (!removed.isEmpty()) return removed;
+  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON,"
+                                  " FHDATA_DAY, FHDATA_VALUE, FHDATA_TEXT, FHDATA_EXPRE, FHDATA_JVALUE, FHDATA_DVALUE,"
+                                  " FHDATA_HVALUE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  for (const SavedFigure& figure : figures) {
+    const QString error = insert.run(
+        {report, figure.cellId, unit, key.year, key.month, key.day, AmountBinding(figure.value),
+         OptionalText(figure.text), OptionalText(figure.formula),
+         figure.work ? AmountBinding(figure.work->debit) : NullAmount(),
+         figure.work ? AmountBinding(figure.work->credit) : NullAmount(),
+         figure.work ? AmountBinding(figure.work->summed) : NullAmount()});
+    if (!error.isEmpty()) return error;
+  }
+  return transaction.commit() ? QString() : db.lastError().text();
+}
+
+}  // namespace kq
