@@ -241,34 +241,54 @@ void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF 
           ++to;
       }
       const double ownWidth = cols.size(col) - 2 * padding;
-      if (!wrap && !cell.isNumber && metrics.horizontalAdvance(text) > ownWidth) {
-        const double needed = metrics.horizontalAdvance(text) + 2 * padding;
+      double textWidth = metrics.horizontalAdvance(text);
+      if (!wrap && !cell.isNumber && textWidth > ownWidth) {
+        const double needed = textWidth + 2 * padding;
         auto span = [&] { return cols.start(to) + cols.size(to) - cols.start(from); };
         if (horizontal != Qt::AlignRight)
           while (span() < needed && to < range.right && isFree(to + 1)) ++to;
         if (horizontal != Qt::AlignLeft)
           while (span() < needed && from > range.left && isFree(from - 1)) --from;
       }
-      if (cell.isNumber && !wrap && metrics.horizontalAdvance(text) > ownWidth) {
+      if (cell.isNumber && !wrap && textWidth > ownWidth) {
         const double hash = metrics.horizontalAdvance(QLatin1Char('#'));
         text = QString(std::max(1, static_cast<int>(ownWidth / hash)), QLatin1Char('#'));
+        textWidth = metrics.horizontalAdvance(text);
       }
-      if (cell.format.hAlign == HAlign::Fill && !text.isEmpty()) {
-        const double advance = metrics.horizontalAdvance(text);
-        const int copies = advance > 0 ? std::max(1, static_cast<int>(ownWidth / advance)) : 1;
-        text = text.repeated(copies);
+      if (cell.format.hAlign == HAlign::Fill && textWidth > 0) {
+        text = text.repeated(std::max(1, static_cast<int>(ownWidth / textWidth)));
+        textWidth = metrics.horizontalAdvance(text);
       }
 
       const QRectF box(origin.x() + cols.start(from), top,
                        cols.start(to) + cols.size(to) - cols.start(from), height);
-      painter.save();
-      painter.setClipRect(box, Qt::IntersectClip);
+      const QRectF inner = box.adjusted(padding, padding / 2, -padding, -padding / 2);
       painter.setFont(font);
       painter.setPen(OrBlack(cell.format.font.color));
-      const int flags = static_cast<int>(horizontal | VerticalFlags(cell.format.vAlign)) |
-                        (wrap ? Qt::TextWordWrap : 0);
-      painter.drawText(box.adjusted(padding, padding / 2, -padding, -padding / 2), flags, text);
-      painter.restore();
+      if (wrap) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        const int flags =
+            static_cast<int>(horizontal | VerticalFlags(cell.format.vAlign)) | Qt::TextWordWrap;
+        painter.drawText(inner, flags, text);
+        painter.restore();
+        continue;
+      }
+      // One line placed by hand: much cheaper than a text layout per cell.
+      const double x = horizontal == Qt::AlignLeft    ? inner.left()
+                       : horizontal == Qt::AlignRight ? inner.right() - textWidth
+                                                      : inner.center().x() - textWidth / 2;
+      const double y = cell.format.vAlign == VAlign::Top ? inner.top() + metrics.ascent()
+                       : cell.format.vAlign == VAlign::Center
+                           ? inner.center().y() + (metrics.ascent() - metrics.descent()) / 2
+                           : inner.bottom() - metrics.descent();
+      const bool overflows = textWidth > inner.width() || metrics.height() > box.height();
+      if (overflows) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+      }
+      painter.drawText(QPointF(x, y), text);
+      if (overflows) painter.restore();
     }
 
     for (int col = range.left; col <= range.right; ++col) {

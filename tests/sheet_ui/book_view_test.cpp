@@ -340,12 +340,15 @@ TEST_F(BookViewTest, LargeBookPaintsOnlyTheVisibleCells) {
     view->horizontalScrollBar()->setValue(top == 1 ? 1 : 60);
     const GridGeometry g = view->geometry();
     const int visible = static_cast<int>(g.rows.sizes.size() * g.cols.sizes.size());
-    QElapsedTimer timer;
-    timer.start();
-    view->viewport()->grab();
-    const qint64 nanoseconds = timer.nsecsElapsed();
-    std::cout << "one screen from row " << top << ": " << view->lastPaintedCellCount()
-              << " cells in " << nanoseconds / 1000 << " us\n";
+    // The first paint of a screen, then the same screen again (fonts and glyphs cached).
+    for (const char* pass : {"first", "again"}) {
+      QElapsedTimer timer;
+      timer.start();
+      view->viewport()->grab();
+      std::cout << "one screen from row " << top << " (" << pass
+                << "): " << view->lastPaintedCellCount() << " cells in "
+                << timer.nsecsElapsed() / 1000 << " us\n";
+    }
     EXPECT_EQ(view->lastPaintedCellCount(), visible);
     EXPECT_LT(visible, 1000);
     EXPECT_GT(visible, 100);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace kq {
@@ -124,7 +125,14 @@ void F1BookView::setBook(std::shared_ptr<TF1Book> book) {
 }
 
 void F1BookView::connectBook() {
-  connect(book_.get(), &TF1Book::changed, this, [this](int) { refresh(); });
+  // A loop writing many cells signals each write: refresh once when control returns.
+  connect(book_.get(), &TF1Book::changed, this, [this](int) {
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (refreshPending_) refresh();
+    });
+  });
 }
 
 const BookView& F1BookView::view() const { return book_->view(); }
@@ -137,6 +145,7 @@ void F1BookView::setView(const BookView& view) {
 }
 
 void F1BookView::refresh() {
+  refreshPending_ = false;
   syncTabs();
   updateScrollBars();
   showActiveEntry();

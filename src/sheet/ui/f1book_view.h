@@ -139,6 +139,7 @@ class F1BookView : public QAbstractScrollArea {
   bool dragging_ = false;
   int lastPaintedCells_ = 0;
   bool updatingTabs_ = false;
+  bool refreshPending_ = false;
 };
 
 }  // namespace kq

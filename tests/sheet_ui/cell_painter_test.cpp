@@ -1,0 +1,130 @@
+#include "sheet/cell_painter.h"
+#include "sheet/f1book.h"
+#include "sheet/worksheet.h"
+#include "ui_application.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace kq {
+namespace {
+
+// Paints `range` of sheet 1 at the image origin, 100 % on a 96 dpi screen.
+QImage Paint(const TF1Book& book, const CellRange& range, CellPaintOptions options = {}) {
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  CellPainter cells(book, 1, options);
+  cells.paintRange(painter, range, QPointF(0, 0));
+  return image;
+}
+
+int DarkPixels(const QImage& image, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  return count;
+}
+
+class CellPainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::EnsureApplication();
+    sheet().setDefaultColWidth(1500);  // 100 pixels
+    sheet().setDefaultRowHeight(300);  // 20 pixels
+  }
+  Worksheet& sheet() { return book.worksheet(1); }
+  // Pixel box of a cell of a range painted from A1.
+  static QRect Box(int row, int col) { return {(col - 1) * 100, (row - 1) * 20, 100, 20}; }
+
+  TF1Book book;
+};
+
+TEST_F(CellPainterTest, ZeroValuesAreBlankOnlyWhenHidden) {
+  book.setNumber(1, 1, 1, 0);
+  book.setFormula(1, 1, 2, QStringLiteral("A1*2"));
+  for (const bool show : {true, false}) {
+    CellPaintOptions options;
+    options.showZeroValues = show;
+    options.showGridLines = false;
+    const QImage image = Paint(book, {1, 1, 1, 2}, options);
+    EXPECT_EQ(DarkPixels(image, Box(1, 1)) > 0, show);
+    EXPECT_EQ(DarkPixels(image, Box(1, 2)) > 0, show);
+  }
+}
+
+TEST_F(CellPainterTest, GridLinesFollowTheOption) {
+  for (const bool grid : {true, false}) {
+    CellPaintOptions options;
+    options.showGridLines = grid;
+    const QImage image = Paint(book, {1, 1, 2, 2}, options);
+    EXPECT_EQ(QColor(image.pixel(99, 10)) == options.gridColor, grid);
+    EXPECT_EQ(QColor(image.pixel(50, 19)) == options.gridColor, grid);
+  }
+}
+
+TEST_F(CellPainterTest, LongTextSpillsOnlyIntoEmptyNeighbours) {
+  const QString text = QStringLiteral("合并资产负债表合并资产负债表合并资产负债表");
+  book.setText(1, 1, 1, text);
+  book.setText(1, 2, 1, text);
+  book.setNumber(1, 2, 2, 1);
+  CellPaintOptions options;
+  options.showGridLines = false;
+  const QImage image = Paint(book, {1, 1, 2, 3}, options);
+  EXPECT_GT(DarkPixels(image, Box(1, 2)), 30);  // row 1: B is empty, the title runs on
+  // Row 2: B holds a number; only its digit is drawn there, right-aligned.
+  EXPECT_EQ(DarkPixels(image, Box(2, 2).adjusted(0, 0, -30, 0)), 0);
+}
+
+TEST_F(CellPainterTest, NumbersTooWideShowHashesAndFormatsApply) {
+  sheet().setColWidth(1, 300);  // 20 pixels
+  book.setNumber(1, 1, 1, 123456789);
+  book.setNumber(1, 1, 2, 1234.5);
+  CellFormat format;
+  format.numberFormat = QStringLiteral("#,##0.00");
+  format.fill = {1, QColor(200, 230, 255), QColor()};
+  book.setFormat(1, 1, 2, format);
+  const QImage image = Paint(book, {1, 1, 1, 2});
+  EXPECT_GT(DarkPixels(image, QRect(0, 0, 20, 20)), 0);
+  EXPECT_EQ(DarkPixels(image, QRect(20, 0, 100, 20)) > 0, true);
+  EXPECT_EQ(QColor(image.pixel(22, 2)), QColor(200, 230, 255));
+  EXPECT_EQ(book.formattedText(1, 1, 2), QStringLiteral("1,234.50"));
+}
+
+TEST_F(CellPainterTest, HiddenColumnsTakeNoSpaceAndAreNotPainted) {
+  sheet().setColHidden(2, true);
+  book.setText(1, 1, 3, QStringLiteral("期末数"));
+  CellPainter cells(book, 1, {});
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  cells.paintRange(painter, {1, 1, 3, 3}, QPointF(0, 0));
+  EXPECT_EQ(cells.cellsPainted(), 6);
+  const TrackLayout cols = LayoutCols(sheet(), 1, 3, 1.0 / 15);
+  EXPECT_EQ(cols.size(2), 0);
+  EXPECT_EQ(cols.start(3), 100);
+  EXPECT_GT(DarkPixels(image, Box(1, 2)), 0);  // column C now sits where B was
+}
+
+TEST_F(CellPainterTest, OneScreenOfNumbersPaintTime) {
+  for (int row = 1; row <= 40; ++row)
+    for (int col = 1; col <= 13; ++col) book.setNumber(1, row, col, row * 1000.25 + col);
+  sheet().setDefaultColWidth(1080);
+  sheet().setDefaultRowHeight(290);
+  QImage image(1024, 800, QImage::Format_RGB32);
+  QPainter painter(&image);
+  CellPainter cells(book, 1, {});
+  cells.paintRange(painter, {1, 1, 40, 13}, QPointF(0, 0));  // warms the glyph cache
+  QElapsedTimer timer;
+  timer.start();
+  cells.paintRange(painter, {1, 1, 40, 13}, QPointF(0, 0));
+  std::cout << "cell painter, 40 x 13 cells: " << timer.nsecsElapsed() / 1000 << " us\n";
+  EXPECT_EQ(cells.cellsPainted(), 2 * 40 * 13);
+}
+
+}  // namespace
+}  // namespace kq
