@@ -73,8 +73,7 @@ void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledForm
     id = freeFormulas.back();
     freeFormulas.pop_back();
   } else {
-    id = static_cast<std::uint32_t>(formulas.size());
-    formulas.emplace_back();
+    id = formulas.append();
   }
   FormulaCell& formula = formulas[id];
   if (!formula.sheet) {
@@ -111,8 +110,6 @@ const FormulaCell* BookEngine::formulaAt(const Worksheet* sheet, int row, int co
   if (!slot || slot->formula == kNone) return nullptr;
   return &formulas[slot->formula];
 }
-
-QString BookEngine::formulaText(std::uint32_t id) { return formulas[id].text; }
 
 void BookEngine::addCellListener(Worksheet* sheet, int row, int col, std::uint32_t id) {
   CellSlot& slot = sheet->cells().slot(row, col);
@@ -212,14 +209,15 @@ void BookEngine::markDirty(std::uint32_t id) {
   if (formula.state != FormulaCell::State::Clean) return;
   formula.state = FormulaCell::State::Dirty;
   dirty.push_back(id);
-  std::vector<std::uint32_t> work{id};
-  propagate(work);
+  work_.clear();
+  work_.push_back(id);
+  propagate(work_);
 }
 
 void BookEngine::cellChanged(Worksheet* sheet, int row, int col) {
-  std::vector<std::uint32_t> work;
-  reachFromCell(sheet, row, col, work);
-  propagate(work);
+  work_.clear();
+  reachFromCell(sheet, row, col, work_);
+  propagate(work_);
 }
 
 void BookEngine::nameChanged(std::uint32_t nameId) {
@@ -379,7 +377,8 @@ void BookEngine::markAllDirty() {
 }
 
 void BookEngine::rewriteReferences(const std::function<bool(RefData&)>& change) {
-  for (FormulaCell& formula : formulas) {
+  for (std::uint32_t id = 0; id < formulas.size(); ++id) {
+    FormulaCell& formula = formulas[id];
     if (!formula.sheet) continue;
     bool changed = false;
     for (RefData& ref : formula.code.refs) changed = change(ref) || changed;

@@ -29,7 +29,28 @@ struct FormulaCell {
   State state = State::Clean;
   bool circular = false;
   CompiledFormula code;
-  QString text;  // the formula as written, without "="
+  QString text;  // the formula as written, with or without its leading "="
+
+  QString formulaText() const { return text.startsWith(u'=') ? text.mid(1) : text; }
+  QString entryText() const { return text.startsWith(u'=') ? text : u'=' + text; }
+};
+
+// Formula entries in fixed chunks: growing never moves an entry or copies the table.
+class FormulaTable {
+ public:
+  FormulaCell& operator[](std::uint32_t id) { return chunks_[id >> kShift][id & kMask]; }
+  const FormulaCell& operator[](std::uint32_t id) const { return chunks_[id >> kShift][id & kMask]; }
+  std::uint32_t size() const { return size_; }
+  std::uint32_t append() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<FormulaCell[]>(kMask + 1));
+    return size_++;
+  }
+
+ private:
+  static constexpr std::uint32_t kShift = 12;
+  static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+  std::vector<std::unique_ptr<FormulaCell[]>> chunks_;
+  std::uint32_t size_ = 0;
 };
 
 struct DefinedName {
@@ -74,7 +95,6 @@ struct BookEngine final : FormulaSymbols {
   void setCellFormula(Worksheet* sheet, int row, int col, CompiledFormula code, QString text);
   void removeCellFormula(CellSlot& slot);
   const FormulaCell* formulaAt(const Worksheet* sheet, int row, int col) const;
-  QString formulaText(std::uint32_t id);
 
   // Dependencies.
   void registerDependencies(std::uint32_t id);
@@ -107,7 +127,7 @@ struct BookEngine final : FormulaSymbols {
   std::vector<std::unique_ptr<Worksheet>> sheets;
   std::vector<CellFormat> formats;
   QHash<CellFormat, std::uint32_t> formatIds;
-  std::vector<FormulaCell> formulas;
+  FormulaTable formulas;
   std::vector<std::uint32_t> freeFormulas;
   std::vector<DefinedName> names;
   QHash<QString, std::uint32_t> nameIds;  // upper-cased name -> index
@@ -117,6 +137,7 @@ struct BookEngine final : FormulaSymbols {
   std::size_t staleRegistrations = 0;
   std::vector<std::uint32_t> dirty;
   bool autoRecalc = true;
+  std::vector<std::uint32_t> work_;  // scratch of the dirty propagation
   std::uint64_t evaluationCount = 0;  // formulas computed so far
   Evaluator evaluator;
 

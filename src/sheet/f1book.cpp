@@ -115,7 +115,7 @@ void TF1Book::setValue(int sheet, int row, int col, const CellValue& cellValue) 
 QString TF1Book::entry(int sheet, int row, int col) const {
   if (sheet < 1 || sheet > NumSheets()) return {};
   const Worksheet& ws = *engine_->sheets[sheet - 1];
-  if (const FormulaCell* formula = engine_->formulaAt(&ws, row, col)) return u'=' + formula->text;
+  if (const FormulaCell* formula = engine_->formulaAt(&ws, row, col)) return formula->entryText();
   return value(sheet, row, col).toString();
 }
 
@@ -143,7 +143,7 @@ void TF1Book::setEntry(int sheet, int row, int col, const QString& text) {
 QString TF1Book::formula(int sheet, int row, int col) const {
   if (sheet < 1 || sheet > NumSheets()) return {};
   const FormulaCell* formula = engine_->formulaAt(engine_->sheets[sheet - 1].get(), row, col);
-  return formula ? formula->text : QString();
+  return formula ? formula->formulaText() : QString();
 }
 
 void TF1Book::setFormula(int sheet, int row, int col, const QString& formula) {
@@ -155,7 +155,7 @@ void TF1Book::setFormula(int sheet, int row, int col, const QString& formula) {
     return;
   }
   CompiledFormula code = engine_->compile(text, &ws);
-  engine_->setCellFormula(&ws, row, col, std::move(code), text.toString());
+  engine_->setCellFormula(&ws, row, col, std::move(code), formula);  // shared, not copied
   engine_->afterEdit();
   touch(sheet);
 }

@@ -223,15 +223,24 @@ std::optional<ParsedCell> ParseCellToken(QStringView span) {
 
 class Parser {
  public:
-  Parser(QStringView text, Worksheet* sheet, FormulaSymbols& symbols)
-      : lexer_(text), sheet_(sheet), symbols_(symbols) {
+  // `scratch` collects the code; the result is copied out at its exact size.
+  Parser(QStringView text, Worksheet* sheet, FormulaSymbols& symbols, CompiledFormula& scratch)
+      : lexer_(text), sheet_(sheet), symbols_(symbols), out_(scratch) {
+    out_.code.clear();
+    out_.refs.clear();
+    out_.texts.clear();
     advance();
   }
 
   CompiledFormula parse() {
     expression();
     if (token_.kind != Tok::End) Lexer::fail(QStringLiteral("unexpected text"), token_.start);
-    return std::move(out_);
+    CompiledFormula result;
+    result.code.assign(out_.code.begin(), out_.code.end());
+    result.refs.assign(out_.refs.begin(), out_.refs.end());
+    result.texts.assign(std::make_move_iterator(out_.texts.begin()),
+                        std::make_move_iterator(out_.texts.end()));
+    return result;
   }
 
  private:
@@ -477,7 +486,7 @@ class Parser {
   Token token_;
   Worksheet* sheet_;
   FormulaSymbols& symbols_;
-  CompiledFormula out_;
+  CompiledFormula& out_;
 };
 
 bool IsPlainSheetName(const QString& name) {
@@ -524,7 +533,8 @@ QString QuoteSheetName(const QString& name) {
 }
 
 CompiledFormula CompileFormula(QStringView text, Worksheet* sheet, FormulaSymbols& symbols) {
-  return Parser(text, sheet, symbols).parse();
+  thread_local CompiledFormula scratch;
+  return Parser(text, sheet, symbols, scratch).parse();
 }
 
 QString RenderFormula(const CompiledFormula& code, const FormulaSymbols& symbols) {
