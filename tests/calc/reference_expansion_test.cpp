@@ -86,6 +86,17 @@ TEST_P(ReferenceExpansionTest, MissingFiguresBecomeZeroOrEmptyText) {
             QStringLiteral("(\"\")&\"x\""));
 }
 
+TEST_P(ReferenceExpansionTest, AFailedQueryReadsAsZeroOrEmptyText) {
+  Exec(QStringLiteral("drop table TBB_HDATA"));
+  SetReportCell(book_, 1, 1, u'B', QStringLiteral("=CHOOSE(它表数据,0,\"0002\",\"5\",\"02\",\"\")+1"));
+  SetReportCell(book_, 1, 2, u'A', QStringLiteral("=CHOOSE(它表数据,\"\",\"0002\",\"8\",\"02\",\"\")"));
+  const ReferenceExpansion expansion = ExpandReportReferences(context_);
+  EXPECT_TRUE(expansion.error.isEmpty());
+  EXPECT_EQ(expansion.queryErrors.size(), 2);
+  EXPECT_EQ(book_.formula(1, 1, 1), QStringLiteral("(0)+1"));
+  EXPECT_EQ(book_.formula(1, 1, 2), QStringLiteral("(\"\")"));
+}
+
 TEST_P(ReferenceExpansionTest, TextReferencesAreQuotedAndReadBackUnchanged) {
   StoreFigure(QStringLiteral("0002"), QStringLiteral("8"), QStringLiteral("02"), 2004, 3, 0, 0,
               QStringLiteral("华东\"一\"公司"));
@@ -107,6 +118,16 @@ TEST_P(ReferenceExpansionTest, MonthRangeSumsExactlyAndSingleMonthIsOneMonth) {
   StoreFigure(QStringLiteral("0002"), QStringLiteral("5"), QStringLiteral("02"), 2004, 3, 0, -2.25);
   StoreFigure(QStringLiteral("0002"), QStringLiteral("5"), QStringLiteral("02"), 2004, 4, 0, 1000);
   EXPECT_EQ(Expand(QStringLiteral("CHOOSE(它表数据,0,\"0002\",\"5\",\"02\",\"TQ\")")), QStringLiteral("(-2.25)"));
+}
+
+TEST_P(ReferenceExpansionTest, AWeekAcrossAMonthEndReadsOnlyItsOwnDays) {
+  // Week 9 of 2004 runs from 26 February to 3 March.
+  context_.period = {ReportKind::Weekly, CurrentPeriod{2004, 0, 0, 9, 0}};
+  const std::pair<std::pair<int, int>, double> rows[] = {
+      {{2, 25}, 1000}, {{2, 26}, 1}, {{2, 29}, 2}, {{3, 1}, 4}, {{3, 3}, 8}, {{3, 4}, 1000}, {{3, 27}, 1000}};
+  for (const auto& [date, value] : rows)
+    StoreFigure(QStringLiteral("0003"), QStringLiteral("5"), QStringLiteral("02"), 2004, date.first, date.second, value);
+  EXPECT_EQ(Expand(QStringLiteral("CHOOSE(它表数据,0,\"0003\",\"5\",\"02\",\"TQ\")")), QStringLiteral("(15)"));
 }
 
 TEST_P(ReferenceExpansionTest, RangeFormSumsTheRectangleBetweenTwoCells) {
