@@ -80,6 +80,9 @@ TEST(CellAttributeTest, RewritingTheAddressKeepsIdKindNameCodeAndMark) {
   EXPECT_EQ(CellAddressOf(moved), QStringLiteral("D5"));
   EXPECT_EQ(moved.left(9), record.left(9));
   EXPECT_EQ(moved.mid(41), record.mid(41));
+  const QString retyped = WithCellKind(moved, CellKind::TextInput);
+  EXPECT_EQ(CellKindOf(retyped), CellKind::TextInput);
+  EXPECT_EQ(retyped.left(8) + retyped.mid(9), moved.left(8) + moved.mid(9));
 }
 
 TEST(FetchCallTest, OnlyTheFunctionsNAndTThemselvesCount) {

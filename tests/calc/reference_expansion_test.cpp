@@ -104,6 +104,12 @@ TEST_P(ReferenceExpansionTest, TextReferencesAreQuotedAndReadBackUnchanged) {
   ExpandReportReferences(context_);
   EXPECT_EQ(book_.formula(1, 1, 1), QStringLiteral("(\"华东\"\"一\"\"公司\")"));
   EXPECT_EQ(book_.value(1, 1, 1).asText(), QStringLiteral("华东\"一\"公司"));
+
+  StoreFigure(QStringLiteral("0002"), QStringLiteral("5"), QStringLiteral("02"), 2004, 3, 0, -4);
+  SetReportCell(book_, 1, 1, u'A', QStringLiteral("=IF(CHOOSE(它表数据,0,\"0002\",\"5\",\"02\",\"\")>0,\"盈利\",\"亏损\")"));
+  ExpandReportReferences(context_);
+  EXPECT_EQ(book_.formula(1, 1, 1), QStringLiteral("IF((-4)>0,\"盈利\",\"亏损\")"));
+  EXPECT_EQ(book_.value(1, 1, 1).asText(), QStringLiteral("亏损"));
 }
 
 TEST_P(ReferenceExpansionTest, MonthRangeSumsExactlyAndSingleMonthIsOneMonth) {
