@@ -351,6 +351,14 @@ void BookEngine::evaluateOrdered(std::uint32_t root, std::vector<std::uint32_t>&
   }
 }
 
+void BookEngine::computeNow(const Worksheet* sheet, int row, int col) {
+  const CellSlot* slot = sheet->cells().find(row, col);
+  if (!slot || slot->formula == kNone) return;
+  const FormulaCell::State state = formulas[slot->formula].state;
+  computeFormula(slot->formula);
+  formulas[slot->formula].state = state;
+}
+
 void BookEngine::computeFormula(std::uint32_t id) {
   FormulaCell& formula = formulas[id];
   ++evaluationCount;

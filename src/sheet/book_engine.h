@@ -122,6 +122,9 @@ struct BookEngine final : FormulaSymbols {
   void afterEdit() {
     if (autoRecalc) recalcDirty();
   }
+  // Computes one formula from the values as they stand, leaving it due for recalculation
+  // (a formula written while AutoRecalc is off still shows a value at once).
+  void computeNow(const Worksheet* sheet, int row, int col);
 
   TF1Book& book;
   std::vector<std::unique_ptr<Worksheet>> sheets;

@@ -156,7 +156,8 @@ void TF1Book::setFormula(int sheet, int row, int col, const QString& formula) {
   }
   CompiledFormula code = engine_->compile(text, &ws);
   engine_->setCellFormula(&ws, row, col, std::move(code), formula);  // shared, not copied
-  engine_->afterEdit();
+  if (engine_->autoRecalc) engine_->recalcDirty();
+  else engine_->computeNow(&ws, row, col);
   touch(sheet);
 }
 

@@ -42,6 +42,9 @@ TEST(Recalc, FormulasAreComputedAfterWhatTheyRead) {
   book.setFormula(1, 2, 1, QStringLiteral("=SUM(A3:A4)*2"));
   book.setFormula(1, 3, 1, QStringLiteral("=A4"));
   book.setNumber(1, 4, 1, 5);
+  book.setFormula(1, 5, 1, QStringLiteral("=A4*3"));
+  EXPECT_EQ(book.number(1, 5, 1), 15);  // a new formula shows its value at once
+  EXPECT_EQ(book.number(1, 1, 1), 1);   // the others wait for the recalculation
   book.recalc();
   EXPECT_EQ(book.number(1, 1, 1), 21);
   book.setNumber(1, 4, 1, 1);
