@@ -1,52 +1,25 @@
 // HBBB_DEFONE, called through the loaded module: the checks before the definition editor and
 // their messages (the console sink prints them to stderr).
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "entry/exports.h"
+#include "module_harness.h"
 #include "schema/schema.h"
 #include "sheet/f1book.h"
 #include "sheet/native_file.h"
 
 namespace {
 
-QByteArray Gbk(const QString& text) { return QStringEncoder("GB18030")(text); }
-
-// Everything written to file descriptor 2 while it lives.
-class StderrCapture {
- public:
-  StderrCapture() {
-    file_.open();
-    std::fflush(stderr);
-    saved_ = dup(2);
-    dup2(file_.handle(), 2);
-  }
-  QString finish() {
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    file_.seek(0);
-    return QString::fromUtf8(file_.readAll());
-  }
-
- private:
-  QTemporaryFile file_;
-  int saved_ = -1;
-};
+using kq::test::Gbk;
 
 // A report database named by a KQTYBB.INI that the module is pointed at before it starts.
 // Consolidated reports: "0001" with a sound frame, "0002" with a damaged one, "0003" without.
@@ -60,20 +33,14 @@ class DefineReport : public ::testing::Test {
     dir_ = std::make_unique<QTemporaryDir>();
     const QString dbPath = dir_->filePath("report.db");
     CreateDatabase(dbPath);
-    const QString iniPath = dir_->filePath("KQTYBB.INI");
-    QFile ini(iniPath);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(Gbk("[Data]\nTYPE=SQLITE\nDATABASE NAME=" + dbPath + "\n"));
-    ini.close();
-    qputenv("KQTYBB_INI", QFile::encodeName(iniPath));
-    module_ = dlopen(KQ_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
-    defone_ = reinterpret_cast<kq::entry::ThreeTextExport>(dlsym(module_, "HBBB_DEFONE"));
+    kq::test::UseSqliteSettings(dir_->filePath("KQTYBB.INI"), dbPath);
+    module_ = std::make_unique<kq::test::LoadedModule>();
+    defone_ = module_->function<kq::entry::ThreeTextExport>("HBBB_DEFONE");
     ASSERT_NE(defone_, nullptr);
   }
 
   static void TearDownTestSuite() {
-    if (module_ != nullptr) dlclose(module_);
+    module_.reset();
     qunsetenv("KQTYBB_INI");
     dir_.reset();
     app_.reset();
@@ -103,14 +70,14 @@ class DefineReport : public ::testing::Test {
   }
 
   static QString CallDefine(const char* number) {
-    StderrCapture capture;
+    kq::test::StderrCapture capture;
     defone_("", number, nullptr);
     return capture.finish();
   }
 
   static inline std::unique_ptr<QCoreApplication> app_;
   static inline std::unique_ptr<QTemporaryDir> dir_;
-  static inline void* module_ = nullptr;
+  static inline std::unique_ptr<kq::test::LoadedModule> module_;
   static inline kq::entry::ThreeTextExport defone_ = nullptr;
 };
 
