@@ -180,6 +180,7 @@ void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures
 }
 
 bool ReportOperation::ReplaceSummedRows() {
+  summed_ = true;
   lastError_.clear();
   cellPositions_ = ReadCellPositions(db_, definition_.number);
   const std::vector<MemberSum> sums =
@@ -254,7 +255,6 @@ void ReportOperation::ClearZeroFormulaCells() {
 }
 
 bool ReportOperation::RunSummation() {
-  summed_ = true;
   {
     BulkWrites bulk(*book_);
     if (!ReplaceSummedRows()) return false;
