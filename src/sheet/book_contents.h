@@ -1,0 +1,67 @@
+#pragma once
+// A book's contents as plain data (engine internal): what the native file stores, taken from
+// a book, put into a book, and turned into bytes and back.
+
+#include "sheet/book_image.h"
+#include "sheet/cell_format.h"
+#include "sheet/cell_value.h"
+#include "sheet/sheet_settings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace kq {
+
+class TF1Book;
+
+// Cell kinds as stored; a formula cell stores its formula only and is recomputed on reading.
+enum class StoredKind : quint8 { Empty, Number, Text, Logical, Error, Formula };
+
+struct StoredCell {
+  qint32 row = 0;
+  qint32 col = 0;
+  StoredKind kind = StoredKind::Empty;
+  CellValue value;
+  QString formula;
+  quint32 format = 0;  // index into the book's format table; 0 is the default format
+};
+
+struct StoredSheet {
+  QString name;
+  qint32 maxRow = 0, maxCol = 0;
+  qint32 defaultRowHeight = 0, defaultColWidth = 0;
+  std::map<int, int> rowHeights, colWidths;
+  std::set<int> hiddenRows, hiddenCols;
+  FrozenPanes frozen;
+  std::vector<CellRange> selection;
+  CellPos activeCell, topLeftCell;
+  PrintSettings print;
+  std::vector<DrawingObject> drawings;
+  std::vector<StoredCell> cells;
+};
+
+struct BookContents {
+  BookView view;
+  bool autoRecalc = true;
+  qint32 currentSheet = 1;
+  std::vector<std::pair<QString, QString>> names;
+  std::vector<CellFormat> formats{CellFormat()};
+  std::vector<StoredSheet> sheets;
+};
+
+[[noreturn]] void ThrowDamagedImage(const QString& what);
+
+BookContents CaptureBook(const TF1Book& book);
+// Replaces everything the book holds. Throws FormulaError when a stored formula is refused,
+// BookImageError when a sheet name is; the book is then partly replaced.
+void ApplyBook(const BookContents& contents, TF1Book& book);
+
+QByteArray EncodeBookContents(const BookContents& contents);
+// Throws BookImageError when the bytes do not hold well-formed contents.
+BookContents DecodeBookContents(const QByteArray& bytes);
+
+}  // namespace kq
