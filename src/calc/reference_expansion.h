@@ -4,6 +4,7 @@
 // left in the formulas are collected for the data-fetch engine.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "calc/fetch_requests.h"
