@@ -57,7 +57,9 @@ std::uint32_t BookEngine::internFormat(const CellFormat& format) {
 }
 
 CompiledFormula BookEngine::compile(QStringView text, Worksheet* sheet) {
-  return CompileFormula(text, sheet, *this);
+  CompiledFormula code = CompileFormula(text, sheet, *this);
+  for (const RefData& ref : code.refs) pendingSheets = pendingSheets || ref.pendingSheet != 0;
+  return code;
 }
 
 QString BookEngine::render(const CompiledFormula& code, const Worksheet*) const {
@@ -417,6 +419,32 @@ void BookEngine::relocateFormulas(Worksheet* sheet) {
       formulas[id].col = col;
     }
   }
+}
+
+void BookEngine::resolvePendingSheets() {
+  if (!pendingSheets) return;
+  bool resolved = false;
+  bool waiting = false;
+  auto resolve = [&](CompiledFormula& code) {
+    for (RefData& ref : code.refs) {
+      if (ref.sheet || !ref.pendingSheet) continue;
+      ref.sheet = sheetByName(code.texts[ref.pendingSheet - 1]);
+      if (ref.sheet) {
+        ref.pendingSheet = 0;
+        resolved = true;
+      } else {
+        waiting = true;
+      }
+    }
+  };
+  for (std::uint32_t id = 0; id < formulas.size(); ++id) {
+    if (formulas[id].sheet) resolve(formulas[id].code);
+  }
+  for (DefinedName& name : names) {
+    if (name.code) resolve(*name.code);
+  }
+  pendingSheets = waiting;
+  if (resolved) refreshAfterStructureChange();
 }
 
 }  // namespace kq

@@ -119,6 +119,10 @@ struct BookEngine final : FormulaSymbols {
   void refreshAfterStructureChange();
   // Points every formula at the cell it now sits in, after cells of a sheet moved.
   void relocateFormulas(Worksheet* sheet);
+  // Points references written to a sheet the book lacked at the sheet of that name, once
+  // one exists (sheets inserted or renamed).
+  void resolvePendingSheets();
+  bool pendingSheets = false;  // some reference waits for its sheet
   void afterEdit() {
     if (autoRecalc) recalcDirty();
   }

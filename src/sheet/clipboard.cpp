@@ -20,13 +20,16 @@ int Shifted(int value, int offset, bool absolute, int limit, bool& outside) {
 // sheet becomes #REF!.
 void OffsetRelative(CompiledFormula& code, int rows, int cols) {
   for (RefData& ref : code.refs) {
-    if (!ref.sheet) continue;
+    if (!ref.sheet && !ref.pendingSheet) continue;
     bool outside = false;
     ref.row1 = Shifted(ref.row1, rows, ref.flags & kAbsRow1, kMaxSheetRows, outside);
     ref.row2 = Shifted(ref.row2, rows, ref.flags & kAbsRow2, kMaxSheetRows, outside);
     ref.col1 = Shifted(ref.col1, cols, ref.flags & kAbsCol1, kMaxSheetCols, outside);
     ref.col2 = Shifted(ref.col2, cols, ref.flags & kAbsCol2, kMaxSheetCols, outside);
-    if (outside) ref.sheet = nullptr;
+    if (outside) {
+      ref.sheet = nullptr;
+      ref.pendingSheet = 0;
+    }
   }
 }
 

@@ -22,6 +22,14 @@ int TypeRank(Kind kind) {
   }
 }
 
+// Numbers equal to 15 significant digits compare equal, as the spreadsheet shows them:
+// 0.1+0.2=0.3 is TRUE, so sums of amounts check against their totals.
+int CompareNumbers(double a, double b) {
+  if (a == b) return 0;
+  if (std::fabs(a - b) <= 1e-15 * std::max(std::fabs(a), std::fabs(b))) return 0;
+  return a < b ? -1 : 1;
+}
+
 EvalItem NumberResult(double value) {
   if (!std::isfinite(value)) return EvalItem::err(ErrorCode::Num);
   return EvalItem::num(value);
@@ -266,7 +274,7 @@ void Evaluator::binary(OpCode op) {
     } else if (leftKind == Kind::Text) {
       order = a.text.compare(b.text, Qt::CaseInsensitive);
     } else {
-      order = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+      order = CompareNumbers(a.number, b.number);
     }
     bool result = false;
     switch (op) {

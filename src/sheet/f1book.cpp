@@ -59,6 +59,7 @@ void TF1Book::insertSheets(int position, int count) {
                            std::make_unique<Worksheet>(QStringLiteral("Sheet%1").arg(number)));
   }
   if (currentSheet_ >= position) currentSheet_ += count;
+  engine_->resolvePendingSheets();
   touch(0);
 }
 

@@ -34,6 +34,8 @@ struct RefData {
   Worksheet* sheet = nullptr;  // nullptr: the reference was deleted (#REF!)
   int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
   std::uint8_t flags = 0;
+  // 1 + text index of the sheet name of a reference to a sheet the book does not have yet.
+  std::uint16_t pendingSheet = 0;
   bool isRange() const { return (flags & kIsRange) != 0; }
 };
 

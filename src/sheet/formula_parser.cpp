@@ -361,10 +361,12 @@ class Parser {
         return;
       case Tok::Sheet: {
         Worksheet* sheet = symbols_.sheetByName(token_.text);
+        const QString sheetName = token_.text;
         const int start = token_.start;
         advance();
         if (token_.kind != Tok::Ident) Lexer::fail(QStringLiteral("cell expected"), start);
         reference(sheet, kExplicitSheet);
+        if (!sheet) out_.refs.back().pendingSheet = static_cast<std::uint16_t>(addText(sheetName) + 1);
         return;
       }
       case Tok::Ident: identifier(); return;
@@ -506,10 +508,11 @@ QString CellText(int row, int col, bool absRow, bool absCol) {
   return text;
 }
 
-QString RefText(const RefData& ref) {
-  if (!ref.sheet) return QStringLiteral("#REF!");
+QString RefText(const RefData& ref, const CompiledFormula& code) {
+  if (!ref.sheet && !ref.pendingSheet) return QStringLiteral("#REF!");
   QString text;
-  if (ref.flags & kExplicitSheet) text = QuoteSheetName(ref.sheet->name()) + u'!';
+  if (!ref.sheet) text = QuoteSheetName(code.texts[ref.pendingSheet - 1]) + u'!';
+  else if (ref.flags & kExplicitSheet) text = QuoteSheetName(ref.sheet->name()) + u'!';
   text += CellText(ref.row1, ref.col1, ref.flags & kAbsRow1, ref.flags & kAbsCol1);
   if (ref.isRange()) {
     text += u':' + CellText(ref.row2, ref.col2, ref.flags & kAbsRow2, ref.flags & kAbsCol2);
@@ -551,7 +554,7 @@ QString RenderFormula(const CompiledFormula& code, const FormulaSymbols& symbols
       case OpCode::Logical: parts.push_back(instr.aux ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); break;
       case OpCode::Error: parts.push_back(ErrorText(static_cast<ErrorCode>(instr.aux))); break;
       case OpCode::Missing: parts.emplace_back(); break;
-      case OpCode::Ref: parts.push_back(RefText(code.refs[instr.index])); break;
+      case OpCode::Ref: parts.push_back(RefText(code.refs[instr.index], code)); break;
       case OpCode::Name: parts.push_back(symbols.nameText(instr.index)); break;
       case OpCode::Neg: parts.push_back(u'-' + pop()); break;
       case OpCode::Plus: parts.push_back(u'+' + pop()); break;

@@ -278,6 +278,7 @@ bool TF1Book::setSheetName(int sheet, const QString& name) {
   engine_->rewriteReferences([&ws](RefData& ref) {
     return ref.sheet == &ws && (ref.flags & kExplicitSheet) != 0;
   });
+  engine_->resolvePendingSheets();
   touch(0);
   return true;
 }

@@ -100,6 +100,9 @@ const FormulaCase kCases[] = {
     {"=A5=\"\"", Bool(true)},
     {"=A1<>10", Bool(false)},
     {"=A2>=20", Bool(true)},
+    {"=0.1+0.2=0.3", Bool(true)},
+    {"=0.1+0.2>0.3", Bool(false)},
+    {"=1.0000000001=1", Bool(false)},
     // Errors.
     {"=1/0", Err(ErrorCode::Div0)},
     {"=A6+1", Err(ErrorCode::Div0)},

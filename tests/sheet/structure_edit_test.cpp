@@ -119,6 +119,19 @@ TEST_F(StructureEdit, DeletedSheetTurnsReferencesIntoRefErrors) {
   EXPECT_EQ(book.value(2, 1, 1), CellValue::error(ErrorCode::Ref));
 }
 
+TEST(SheetList, ReferenceToASheetNotYetThereWaitsForIt) {
+  TF1Book book;
+  book.setFormula(1, 1, 1, QStringLiteral("='Later on'!B2*2"));
+  EXPECT_EQ(book.value(1, 1, 1), CellValue::error(ErrorCode::Ref));
+  EXPECT_EQ(book.formula(1, 1, 1), QStringLiteral("'Later on'!B2*2"));
+  book.insertSheets(2);
+  book.setNumber(2, 2, 2, 21);
+  EXPECT_TRUE(book.setSheetName(2, QStringLiteral("later on")));
+  EXPECT_EQ(book.number(1, 1, 1), 42);
+  book.setNumber(2, 2, 2, 5);
+  EXPECT_EQ(book.number(1, 1, 1), 10);
+}
+
 TEST(SheetList, InsertRenameFindDelete) {
   TF1Book book;
   book.insertSheets(2, 2);
