@@ -84,6 +84,29 @@ TEST_F(BookViewTest, KeysThatEndAnEditStoreOrDropItAndMove) {
   }
 }
 
+TEST_F(BookViewTest, EditBarShowsTheEntryAndEditsTheActiveCell) {
+  book().setEntry(1, 2, 2, QStringLiteral("=1+4"));
+  view->moveTo(2, 2);
+  EXPECT_EQ(view->editBar()->text(), QStringLiteral("=1+4"));
+
+  int starts = 0;
+  QObject::connect(view.get(), &F1BookView::OnStartEdit, [&](EditRequest&) { ++starts; });
+  view->editBar()->end(false);
+  QTest::keyClicks(view->editBar(), QStringLiteral("0"));
+  EXPECT_TRUE(view->isEditing());
+  QTest::keyClick(view->editBar(), Qt::Key_Return);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(book().formula(1, 2, 2), QStringLiteral("1+40"));
+  EXPECT_EQ(active(), (CellPos{3, 2}));
+
+  view->moveTo(2, 2);
+  QTest::keyClicks(view->editBar(), QStringLiteral("7"));
+  QTest::keyClick(view->editBar(), Qt::Key_Escape);
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(view->editBar()->text(), QStringLiteral("=1+40"));
+  EXPECT_DOUBLE_EQ(book().number(1, 2, 2), 41);
+}
+
 TEST_F(BookViewTest, FormulaTypedIntoACellIsComputed) {
   book().setNumber(1, 1, 1, 3);
   view->moveTo(1, 2);
@@ -309,7 +332,7 @@ TEST_F(BookViewTest, DraggingAHeadingEdgeResizesOnlyWhenAllowed) {
     view->setView(settings);
     const int before = book().worksheet(1).colWidth(2);
     const QRect cell = view->cellRect(1, 2);
-    const QPoint edge(cell.right() + 1, view->geometry().headingHeight / 2);
+    const QPoint edge(cell.right() + 1, view->gridGeometry().headingHeight / 2);
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, edge);
     QMouseEvent move(QEvent::MouseMove, QPointF(edge + QPoint(30, 0)), QPointF(),
                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -338,7 +361,7 @@ TEST_F(BookViewTest, LargeBookPaintsOnlyTheVisibleCells) {
   for (const int top : {1, 500, kRows}) {
     view->verticalScrollBar()->setValue(top);
     view->horizontalScrollBar()->setValue(top == 1 ? 1 : 60);
-    const GridGeometry g = view->geometry();
+    const GridGeometry g = view->gridGeometry();
     const int visible = static_cast<int>(g.rows.sizes.size() * g.cols.sizes.size());
     // The first paint of a screen, then the same screen again (fonts and glyphs cached).
     for (const char* pass : {"first", "again"}) {
@@ -356,7 +379,7 @@ TEST_F(BookViewTest, LargeBookPaintsOnlyTheVisibleCells) {
   }
   EXPECT_LT(view->verticalScrollBar()->maximum(), kRows - 10);
   view->moveTo(kRows, kCols);
-  const GridGeometry g = view->geometry();
+  const GridGeometry g = view->gridGeometry();
   EXPECT_FALSE(g.cellRect(kRows, kCols).isEmpty());
 }
 
@@ -365,7 +388,7 @@ TEST_F(BookViewTest, FrozenRowsStayWhileTheRestScrolls) {
   book().worksheet(1).setMaxRow(200);
   view->refresh();
   view->verticalScrollBar()->setValue(100);
-  const GridGeometry g = view->geometry();
+  const GridGeometry g = view->gridGeometry();
   EXPECT_FALSE(g.cellRect(1, 1).isEmpty());
   EXPECT_FALSE(g.cellRect(2, 1).isEmpty());
   EXPECT_TRUE(g.cellRect(3, 1).isEmpty());

@@ -11,7 +11,9 @@ inline void EnsureApplication() {
   static int argc = 1;
   static char name[] = "sheet_ui_test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
+  // Never destroyed: tearing it down in the exit handlers, after Qt's own globals, crashes
+  // once test key and mouse events have created their input devices.
+  new QApplication(argc, argv);
 }
 
 }  // namespace kq::test

@@ -192,17 +192,17 @@ void F1BookView::showActiveEntry() {
   editBar_->setCursorPosition(0);
 }
 
-GridGeometry F1BookView::geometry() const {
+GridGeometry F1BookView::gridGeometry() const {
   return GridGeometry::Compute(*book_, book_->Sheet(), viewport()->size(), topLeft_);
 }
 
 QRect F1BookView::cellRect(int row, int col) const {
-  return geometry().cellRect(row, col).toAlignedRect();
+  return gridGeometry().cellRect(row, col).toAlignedRect();
 }
 
 void F1BookView::updateScrollBars() {
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
-  const GridGeometry g = geometry();
+  const GridGeometry g = gridGeometry();
   QScrollBar* vertical = verticalScrollBar();
   QScrollBar* horizontal = horizontalScrollBar();
   const QSignalBlocker blockV(vertical);
@@ -233,7 +233,7 @@ void F1BookView::scrollContentsBy(int, int) {
 }
 
 void F1BookView::scrollToCell(int row, int col) {
-  const GridGeometry g = geometry();
+  const GridGeometry g = gridGeometry();
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
   const double ppt = g.pixelsPerTwip;
   auto rowSize = [&](int r) { return sheet.isRowHidden(r) ? 0.0 : sheet.rowHeight(r) * ppt; };
@@ -271,7 +271,7 @@ void F1BookView::resizeEvent(QResizeEvent* event) {
 void F1BookView::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), Qt::white);
-  const GridGeometry g = geometry();
+  const GridGeometry g = gridGeometry();
   const BookView& view = book_->view();
   const int sheet = book_->Sheet();
   const Worksheet& ws = book_->worksheet(sheet);

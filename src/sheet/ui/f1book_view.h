@@ -59,7 +59,7 @@ class F1BookView : public QAbstractScrollArea {
 
   // Viewport geometry, for tests and callers that place pop-ups.
   QRect cellRect(int row, int col) const;
-  GridGeometry geometry() const;
+  GridGeometry gridGeometry() const;
   int lastPaintedCellCount() const { return lastPaintedCells_; }
 
   QLineEdit* editBar() const { return editBar_; }

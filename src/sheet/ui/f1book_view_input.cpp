@@ -103,7 +103,7 @@ bool F1BookView::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers) {
   const bool control = modifiers & Qt::ControlModifier;
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
   const CellPos active = sheet.activeCell();
-  const int page = geometry().fullyVisibleRows(viewport()->height());
+  const int page = gridGeometry().fullyVisibleRows(viewport()->height());
   switch (key) {
     case Qt::Key_Up:
       moveActive(control ? -sheet.MaxRow() : -1, 0, shift);
@@ -284,7 +284,7 @@ bool F1BookView::startEdit(const std::optional<QString>& text) {
   edit_ = Edit{active.row, active.col, EditSource::Cell, text.has_value()};
   scrollToCell(active.row, active.col);
   const CellFormat format = book_->format(book_->Sheet(), active.row, active.col);
-  cellEditor_->setFont(CellFont(format.font, geometry().pixelsPerTwip));
+  cellEditor_->setFont(CellFont(format.font, gridGeometry().pixelsPerTwip));
   cellEditor_->setText(text.value_or(book_->entry(book_->Sheet(), active.row, active.col)));
   editBar_->setText(cellEditor_->text());
   placeEditor();
@@ -362,13 +362,13 @@ void F1BookView::clearSelectionContents() {
 // Mouse ------------------------------------------------------------------------------------
 
 CellPos F1BookView::cellUnder(QPoint position) const {
-  const GridGeometry g = geometry();
+  const GridGeometry g = gridGeometry();
   return {g.rowAt(position.y()), g.colAt(position.x())};
 }
 
 std::optional<F1BookView::Resize> F1BookView::resizeHandleAt(QPoint position) const {
   if (!book_->view().AllowResize) return std::nullopt;
-  const GridGeometry g = geometry();
+  const GridGeometry g = gridGeometry();
   const bool onColumnHeading = position.y() < g.headingHeight && position.x() >= g.headingWidth;
   const bool onRowHeading = position.x() < g.headingWidth && position.y() >= g.headingHeight;
   if (!onColumnHeading && !onRowHeading) return std::nullopt;
@@ -421,7 +421,7 @@ void F1BookView::mousePressEvent(QMouseEvent* event) {
 void F1BookView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
   if (resizing_) {
-    const GridGeometry g = geometry();
+    const GridGeometry g = gridGeometry();
     const double at = resizing_->isColumn ? position.x() : position.y();
     const int twips = static_cast<int>(std::max(1.0, at - resizing_->start) / g.pixelsPerTwip);
     Worksheet& sheet = book_->worksheet(book_->Sheet());
