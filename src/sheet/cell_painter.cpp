@@ -295,7 +295,12 @@ void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF 
       const CellText& cell = line[static_cast<size_t>(col - range.left)];
       const double cellWidth = cols.size(col);
       if (cellWidth <= 0) continue;
-      const CellBorders& borders = cell.format.borders;
+      CellBorders borders = cell.format.borders;
+      // A line on the range's edge may belong to the neighbour outside it.
+      if (col == range.left && col > 1 && borders.left.style == BorderStyle::None)
+        borders.left = book_.format(sheet_, row, col - 1).borders.right;
+      if (row == range.top && row > 1 && borders.top.style == BorderStyle::None)
+        borders.top = book_.format(sheet_, row - 1, col).borders.bottom;
       const double left = origin.x() + cols.start(col);
       const double right = left + cellWidth - 0.5;
       const double bottom = top + height - 0.5;

@@ -110,6 +110,24 @@ TEST_F(CellPainterTest, HiddenColumnsTakeNoSpaceAndAreNotPainted) {
   EXPECT_GT(DarkPixels(image, Box(1, 2)), 0);  // column C now sits where B was
 }
 
+TEST_F(CellPainterTest, BordersOfNeighboursOutsideTheRangeAreDrawnOnItsEdges) {
+  CellFormat format;
+  format.borders.right = {BorderStyle::Thin, QColor()};
+  format.borders.bottom = {BorderStyle::Thin, QColor()};
+  book.setFormat(1, 1, 1, format);  // A1: right and bottom lines
+  CellPaintOptions options;
+  options.showGridLines = false;
+  // Painting from B2 at (10, 10): the lines of A1 bound B1's left and A2's top.
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  CellPainter(book, 1, options).paintRange(painter, {1, 2, 2, 2}, QPointF(10, 10));
+  CellPainter(book, 1, options).paintRange(painter, {2, 1, 2, 1}, QPointF(10, 100));
+  EXPECT_GT(DarkPixels(image, QRect(8, 12, 2, 15)), 10);    // left edge of B1
+  EXPECT_GT(DarkPixels(image, QRect(12, 98, 80, 2)), 60);   // top edge of A2
+  EXPECT_EQ(DarkPixels(image, QRect(12, 32, 80, 2)), 0);    // B1/B2 line: nobody's
+}
+
 TEST_F(CellPainterTest, OneScreenOfNumbersPaintTime) {
   for (int row = 1; row <= 40; ++row)
     for (int col = 1; col <= 13; ++col) book.setNumber(1, row, col, row * 1000.25 + col);

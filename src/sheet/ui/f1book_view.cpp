@@ -102,7 +102,10 @@ F1BookView::F1BookView(QWidget* parent)
   cellEditor_->setFrame(false);
   cellEditor_->hide();
   cellEditor_->installEventFilter(this);
-  connect(cellEditor_, &QLineEdit::textEdited, editBar_, &QLineEdit::setText);
+  connect(cellEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    editBar_->setText(text);
+    placeEditor();  // grows with the text
+  });
 
   connectBook();
   updateChrome();
