@@ -79,7 +79,10 @@ void TF1Book::paste(int sheet, int row, int col, const CellBlock& block) {
     const int toRow = row + cell.rowOffset;
     const int toCol = col + cell.colOffset;
     if (toRow > kMaxSheetRows || toCol > kMaxSheetCols) continue;
-    if (cell.entry.startsWith(u'=')) {
+    // A text constant may start with "=" too: its value is then its entry.
+    const bool isFormula = cell.entry.startsWith(u'=') &&
+                           !(cell.value.isText() && cell.value.asText() == cell.entry);
+    if (isFormula) {
       CompiledFormula code;
       try {
         code = engine_->compile(QStringView(cell.entry).mid(1), &ws);

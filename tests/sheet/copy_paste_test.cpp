@@ -52,6 +52,13 @@ TEST_F(CopyPaste, PasteIntoAnotherBookComputesThere) {
   EXPECT_EQ(target.number(1, 1, 1), 100);
 }
 
+TEST_F(CopyPaste, TextStartingWithEqualsStaysText) {
+  source.setText(1, 9, 1, QStringLiteral("=A1+1"));
+  source.paste(1, 9, 2, source.copyRange(1, CellRange{9, 1, 9, 1}));
+  EXPECT_FALSE(source.hasFormula(1, 9, 2));
+  EXPECT_EQ(source.value(1, 9, 2), CellValue::text(QStringLiteral("=A1+1")));
+}
+
 TEST_F(CopyPaste, ReferencesPushedOffTheSheetBecomeRefErrors) {
   source.paste(1, 1, 1, source.copyRange(1, CellRange{2, 2, 2, 2}));  // B2 -> A1
   EXPECT_EQ(source.formula(1, 1, 1), QStringLiteral("#REF!*A2"));
