@@ -287,6 +287,14 @@ TEST_F(BookViewTest, ShiftArrowsExtendTheSelectionFromTheActiveCell) {
   EXPECT_EQ(book().selection(0), (CellRange{4, 3, 4, 3}));
 }
 
+TEST_F(BookViewTest, ShiftArrowsExtendASelectionMadeThroughTheBook) {
+  book().selectRange(2, 2, 4, 3);  // active B2, moving corner C4
+  view->refresh();
+  QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(book().selection(0), (CellRange{2, 2, 5, 3}));
+  EXPECT_EQ(active(), (CellPos{2, 2}));
+}
+
 TEST_F(BookViewTest, HiddenRowsAreSkippedByTheArrowKeys) {
   book().worksheet(1).setRowHidden(3, true);
   view->moveTo(2, 1);

@@ -93,7 +93,6 @@ F1BookView::F1BookView(QWidget* parent)
     book_->setSheet(index + 1);
     const Worksheet& sheet = book_->worksheet(book_->Sheet());
     topLeft_ = sheet.topLeftCell();
-    selectionEnd_ = sheet.activeCell();
     refresh();
     emit OnSelChange();
   });
@@ -121,7 +120,6 @@ void F1BookView::setBook(std::shared_ptr<TF1Book> book) {
   book_ = std::move(book);
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
   topLeft_ = sheet.topLeftCell();
-  selectionEnd_ = sheet.activeCell();
   connectBook();
   updateChrome();
   refresh();

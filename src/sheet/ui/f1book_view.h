@@ -119,6 +119,8 @@ class F1BookView : public QAbstractScrollArea {
   void moveActive(int dRow, int dCol, bool extend);
   void selectCells(const CellRange& range, CellPos active, bool add);
   void extendSelection(CellPos to);
+  // The moving corner of the last range: the one opposite the active cell.
+  CellPos selectionEnd() const;
   void clearSelectionContents();
   bool isCellEditable(int row, int col) const;
   void placeEditor();
@@ -133,7 +135,6 @@ class F1BookView : public QAbstractScrollArea {
   QLineEdit* cellEditor_ = nullptr;
 
   CellPos topLeft_{1, 1};
-  CellPos selectionEnd_{1, 1};  // moving corner of the last range, opposite the active cell
   std::optional<Edit> edit_;
   std::optional<Resize> resizing_;
   bool dragging_ = false;

@@ -38,8 +38,6 @@ void F1BookView::selectCells(const CellRange& range, CellPos active, bool add) {
   ranges.push_back(range);
   sheet.setSelection(ranges);
   sheet.setActiveCell(active);
-  selectionEnd_ = {active.row == range.top ? range.bottom : range.top,
-                   active.col == range.left ? range.right : range.left};
   showActiveEntry();
   viewport()->update();
   emit OnSelChange();
@@ -54,9 +52,17 @@ void F1BookView::extendSelection(CellPos to) {
   else
     ranges.back() = range;
   sheet.setSelection(ranges);
-  selectionEnd_ = to;
   scrollToCell(to.row, to.col);
   emit OnSelChange();
+}
+
+CellPos F1BookView::selectionEnd() const {
+  const Worksheet& sheet = book_->worksheet(book_->Sheet());
+  const CellPos active = sheet.activeCell();
+  if (sheet.selection().empty()) return active;
+  const CellRange& range = sheet.selection().back();
+  return {active.row == range.top ? range.bottom : range.top,
+          active.col == range.left ? range.right : range.left};
 }
 
 void F1BookView::moveTo(int row, int col) {
@@ -69,7 +75,7 @@ void F1BookView::moveTo(int row, int col) {
 
 void F1BookView::moveActive(int dRow, int dCol, bool extend) {
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
-  const CellPos from = extend ? selectionEnd_ : sheet.activeCell();
+  const CellPos from = extend ? selectionEnd() : sheet.activeCell();
   // Steps over hidden rows and columns; stays put at the edge of the report area.
   auto step = [](int index, int delta, int limit, auto hidden) {
     if (delta == 0) return index;
@@ -437,8 +443,7 @@ void F1BookView::mouseMoveEvent(QMouseEvent* event) {
   }
   if (dragging_) {
     const CellPos cell = cellUnder(position);
-    const CellPos end = selectionEnd_;
-    if (cell.row > 0 && cell.col > 0 && !(cell == end)) extendSelection(cell);
+    if (cell.row > 0 && cell.col > 0 && !(cell == selectionEnd())) extendSelection(cell);
     return;
   }
   const std::optional<Resize> handle = resizeHandleAt(position);
