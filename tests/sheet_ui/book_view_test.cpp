@@ -333,6 +333,26 @@ TEST_F(BookViewTest, MouseSelectsAddsRangesAndReportsClicks) {
   EXPECT_EQ(editor()->text(), QStringLiteral("行次"));
 }
 
+TEST_F(BookViewTest, HeadingsSelectWholeColumnsAndRows) {
+  const Worksheet& sheet = book().worksheet(1);
+  const int headingY = static_cast<int>(view->gridGeometry().headingHeight / 2);
+  const int headingX = static_cast<int>(view->gridGeometry().headingWidth / 2);
+
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, {cellCenter(1, 2).x(), headingY});
+  QMouseEvent move(QEvent::MouseMove, QPointF(cellCenter(1, 4).x(), headingY), QPointF(),
+                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, {cellCenter(1, 4).x(), headingY});
+  EXPECT_EQ(book().selection(0), (CellRange{1, 2, sheet.MaxRow(), 4}));
+
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {headingX, cellCenter(3, 1).y()});
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    {headingX, cellCenter(5, 1).y()});
+  EXPECT_EQ(book().SelectionCount(), 1);
+  EXPECT_EQ(book().selection(0), (CellRange{3, 1, 5, sheet.MaxCol()}));
+  EXPECT_EQ(active().row, 3);
+}
+
 TEST_F(BookViewTest, DraggingAHeadingEdgeResizesOnlyWhenAllowed) {
   for (const bool allow : {true, false}) {
     BookView settings = view->view();

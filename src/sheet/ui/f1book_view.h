@@ -119,6 +119,8 @@ class F1BookView : public QAbstractScrollArea {
   void moveActive(int dRow, int dCol, bool extend);
   void selectCells(const CellRange& range, CellPos active, bool add);
   void extendSelection(CellPos to);
+  // Whole columns (rows) from the active cell's to `index`, replacing the last range.
+  void extendHeadingSelection(bool columns, int index);
   // The moving corner of the last range: the one opposite the active cell.
   CellPos selectionEnd() const;
   void clearSelectionContents();
@@ -137,7 +139,8 @@ class F1BookView : public QAbstractScrollArea {
   CellPos topLeft_{1, 1};
   std::optional<Edit> edit_;
   std::optional<Resize> resizing_;
-  bool dragging_ = false;
+  enum class Drag { None, Cells, Columns, Rows };
+  Drag drag_ = Drag::None;
   int lastPaintedCells_ = 0;
   bool updatingTabs_ = false;
   bool refreshPending_ = false;

@@ -56,6 +56,25 @@ void F1BookView::extendSelection(CellPos to) {
   emit OnSelChange();
 }
 
+void F1BookView::extendHeadingSelection(bool columns, int index) {
+  Worksheet& sheet = book_->worksheet(book_->Sheet());
+  const CellPos active = sheet.activeCell();
+  const int anchor = columns ? active.col : active.row;
+  const int first = std::min(anchor, index);
+  const int last = std::max(anchor, index);
+  const CellRange range = columns ? CellRange{1, first, std::max(1, sheet.MaxRow()), last}
+                                  : CellRange{first, 1, last, std::max(1, sheet.MaxCol())};
+  std::vector<CellRange> ranges = sheet.selection();
+  if (ranges.empty())
+    ranges.push_back(range);
+  else
+    ranges.back() = range;
+  if (!sheet.selection().empty() && ranges.back() == sheet.selection().back()) return;
+  sheet.setSelection(ranges);
+  viewport()->update();
+  emit OnSelChange();
+}
+
 CellPos F1BookView::selectionEnd() const {
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
   const CellPos active = sheet.activeCell();
@@ -407,20 +426,29 @@ void F1BookView::mousePressEvent(QMouseEvent* event) {
     selectCells({1, 1, maxRow, maxCol}, sheet.activeCell(), false);
     return;
   }
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
   if (cell.row == -1 && cell.col > 0) {
-    selectCells({1, cell.col, maxRow, cell.col}, {topLeft_.row, cell.col}, add);
+    if (shift)
+      extendHeadingSelection(true, cell.col);
+    else
+      selectCells({1, cell.col, maxRow, cell.col}, {topLeft_.row, cell.col}, add);
+    drag_ = Drag::Columns;
     return;
   }
   if (cell.col == -1 && cell.row > 0) {
-    selectCells({cell.row, 1, cell.row, maxCol}, {cell.row, topLeft_.col}, add);
+    if (shift)
+      extendHeadingSelection(false, cell.row);
+    else
+      selectCells({cell.row, 1, cell.row, maxCol}, {cell.row, topLeft_.col}, add);
+    drag_ = Drag::Rows;
     return;
   }
   if (cell.row <= 0 || cell.col <= 0) return;
-  if (event->modifiers() & Qt::ShiftModifier)
+  if (shift)
     extendSelection(cell);
   else
     selectCells(CellRange::cell(cell.row, cell.col), cell, add);
-  dragging_ = true;
+  drag_ = Drag::Cells;
   emit OnClick(cell.row, cell.col);
 }
 
@@ -441,7 +469,14 @@ void F1BookView::mouseMoveEvent(QMouseEvent* event) {
     viewport()->update();
     return;
   }
-  if (dragging_) {
+  if (drag_ == Drag::Columns || drag_ == Drag::Rows) {
+    const CellPos cell = cellUnder(position);
+    const bool columns = drag_ == Drag::Columns;
+    const int index = columns ? cell.col : cell.row;
+    if (index > 0) extendHeadingSelection(columns, index);
+    return;
+  }
+  if (drag_ == Drag::Cells) {
     const CellPos cell = cellUnder(position);
     if (cell.row > 0 && cell.col > 0 && !(cell == selectionEnd())) extendSelection(cell);
     return;
@@ -455,7 +490,7 @@ void F1BookView::mouseMoveEvent(QMouseEvent* event) {
 
 void F1BookView::mouseReleaseEvent(QMouseEvent* event) {
   resizing_.reset();
-  dragging_ = false;
+  drag_ = Drag::None;
   const CellPos cell = cellUnder(event->position().toPoint());
   emit OnMouseUp(event->button(), event->modifiers(), cell.row, cell.col);
 }
