@@ -101,6 +101,10 @@ F1BookView::F1BookView(QWidget* parent)
   cellEditor_->setFrame(false);
   cellEditor_->hide();
   cellEditor_->installEventFilter(this);
+  // Both editors show the same text while a cell is edited, whichever one is typed into.
+  connect(editBar_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (edit_ && edit_->source == EditSource::Cell) cellEditor_->setText(text);
+  });
   connect(cellEditor_, &QLineEdit::textEdited, this, [this](const QString& text) {
     editBar_->setText(text);
     placeEditor();  // grows with the text
