@@ -153,11 +153,13 @@ SheetPageLayout LayoutSheetPages(const TF1Book& book, int sheet) {
   layout.scale = std::clamp(layout.scale, 10, 400);
 
   const double factor = layout.scale / 100.0;
+  if (page.printHeadings)
+    layout.headings = QSizeF(kHeadingWidthTwips, kHeadingHeightTwips) * factor;
   const std::vector<Band> rowBands =
-      SplitTrack(area.top, area.bottom, layout.printable().height(), titles.rows, print.rowBreaks,
+      SplitTrack(area.top, area.bottom, layout.cellRoom().height(), titles.rows, print.rowBreaks,
                  [&](int row) { return rowTwips(row) * factor; });
   const std::vector<Band> colBands =
-      SplitTrack(area.left, area.right, layout.printable().width(), titles.cols, print.colBreaks,
+      SplitTrack(area.left, area.right, layout.cellRoom().width(), titles.cols, print.colBreaks,
                  [&](int col) { return colTwips(col) * factor; });
   layout.pagesDown = static_cast<int>(rowBands.size());
   layout.pagesAcross = static_cast<int>(colBands.size());

@@ -41,6 +41,7 @@ struct SheetPageLayout {
   double headerMargin = 0;  // twips from the top edge to the header line
   double footerMargin = 0;  // twips from the bottom edge to the footer line
   int scale = 100;     // percent applied to the cells
+  QSizeF headings;     // twips of the row number column and the column letter row (0 if off)
   CellRange area;      // what is printed; invalid when the sheet has nothing to print
   std::optional<Band> titleRows;
   std::optional<Band> titleCols;
@@ -52,7 +53,13 @@ struct SheetPageLayout {
     return {paper.width() - margins.left() - margins.right(),
             paper.height() - margins.top() - margins.bottom()};
   }
+  // What is left for cells once the headings have their room.
+  QSizeF cellRoom() const { return printable() - headings; }
 };
+
+// Row and column headings at 100 %, in twips.
+inline constexpr double kHeadingWidthTwips = 600;
+inline constexpr double kHeadingHeightTwips = 290;
 
 // Paper for the printer paper codes the page set-up keeps (9 A4, 1 Letter, ...); A4 for
 // codes it does not know.

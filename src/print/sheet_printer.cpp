@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <vector>
+
 namespace kq {
 namespace {
 
@@ -24,6 +26,44 @@ void PaintHeaderFooter(QPainter& painter, const HeaderFooterParts& parts, const 
 }
 
 CellRange Rect(const Band& rows, const Band& cols) { return {rows.first, cols.first, rows.last, cols.last}; }
+
+void PaintHeadingBox(QPainter& painter, const QRectF& box, const QString& text) {
+  painter.fillRect(box, QColor(230, 230, 230));
+  painter.drawRect(box);
+  painter.drawText(box, Qt::AlignCenter, text);
+}
+
+// Column letters above and row numbers left of the cells at `cells`, for the bands shown.
+void PaintHeadings(QPainter& painter, const Worksheet& ws, const std::vector<Band>& rows,
+                   const std::vector<Band>& cols, QPointF cells, QSizeF headings,
+                   double pixelsPerTwip) {
+  painter.save();
+  painter.setPen(QPen(Qt::black, 0));
+  painter.setFont(CellFont(FontFormat{}, pixelsPerTwip));
+  const QPointF corner = cells - QPointF(headings.width(), headings.height());
+  PaintHeadingBox(painter, QRectF(corner, headings), {});
+  double x = cells.x();
+  for (const Band& band : cols) {
+    const TrackLayout track = LayoutCols(ws, band.first, band.last, pixelsPerTwip);
+    for (int col = band.first; col <= band.last; ++col) {
+      if (track.size(col) <= 0) continue;
+      PaintHeadingBox(painter, QRectF(x + track.start(col), corner.y(), track.size(col), headings.height()),
+                      ColumnName(col));
+    }
+    x += track.end();
+  }
+  double y = cells.y();
+  for (const Band& band : rows) {
+    const TrackLayout track = LayoutRows(ws, band.first, band.last, pixelsPerTwip);
+    for (int row = band.first; row <= band.last; ++row) {
+      if (track.size(row) <= 0) continue;
+      PaintHeadingBox(painter, QRectF(corner.x(), y + track.start(row), headings.width(), track.size(row)),
+                      QString::number(row));
+    }
+    y += track.end();
+  }
+  painter.restore();
+}
 
 }  // namespace
 
@@ -74,13 +114,24 @@ void PaintSheetPage(QPainter& painter, const TF1Book& book, const SheetPageLayou
   const double titleHeight = titleRows ? height(*titleRows) : 0;
   const double titleWidth = titleCols ? width(*titleCols) : 0;
 
+  const QSizeF headings = layout.headings * paperPixels;
   QPointF origin(paper.left() + layout.margins.left() * paperPixels,
                  paper.top() + layout.margins.top() * paperPixels);
-  const QSizeF room = layout.printable() * paperPixels;
+  const QSizeF room = layout.cellRoom() * paperPixels;
   if (setup.centerHorizontally)
     origin.rx() += std::max(0.0, (room.width() - titleWidth - width(bodyCols)) / 2);
   if (setup.centerVertically)
     origin.ry() += std::max(0.0, (room.height() - titleHeight - height(bodyRows)) / 2);
+  origin += QPointF(headings.width(), headings.height());
+  if (!headings.isEmpty()) {
+    std::vector<Band> rows;
+    std::vector<Band> cols;
+    if (titleRows) rows.push_back(*titleRows);
+    rows.push_back(bodyRows);
+    if (titleCols) cols.push_back(*titleCols);
+    cols.push_back(bodyCols);
+    PaintHeadings(painter, ws, rows, cols, origin, headings, options.pixelsPerTwip);
+  }
 
   if (titleRows && titleCols) cells.paintRange(painter, Rect(*titleRows, *titleCols), origin);
   if (titleRows)

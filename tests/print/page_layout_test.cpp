@@ -43,6 +43,9 @@ const LayoutCase kCases[] = {
     // Pages after the first give the two title rows room: 46 rows instead of 48.
     {"title rows", [](PrintSettings& p) { p.printTitles = QStringLiteral("$A$1:$IV$2"); }, 100, 2,
      3, {{1, 48}, {49, 94}, {95, 100}}},
+    // Headings take 600 twips of width and 290 of height: 8 columns and 47 rows a page.
+    {"headings", [](PrintSettings& p) { p.page.printHeadings = true; }, 100, 2, 3,
+     {{1, 47}, {48, 94}, {95, 100}}},
     {"print area", [](PrintSettings& p) { p.printArea = QStringLiteral("$A$51:$C$100"); }, 100, 1, 2,
      {{51, 98}, {99, 100}}},
 };

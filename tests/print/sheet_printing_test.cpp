@@ -143,5 +143,35 @@ TEST(SheetPrinting, PreviewPagesRepeatTheTitleRows) {
   EXPECT_TRUE(IsBlank(first.copy(QRect(left + width + 4, top, 40, 300))));
 }
 
+TEST(SheetPrinting, HeadingsSitLeftOfAndAboveTheCells) {
+  EnsureApplication();
+  TF1Book book;
+  FillReport(book);
+  constexpr double kDpi = 100;
+  const SheetPageLayout plain = LayoutSheetPages(book, 1);
+  PrintSettings print = book.worksheet(1).printSettings();
+  print.page.printHeadings = true;
+  book.worksheet(1).setPrintSettings(print);
+  const SheetPageLayout headed = LayoutSheetPages(book, 1);
+
+  const QImage without = RenderSheetPage(book, plain, 0, kDpi);
+  const QImage with = RenderSheetPage(book, headed, 0, kDpi);
+  const double pixelsPerTwip = kDpi / 1440;
+  const QPoint corner(static_cast<int>(plain.margins.left() * pixelsPerTwip) + 3,
+                      static_cast<int>(plain.margins.top() * pixelsPerTwip) + 3);
+  EXPECT_EQ(without.pixel(corner), qRgb(255, 255, 255));
+  EXPECT_EQ(with.pixel(corner), qRgb(230, 230, 230));
+  // The row number column runs down the whole page beside the cells.
+  const int headingWidth = static_cast<int>(kHeadingWidthTwips * 1.2 * pixelsPerTwip);
+  auto grayRows = [&](const QImage& image) {
+    int rows = 0;
+    for (int y = corner.y(); y < image.height() - corner.y(); ++y)
+      rows += image.pixel(corner.x() + headingWidth / 2, y) == qRgb(230, 230, 230);
+    return rows;
+  };
+  EXPECT_EQ(grayRows(without), 0);
+  EXPECT_GT(grayRows(with), with.height() / 2);
+}
+
 }  // namespace
 }  // namespace kq

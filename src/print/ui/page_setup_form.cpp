@@ -120,8 +120,6 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, QWidget* parent)
   gridLines->setChecked(setup.printGridLines);
   headings = new QCheckBox(QStringLiteral("行号列标"), sheet);
   headings->setChecked(setup.printHeadings);
-  blackAndWhite = new QCheckBox(QStringLiteral("单色打印"), sheet);
-  blackAndWhite->setChecked(setup.blackAndWhite);
   leftToRight = new QCheckBox(QStringLiteral("先行后列"), sheet);
   leftToRight->setChecked(setup.leftToRight);
   firstPageNumber = NumberBox(1, 9999, setup.firstPageNumber, sheet);
@@ -130,7 +128,7 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, QWidget* parent)
   sheetForm->addRow(QStringLiteral("页脚"), footer);
   sheetForm->addRow(centerHorizontally, centerVertically);
   sheetForm->addRow(gridLines, headings);
-  sheetForm->addRow(blackAndWhite, leftToRight);
+  sheetForm->addRow(leftToRight);
   sheetForm->addRow(QStringLiteral("起始页码"), firstPageNumber);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -163,7 +161,6 @@ PageSetup TPageSetupForm::pageSetup() const {
   setup.centerVertically = centerVertically->isChecked();
   setup.printGridLines = gridLines->isChecked();
   setup.printHeadings = headings->isChecked();
-  setup.blackAndWhite = blackAndWhite->isChecked();
   setup.leftToRight = leftToRight->isChecked();
   setup.firstPageNumber = firstPageNumber->value();
   return setup;

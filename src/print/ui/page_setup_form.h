@@ -47,7 +47,6 @@ class TPageSetupForm : public QDialog {
   QCheckBox* centerVertically = nullptr;
   QCheckBox* gridLines = nullptr;
   QCheckBox* headings = nullptr;
-  QCheckBox* blackAndWhite = nullptr;
   QCheckBox* leftToRight = nullptr;
   QSpinBox* firstPageNumber = nullptr;
 
