@@ -66,7 +66,8 @@ const Parts& HandMadeWorkbook() {
 </styleSheet>)"},
       {QStringLiteral("xl/worksheets/sheet1.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
-<sheetData><row r="1"><c r="A1"><v>7</v></c></row></sheetData></worksheet>)"},
+<sheetData><row r="1"><c r="A1"><v>7</v></c></row>
+<row r="2"><c r="A2"><f>平衡公式*2</f><v>0</v></c></row></sheetData></worksheet>)"},
       {QStringLiteral("xl/worksheets/second.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
 <sheetViews><sheetView><pane ySplit="2" topLeftCell="A3" state="frozen"/></sheetView></sheetViews>
@@ -100,6 +101,7 @@ TEST(XlsxReader, ReadsWhatExcelWrites) {
   EXPECT_EQ(book.sheetName(2), QStringLiteral("利润表"));
   EXPECT_EQ(book.Sheet(), 2);
   EXPECT_EQ(book.number(1, 1, 1), 7);
+  EXPECT_EQ(book.number(1, 2, 1), 3001);  // a name used before its sheet was read
   EXPECT_EQ(book.value(2, 1, 1), CellValue::text(QStringLiteral("营业收入")));
   EXPECT_EQ(book.value(2, 2, 1), CellValue::text(QStringLiteral("营业成本")));
   EXPECT_EQ(book.value(2, 1, 2), CellValue::text(QStringLiteral("本期")));

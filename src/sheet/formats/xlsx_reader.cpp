@@ -439,13 +439,14 @@ void ReadXlsxFile(TF1Book& book, const QString& path) {
   const bool autoRecalc = book.AutoRecalc();
   book.setAutoRecalc(false);
   CreateSheets(book, workbook.sheets);
+  // Names first, so that formulas using them find them.
+  ApplyDefinedNames(book, workbook.names);
   for (int index = 1; index <= static_cast<int>(workbook.sheets.size()); ++index) {
     const QString entry = relations.value(workbook.sheets[index - 1].relationId);
     if (entry.isEmpty())
       Fail(QStringLiteral("%1: sheet \"%2\" has no part").arg(path, workbook.sheets[index - 1].name));
     SheetReader(book, index, strings, formats, entry).read(package.read(entry));
   }
-  ApplyDefinedNames(book, workbook.names);
   book.setSheet(std::clamp(workbook.activeTab + 1, 1, book.NumSheets()));
   book.recalc();
   book.setAutoRecalc(autoRecalc);
