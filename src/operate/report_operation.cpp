@@ -187,6 +187,10 @@ bool ReportOperation::ReplaceSummedRows() {
       ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
   if (!lastError_.isEmpty()) return false;
 
+  if (!storesSummedRows_) {
+    SumMemberUnits(sums);
+    return true;
+  }
   Transaction transaction(db_);
   lastError_ = DeleteConsolidatedRows(db_, definition_.number, unit_, kind(), periodKey());
   if (!lastError_.isEmpty()) return false;

@@ -69,6 +69,9 @@ class ReportOperation {
   bool summed() const { return summed_; }
   bool consolidated() const { return consolidated_; }
   bool eliminationOnly() const { return eliminationOnly_; }
+  // Off: a run leaves TBB_HDATA alone until the save (the command line, which saves only
+  // when asked). On by default: the period's rows are replaced by the summed rows at once.
+  void setStoresSummedRows(bool stores) { storesSummedRows_ = stores; }
 
   // "汇总": the period's rows are replaced by the member units' sums; references expanded;
   // formula cells left at 0 are cleared. False when the database refused (lastError()).
@@ -115,6 +118,7 @@ class ReportOperation {
   bool consolidated_ = false;
   bool eliminationOnly_ = false;
   bool workTable_ = false;
+  bool storesSummedRows_ = true;
   QString lastError_;
   QStringList referenceErrors_;
 };

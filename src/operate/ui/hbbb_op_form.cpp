@@ -1,0 +1,178 @@
+#include "operate/ui/hbbb_op_form.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "env/messages.h"
+#include "operate/report_operation.h"
+#include "operate/ui/bbb_book.h"
+#include "operate/ui/cell_input_rules.h"
+#include "operate/ui/wait_window.h"
+#include "sheet/f1book.h"
+
+namespace kq {
+namespace {
+
+const QString kCaption = QStringLiteral("提示:");
+
+// The view borrows the operation's book: the window drops the view's reference before the
+// operation goes.
+std::shared_ptr<TF1Book> Borrowed(TF1Book& book) { return std::shared_ptr<TF1Book>(std::shared_ptr<TF1Book>(), &book); }
+
+}  // namespace
+
+THBBBOPForm::THBBBOPForm(QSqlDatabase db, QWidget* parent)
+    : QDialog(parent, Qt::Window), db_(std::move(db)), operation_(std::make_unique<ReportOperation>(db_)) {
+  setWindowTitle(QStringLiteral("操作合并报表"));
+  book_ = new TBBBook(this);
+  connect(book_, &F1BookView::OnKeyPress, this, &THBBBOPForm::BookKeyPress);
+  connect(book_, &F1BookView::OnKeyDown, this, &THBBBOPForm::BookKeyDown);
+  connect(book_, &F1BookView::OnEndEdit, this, &THBBBOPForm::BookEndEdit);
+
+  BuildCommands();
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(toolBar_);
+  layout->addWidget(book_, 1);
+  layout->addWidget(statusBar_);
+  setWindowState(Qt::WindowMaximized);
+}
+
+THBBBOPForm::~THBBBOPForm() { book_->setBook(std::make_shared<TF1Book>()); }
+
+bool THBBBOPForm::LoadReport(const QString& reportNumber, const QString& unit, const CurrentPeriod& period) {
+  if (const QString error = operation_->Open(reportNumber, unit, period); !error.isEmpty()) {
+    ShowWarning(kCaption, error);
+    return false;
+  }
+  book_->setBook(Borrowed(operation_->book()));
+  book_->PrepareBook();
+  BookView options = book_->view();
+  options.AllowDelete = false;
+  options.AllowEditHeaders = false;
+  options.AllowResize = true;
+  options.AllowInCellEditing = true;
+  options.ViewScale = 100;
+  book_->setView(options);
+  book_->book().setModified(false);
+  book_->moveTo(1, 1);
+
+  setWindowTitle(operation_->caption());
+  statusText_->setText(operation_->statusText());
+  scaleList_->setCurrentText(QStringLiteral("100"));
+  SyncViewChecks();
+  return true;
+}
+
+QLabel* THBBBOPForm::keyPanel(int key) const {
+  switch (key) {
+    case Qt::Key_NumLock:
+      return numPanel_;
+    case Qt::Key_CapsLock:
+      return capsPanel_;
+    case Qt::Key_Insert:
+      return insertPanel_;
+    default:
+      return nullptr;
+  }
+}
+
+// Commands --------------------------------------------------------------------------------
+
+void THBBBOPForm::RunConsolidationCommand(bool (ReportOperation::*run)()) {
+  {
+    WaitWindow wait(this);
+    (operation_.get()->*run)();
+  }
+  if (!operation_->lastError().isEmpty()) ShowWarning(kCaption, operation_->lastError());
+  AfterRun();
+}
+
+void THBBBOPForm::AfterRun() {
+  book_->book().setSheet(1);
+  book_->refresh();
+  SyncViewChecks();
+}
+
+void THBBBOPForm::HBSBtnClick() { RunConsolidationCommand(&ReportOperation::RunSummation); }
+void THBBBOPForm::MergeBtnClick() { RunConsolidationCommand(&ReportOperation::RunConsolidation); }
+void THBBBOPForm::DXBtnClick() { RunConsolidationCommand(&ReportOperation::RunElimination); }
+
+void THBBBOPForm::CalcBtnClick() {
+  {
+    WaitWindow wait(this);
+    operation_->RunCalculation();
+  }
+  AfterRun();
+}
+
+void THBBBOPForm::SaveBtnClick() {
+  if (const QString error = operation_->SaveReportData(); !error.isEmpty()) ShowWarning(kCaption, error);
+  AfterRun();
+}
+
+void THBBBOPForm::ClearDataClick() {
+  if (operation_->ClearReportData()) AfterRun();
+}
+
+void THBBBOPForm::reject() {
+  if (operation_->modified() &&
+      AskYesNo(kCaption, QStringLiteral("在退出之前,需要保存当前已改变的报表数据吗?"))) {
+    SaveBtnClick();
+  }
+  QDialog::reject();
+}
+
+void THBBBOPForm::keyPressEvent(QKeyEvent* event) {
+  // Escape belongs to the grid's editor; the window closes only through its commands.
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+// Editing by cell kind ----------------------------------------------------------------------
+
+void THBBBOPForm::BookKeyPress(KeyPressRequest& request) {
+  request.text = AcceptedTypedText(book_->currentKind(), request.text);
+  if (!request.text.isEmpty()) operation_->setModified(true);
+}
+
+void THBBBOPForm::BookKeyDown(KeyDownRequest& request) {
+  if (request.key == Qt::Key_F2) {
+    request.key = Qt::Key_Left;
+    return;
+  }
+  const auto all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+  if ((request.key == Qt::Key_Tab || request.key == Qt::Key_Backtab) && (request.modifiers & all) == all) {
+    BookView options = book_->view();
+    options.ShowEditBar = !options.ShowEditBar;
+    options.ShowTabs = options.ShowEditBar;
+    book_->setView(options);
+    request.key = 0;
+  }
+}
+
+void THBBBOPForm::BookEndEdit(EndEditRequest& request) {
+  const std::optional<CellKind> kind = book_->kindAt(request.row, request.col);
+  if (!IsStoredOnEndEdit(kind)) return;
+  if (IsNumericKind(*kind) && !IsAcceptedNumericEntry(request.text)) {
+    request.cancel = true;
+    ShowInfo(kCaption, QString::fromUtf8(kNumbersOnlyMessage));
+    return;
+  }
+  operation_->setModified(true);
+}
+
+}  // namespace kq
