@@ -29,7 +29,9 @@ class DemoRandom {
     return low + static_cast<qint64>(z % static_cast<std::uint64_t>(high - low + 1));
   }
   // The amount moved by up to ±percent, with odd cents.
-  Cents vary(Cents amount, int percent) { return Scaled(amount, 10000 + between(-percent * 100, percent * 100), 10000); }
+  Cents vary(Cents amount, int percent) {
+    return Scaled(amount, 10000 + between(-percent * 100, percent * 100), 10000) + between(0, 99);
+  }
 
  private:
   std::uint64_t state_ = 20250101;
