@@ -24,8 +24,9 @@ echo "demo: wrote $ini (SQLite database $demo/demo.db)"
 "$kqtybb" --ini "$ini" init-db --demo
 echo "demo: report database ready: $demo/demo.db"
 
-# Commands the host offers (its usage lists one per line).
-offers() { "$kqtybb" 2>&1 | grep -q "^  $1 "; }
+# Commands the host offers: its usage (exit status 1) lists one per line.
+usage=$("$kqtybb" 2>&1 || true)
+offers() { grep -q "^  $1 " <<<"$usage"; }
 
 if offers consolidate; then
   echo "demo: 合并 of report $report for unit $unit, period $period (saved):"
