@@ -1,6 +1,7 @@
 // The five functions the host calls. Each converts its GBK arguments, makes sure the module
 // has started, and runs its window. Windows that this build does not have yet say so.
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "entry/host_text.h"
 #include "entry/module.h"
 #include "env/messages.h"
+#include "operate/ui/operate_report.h"
 
 namespace kq::entry {
 namespace {
@@ -48,8 +50,17 @@ void HBBB_DEFONE(const char* /*unused*/, const char* reportNumber, const char* /
   });
 }
 
-void HBBB_OPERATE(const char* /*unused*/, const char* /*reportNumber*/, const char* /*unused*/) {
-  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表运算")); });
+void HBBB_OPERATE(const char* /*unused*/, const char* reportNumber, const char* /*unused*/) {
+  const QString number = kq::entry::DecodeHostText(reportNumber);
+  kq::entry::RunExport([&number] {
+    // Windows need the host's widget application; a console host gets the plain notice.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || !app->inherits("QApplication")) {
+      kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表运算"));
+      return;
+    }
+    kq::OperateConsolidatedReport(number);
+  });
 }
 
 void HBBB_DXPZ(const char* /*unused*/, const char* /*unused*/) {
