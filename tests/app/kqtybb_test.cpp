@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -41,6 +42,27 @@ class Kqtybb : public ::testing::Test {
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  // Runs kqtybb until its stderr shows `marker` (or 60 s pass), then ends it; returns stderr.
+  static QString KqUntil(const QStringList& args, const QString& marker) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KQTYBB_MESSAGES", "console");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KQ_KQTYBB_PATH), args);
+    QByteArray err;
+    QDeadlineTimer deadline(60000);
+    while (!QString::fromUtf8(err).contains(marker) && !deadline.hasExpired() &&
+           process.state() != QProcess::NotRunning) {
+      process.waitForReadyRead(200);
+      err += process.readAllStandardError();
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    err += process.readAllStandardError();
+    return QString::fromUtf8(err);
   }
 
   // A KQTYBB.INI (GBK) in the scratch directory naming a SQLite database.
@@ -82,6 +104,8 @@ TEST_F(Kqtybb, InitDbTwiceCreatesTheTablesAndOnePeriodRow) {
   QSqlDatabase::removeDatabase("check");
 }
 
+// "operate" ends in modal windows, so the child is watched until the report chooser has run
+// its first query (it reports the missing report tables) and is then ended.
 TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
   struct Case {
     const char* label;
@@ -92,12 +116,12 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
       {"openable", dir_.filePath("report.db"), 0},
       {"missing directory", dir_.filePath("missing/dir/report.db"), 1},
   };
+  const QString chooserQueryFailed = QStringLiteral("试图打开数据库失败");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const Outcome run = Kq({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("合并报表运算"))) << "the call must go on: " << run.err.toStdString();
+    const QString err = KqUntil({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"}, chooserQueryFailed);
+    EXPECT_TRUE(err.contains(chooserQueryFailed)) << "the call must go on to the report chooser: " << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << err.toStdString();
   }
 }
 
