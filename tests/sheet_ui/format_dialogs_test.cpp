@@ -7,7 +7,10 @@
 #include "sheet/worksheet.h"
 #include "ui_application.h"
 
+#include <QApplication>
 #include <QPrinter>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kq {
@@ -160,6 +163,37 @@ TEST_F(FormatDialogsTest, PageSetupGivesBackTheSettingsItWasGiven) {
   EXPECT_EQ(dialog.settings(), settings);
   dialog.setSettings(PrintSettings{});
   EXPECT_EQ(dialog.settings(), PrintSettings{});
+}
+
+// Runs `act` on the page set-up dialog once it is shown modally.
+void WhenPageSetupShown(const std::function<void(PageSetupDialog&)>& act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<PageSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    act(*dialog);
+  });
+}
+
+TEST_F(FormatDialogsTest, PageSetupOkStoresTheSettingsAndCancelKeepsThem) {
+  TF1Book book;
+  book.setModified(false);
+  PrintSettings edited;
+  edited.page.header = QStringLiteral("&L合并报表");
+  WhenPageSetupShown([edited](PageSetupDialog& dialog) {
+    dialog.setSettings(edited);
+    dialog.reject();
+  });
+  EXPECT_FALSE(PageSetupDialog::EditSheet(nullptr, book, 1));
+  EXPECT_EQ(book.worksheet(1).printSettings(), PrintSettings{});
+  EXPECT_FALSE(book.Modified());
+
+  WhenPageSetupShown([edited](PageSetupDialog& dialog) {
+    dialog.setSettings(edited);
+    dialog.accept();
+  });
+  EXPECT_TRUE(PageSetupDialog::EditSheet(nullptr, book, 1));
+  EXPECT_EQ(book.worksheet(1).printSettings().page.header, QStringLiteral("&L合并报表"));
+  EXPECT_TRUE(book.Modified());
 }
 
 TEST_F(FormatDialogsTest, PrinterTakesAndGivesBackPaperOrientationAndMargins) {
