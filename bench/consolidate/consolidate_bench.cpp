@@ -106,15 +106,27 @@ double MemberSums(QSqlDatabase db) {
   return timer.nsecsElapsed() / 1e6;
 }
 
-double ConsolidateAndSave(QSqlDatabase db) {
+// Milliseconds of opening, "合并" and saving; their sum is the end-to-end time.
+struct Steps {
+  double open = 0, consolidate = 0, save = 0;
+  double total() const { return open + consolidate + save; }
+};
+
+Steps ConsolidateAndSave(QSqlDatabase db) {
+  Steps steps;
   QElapsedTimer timer;
   timer.start();
   kq::ReportOperation operation(db);
   if (const QString error = operation.Open("H001", "01", {.year = 2004, .month = 3}); !error.isEmpty())
     throw std::runtime_error(error.toStdString());
+  steps.open = timer.nsecsElapsed() / 1e6;
+  timer.restart();
   if (!operation.RunConsolidation()) throw std::runtime_error(operation.lastError().toStdString());
+  steps.consolidate = timer.nsecsElapsed() / 1e6;
+  timer.restart();
   if (const QString error = operation.SaveReportData(); !error.isEmpty()) throw std::runtime_error(error.toStdString());
-  return timer.nsecsElapsed() / 1e6;
+  steps.save = timer.nsecsElapsed() / 1e6;
+  return steps;
 }
 
 void Measure(const char* product, QSqlDatabase db) {
@@ -124,15 +136,18 @@ void Measure(const char* product, QSqlDatabase db) {
   Populate(db);
   std::printf("%-10s set-up %.1f s\n", product, setup.nsecsElapsed() / 1e9);
   BareGroupBy(db);  // warm the cache alike for both
-  double bare = 1e300, sums = 1e300, full = 1e300;
+  double bare = 1e300, sums = 1e300;
+  Steps full{1e300, 0, 0};
   for (int round = 0; round < 3; ++round) {
     bare = std::min(bare, BareGroupBy(db));
     sums = std::min(sums, MemberSums(db));
-    full = std::min(full, ConsolidateAndSave(db));
+    const Steps steps = ConsolidateAndSave(db);
+    if (steps.total() < full.total()) full = steps;
   }
-  std::printf("%-10s of which the member-sum statement %8.1f ms\n", product, sums);
-  std::printf("%-10s bare GROUP BY %8.1f ms   合并+保存 %8.1f ms   ratio %.2f (goal <= 1.50)\n", product, bare, full,
-              full / bare);
+  std::printf("%-10s open %.1f ms, 合并 %.1f ms (member-sum statement alone %.1f ms), save %.1f ms\n", product,
+              full.open, full.consolidate, sums, full.save);
+  std::printf("%-10s bare GROUP BY %8.1f ms   合并+保存 %8.1f ms   ratio %.2f (goal <= 1.50)\n", product, bare,
+              full.total(), full.total() / bare);
 }
 
 }  // namespace

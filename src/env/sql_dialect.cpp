@@ -33,6 +33,21 @@ QString EscapedLikePrefix(const QString& prefix, bool escapeBrackets) {
   return pattern;
 }
 
+// The least text above every text that begins with prefix in code point order (SQLite's
+// binary collation of UTF-8); empty when there is none.
+QString PrefixUpperBound(const QString& prefix) {
+  QList<uint> points = prefix.toUcs4();
+  while (!points.isEmpty()) {
+    uint last = points.takeLast();
+    if (last == 0x10FFFF) continue;
+    ++last;
+    if (last == 0xD800) last = 0xE000;  // surrogates are no characters
+    points.append(last);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+  }
+  return {};
+}
+
 }  // namespace
 
 SqlProduct ProductOf(const QString& databaseType) {
@@ -84,11 +99,26 @@ QStringList SessionSetupStatements(SqlProduct product) {
 }
 
 BoundSql PrefixCondition(const QString& column, const QString& prefix, SqlProduct product) {
-  // SQLite's LIKE ignores case; comparing the leading characters does not.
-  if (product == SqlProduct::Sqlite)
-    return {QStringLiteral("substr(%1, 1, length(?)) = ?").arg(column), {prefix, prefix}};
+  // SQLite's LIKE ignores case and no function test can use the data key; a key range is
+  // exact under the binary collation and lets the key serve the summation.
+  if (product == SqlProduct::Sqlite) {
+    const QString bound = PrefixUpperBound(prefix);
+    if (bound.isEmpty()) return {QStringLiteral("%1 >= ?").arg(column), {prefix}};
+    return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column), {prefix, bound}};
+  }
   return {QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(column),
           {EscapedLikePrefix(prefix, product == SqlProduct::MsSql)}};
+}
+
+int RowsPerInsert(SqlProduct product) {
+  switch (product) {
+    case SqlProduct::Sqlite:
+    case SqlProduct::Postgres:
+    case SqlProduct::MsSql:
+      return 60;
+    default:
+      return 1;
+  }
 }
 
 QString CreateHData2Sql(SqlProduct product) {

@@ -36,6 +36,10 @@ QStringList SessionSetupStatements(SqlProduct product);
 // "column begins with prefix", where % and _ in the prefix are plain characters.
 BoundSql PrefixCondition(const QString& column, const QString& prefix, SqlProduct product);
 
+// Rows one INSERT may carry in a multi-row VALUES list; 1 where the product has no such list.
+// Bounded so that a statement of 16 columns stays under SQLite's oldest limit of 999 values.
+int RowsPerInsert(SqlProduct product);
+
 // Work table TBB_HDATA2 of the operation window. On SQLite and PostgreSQL it is a temporary
 // table of the connection, so one accountant's window never sees or drops another's rows.
 inline constexpr const char* kWorkTableHData2 = "TBB_HDATA2";

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
+#include "env/row_inserter.h"
 #include "operate/consolidation_queries.h"
 
 namespace kq {
@@ -15,21 +16,6 @@ QVariant NullAmount() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant OptionalText(const std::optional<QString>& text) {
   return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
 }
-
-// Runs a prepared statement once per row of bound values.
-class Batch {
- public:
-  Batch(QSqlDatabase db, const QString& sql) : query_(db) { prepared_ = query_.prepare(sql); }
-  QString run(const QVariantList& values) {
-    if (!prepared_) return query_.lastError().text();
-    for (qsizetype i = 0; i < values.size(); ++i) query_.bindValue(int(i), values[i]);
-    return query_.exec() ? QString() : query_.lastError().text();
-  }
-
- private:
-  QSqlQuery query_;
-  bool prepared_ = false;
-};
 
 }  // namespace
 
@@ -73,13 +59,13 @@ QString DeleteConsolidatedRows(QSqlDatabase db, const QString& report, const QSt
 
 QString InsertSummedRows(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
                          const std::vector<SummedRow>& rows) {
-  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_HVALUE, FHDATA_YEAR,"
-                                  " FHDATA_MON, FHDATA_DAY) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+  RowInserter insert(db, QStringLiteral("TBB_HDATA"),
+                     {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_HVALUE", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY"});
   for (const SummedRow& row : rows) {
-    const QString error = insert.run({report, row.cellId, unit, AmountBinding(row.summed), key.year, key.month, key.day});
+    const QString error = insert.add({report, row.cellId, unit, AmountBinding(row.summed), key.year, key.month, key.day});
     if (!error.isEmpty()) return error;
   }
-  return {};
+  return insert.finish();
 }
 
 QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& unit, int year, int month, int day,
@@ -87,14 +73,15 @@ QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& u
   Transaction transaction(db);
   QSqlQuery clear(db);
   if (const QString error = ExecQuery(clear, QStringLiteral("DELETE FROM TBB_HDATA2")); !error.isEmpty()) return error;
-  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA2 (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON,"
-                                  " FHDATA_DAY, FHDATA_JVALUE, FHDATA_DVALUE, FHDATA_HVALUE, FHCELL_RNO, FHCELL_CNO)"
-                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  RowInserter insert(db, QStringLiteral("TBB_HDATA2"),
+                     {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_JVALUE",
+                      "FHDATA_DVALUE", "FHDATA_HVALUE", "FHCELL_RNO", "FHCELL_CNO"});
   for (const WorkRow& row : rows) {
-    const QString error = insert.run({report, row.cellId, unit, year, month, day, AmountBinding(row.debit),
+    const QString error = insert.add({report, row.cellId, unit, year, month, day, AmountBinding(row.debit),
                                       AmountBinding(row.credit), AmountBinding(row.summed), row.row, row.col});
     if (!error.isEmpty()) return error;
   }
+  if (const QString error = insert.finish(); !error.isEmpty()) return error;
   return transaction.commit() ? QString() : db.lastError().text();
 }
 
@@ -131,11 +118,11 @@ QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QStri
                                                    " FHDATA_YEAR = ? AND FHDATA_MON = ? AND FHDATA_DAY = ?"),
                                     {report, unit, key.year, key.month, key.day});
   if (!removed.isEmpty()) return removed;
-  Batch insert(db, QStringLiteral("INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON,"
-                                  " FHDATA_DAY, FHDATA_VALUE, FHDATA_TEXT, FHDATA_EXPRE, FHDATA_JVALUE, FHDATA_DVALUE,"
-                                  " FHDATA_HVALUE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  RowInserter insert(db, QStringLiteral("TBB_HDATA"),
+                     {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_VALUE",
+                      "FHDATA_TEXT", "FHDATA_EXPRE", "FHDATA_JVALUE", "FHDATA_DVALUE", "FHDATA_HVALUE"});
   for (const SavedFigure& figure : figures) {
-    const QString error = insert.run(
+    const QString error = insert.add(
         {report, figure.cellId, unit, key.year, key.month, key.day, AmountBinding(figure.value),
          OptionalText(figure.text), OptionalText(figure.formula),
          figure.work ? AmountBinding(figure.work->debit) : NullAmount(),
@@ -143,6 +130,7 @@ QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QStri
          figure.work ? AmountBinding(figure.work->summed) : NullAmount()});
     if (!error.isEmpty()) return error;
   }
+  if (const QString error = insert.finish(); !error.isEmpty()) return error;
   return transaction.commit() ? QString() : db.lastError().text();
 }
 

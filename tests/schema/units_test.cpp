@@ -18,7 +18,8 @@ class UnitsTest : public ReportDbTest {
     if (IsSkipped() || HasFatalFailure()) return;
     const char* units[][2] = {{"01", "D"},  {"0101", "D"}, {"0102", "D"}, {"02", "D"},   {"0%", "D"},
                               {"0%1", "D"}, {"0A1", "D"},  {"0_", "D"},   {"0_1", "D"},  {"0X1", "D"},
-                              {"0!", "D"},  {"0!1", "D"},  {"G1", "Z"},   {"G2", "Z"},   {"X1", "Q"}};
+                              {"0!", "D"},  {"0!1", "D"},  {"ab", "D"},   {"abc", "D"},  {"ABd", "D"},
+                              {"ac", "D"},  {"甲", "D"},   {"甲1", "D"},  {"申1", "D"},  {"由1", "D"},  {"G1", "Z"},   {"G2", "Z"},   {"X1", "Q"}};
     for (const auto& unit : units)
       Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_TAG) values (?, ?)"), {unit[0], unit[1]});
     for (const char* member : {"0102", "02", "0%1"})
@@ -39,6 +40,9 @@ TEST_P(UnitsTest, MembersByTagAndPurpose) {
       {"0%", MemberPurpose::Elimination, {"0%", "0%1"}},
       {"0_", MemberPurpose::Summation, {"0_1"}},
       {"0!", MemberPurpose::Summation, {"0!1"}},
+      // Case counts, and the next code after the prefix's last character is outside.
+      {"ab", MemberPurpose::Summation, {"abc"}},
+      {"甲", MemberPurpose::Elimination, {"甲", "甲1"}},
       {"G1", MemberPurpose::Summation, {"0%1", "0102", "02"}},
       {"G1", MemberPurpose::Elimination, {"0%1", "0102", "02"}},
       {"G2", MemberPurpose::Summation, {}},
@@ -50,7 +54,7 @@ TEST_P(UnitsTest, MembersByTagAndPurpose) {
   for (const auto& c : cases) {
     QStringList expected = c.members;
     std::sort(expected.begin(), expected.end());
-    QStringList members = MemberUnits(db(), QString::fromLatin1(c.unit), c.purpose);
+    QStringList members = MemberUnits(db(), QString::fromUtf8(c.unit), c.purpose);
     std::sort(members.begin(), members.end());
     EXPECT_EQ(members, expected) << c.unit << (c.purpose == MemberPurpose::Summation ? " summation: " : " elimination: ")
                                  << members.join(u',').toStdString();

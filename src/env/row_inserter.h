@@ -1,0 +1,35 @@
+#pragma once
+// Inserts many rows of bound values into one table, several rows per statement where the
+// product takes multi-row VALUES: on a server every statement is a round trip.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace kq {
+
+class RowInserter {
+ public:
+  RowInserter(QSqlDatabase db, const QString& table, const QStringList& columns);
+
+  // Queues one row (one value per column); runs a statement when enough rows are queued.
+  // Returns the error text of that statement, empty on success.
+  QString add(const QVariantList& values);
+  // Runs what is still queued.
+  QString finish();
+
+ private:
+  QString flush(std::optional<QSqlQuery>& statement, qsizetype rows);
+
+  QSqlDatabase db_;
+  QString head_;
+  qsizetype columns_;
+  qsizetype rowsPerStatement_;
+  QVariantList queued_;
+  std::optional<QSqlQuery> full_;  // prepared once for a whole chunk of rows
+};
+
+}  // namespace kq
