@@ -1,0 +1,18 @@
+#pragma once
+// A built worksheet sheet as text: a table as it reads on screen, or CSV.
+
+#include <QString>
+
+namespace kq {
+
+class TF1Book;
+
+// Every row of the sheet's area, cells as displayed, columns aligned (double-width
+// characters count two); empty columns are left out.
+QString WorksheetTableText(const TF1Book& book, int sheet);
+
+// One line per row of the sheet's area, one field per column: numbers in their shortest
+// decimal form, texts quoted.
+QString WorksheetCsvText(const TF1Book& book, int sheet);
+
+}  // namespace kq

@@ -1,0 +1,42 @@
+#include "worksheet/worksheet_store.h"
+
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "sheet/book_image.h"
+#include "sheet/f1book.h"
+#include "sheet/native_file.h"
+#include "worksheet/consolidation_worksheet.h"
+
+namespace kq {
+
+WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, TF1Book& book) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!OpenOrExec(query, QStringLiteral("SELECT FHBB_DGDATA FROM TBB_HDBF WHERE FHBB_NO = ?"), false,
+                  {worksheet.report()})
+           .isEmpty() ||
+      !query.next())
+    return {};
+  const QByteArray stored = query.value(0).toByteArray();
+  if (stored.isEmpty()) return {};
+  try {
+    ReadNativeImage(book, stored);
+  } catch (const BookImageError&) {
+    return {};
+  }
+  if (const int sheet = book.findSheet(worksheet.sheetName()); sheet != 0) return {sheet, false};
+  return {book.NumSheets() + 1, true};
+}
+
+QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const TF1Book& book) {
+  QSqlQuery query(db);
+  if (QString error = OpenOrExec(query, QStringLiteral("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = ?"),
+                                 true, {WriteNativeImage(book), report});
+      !error.isEmpty())
+    return error;
+  if (query.numRowsAffected() == 0) return QStringLiteral("报表[ ") + report + QStringLiteral(" ]不存在.");
+  return {};
+}
+
+}  // namespace kq
