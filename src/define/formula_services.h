@@ -75,10 +75,11 @@ using ExportProgress = std::function<void(int done, int total)>;
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
                            const ExportProgress& progress = {});
 
-// The export command: calculation formulas appended to `fileName` (".TXT" added when missing)
-// under a heading of the report and unit, with the messages of the command. Returns whether
-// a file was written.
-bool ExportFormulasToFile(const ExplainContext& context, const QString& unit, const QString& fileName);
+// The export command: the calculation formulas appended to `fileName` (".TXT" added when the
+// name lacks it) under a heading of the report and unit, with the command's messages.
+// Returns whether a file was written; a file that cannot be opened throws std::runtime_error.
+bool ExportFormulasToFile(const ExplainContext& context, const QString& reportName, const QString& unit,
+                          const QString& fileName);
 
 enum class DeletedBand { Rows, Columns };
 

@@ -1,0 +1,79 @@
+#include <QFile>
+#include <stdexcept>
+
+#include "calc/cell_attribute.h"
+#include "define/formula_services.h"
+#include "env/messages.h"
+#include "sheet/f1book.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFaceSheet = 1;
+
+bool Includes(FormulaExportMode mode, FormulaExportMode part) { return (int(mode) & int(part)) != 0; }
+
+}  // namespace
+
+QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
+                           const ExportProgress& progress) {
+  const TF1Book& book = context.book;
+  const QString reportCategory = book.definedName(QStringLiteral("报表种类"));
+  // A consolidated report keeps its fetch formulas on the face, others per unit.
+  const int fetchSheet = reportCategory == u"\"A\""_s ? kFaceSheet : book.findSheet(u"SHEET_"_s + unit.trimmed());
+  const int start = reportCategory == u"\"D\""_s ? 4 : 1;
+  const int maxRow = book.worksheet(kFaceSheet).MaxRow();
+  const int maxColumn = book.worksheet(kFaceSheet).MaxCol();
+
+  QStringList lines;
+  int done = 0;
+  for (int row = start; row <= maxRow; ++row) {
+    for (int column = start; column <= maxColumn; ++column) {
+      if (progress) progress(++done, maxRow * maxColumn);
+      const QString record = CellAttributeAt(book, row, column);
+      const std::optional<CellKind> kind = CellKindOf(record);
+      if (!kind) continue;
+      QString formula;
+      if ((kind == CellKind::TextFormula || kind == CellKind::NumberFormula) &&
+          Includes(mode, FormulaExportMode::Calculation))
+        formula = book.formula(kFaceSheet, row, column);
+      else if ((kind == CellKind::TextFetch || kind == CellKind::NumberFetch) &&
+               Includes(mode, FormulaExportMode::Fetch) && fetchSheet != 0)
+        formula = book.formula(fetchSheet, row, column);
+      if (formula.isEmpty()) continue;
+      lines << CellAddressOf(record).trimmed() + u'=' + formula
+            << DescribeCell(book, row, column, context.set) + u'=' + ExplainFormula(context, formula) << QString();
+    }
+  }
+  return lines;
+}
+
+bool ExportFormulasToFile(const ExplainContext& context, const QString& reportName, const QString& unit,
+                          const QString& fileName) {
+  const QStringList lines = ExportFormulas(context, unit, FormulaExportMode::Calculation);
+  if (lines.isEmpty()) {
+    ShowInfo(QStringLiteral("提示:"), QStringLiteral("当前报表无计算公式可供导出！   "));
+    return false;
+  }
+  QString path = fileName;
+  if (!path.toUpper().contains(u".TXT"_s)) path += u".TXT"_s;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    throw std::runtime_error((path + u": "_s + file.errorString()).toStdString());
+
+  const QString heading = u"       "_s + context.report + u"  "_s + reportName + u"     "_s + unit + u"单位  "_s +
+                          UnitName(unit) + u"  计算公式"_s;
+  QStringList text{QString(), heading, QString()};
+  text << lines;
+  if (file.write((text.join(QStringLiteral("\r\n")) + u"\r\n"_s).toUtf8()) < 0)
+    throw std::runtime_error((path + u": "_s + file.errorString()).toStdString());
+  file.close();
+  ShowInfo(QStringLiteral("提示:"), QStringLiteral("公式导出成功！   "));
+  return true;
+}
+
+}  // namespace kq
