@@ -1,0 +1,17 @@
+#pragma once
+// What the print preview of a worksheet is handed: the sheet shown, with the title and unit
+// rows repeated on every page unless the sheet already has print titles.
+
+#include <memory>
+
+namespace kq {
+
+class TF1Book;
+
+inline constexpr const char* kWorksheetPrintTitles = "$1:$3";
+
+// Gives `sheet` of `book` the print titles rows 1-3 when it has none, and returns a copy of
+// the book holding only that sheet (the preview prints a book's first sheet).
+std::unique_ptr<TF1Book> WorksheetPrintBook(TF1Book& book, int sheet);
+
+}  // namespace kq
