@@ -1,0 +1,21 @@
+#include "operate/report_print_setup.h"
+
+#include "sheet/f1book.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+void PrepareReportPrinting(TF1Book& book, int rowCount, int colCount) {
+  constexpr int kFaceSheet = 1;
+  constexpr int kLastPrintedColumn = 256;
+  Worksheet& face = book.worksheet(kFaceSheet);
+  PrintSettings print = face.printSettings();
+  if (!print.printTitles.contains(u'$')) {
+    print.printTitles = QStringLiteral("$A$1:$IV$8");
+    face.setPrintSettings(print);
+  }
+  if (colCount < kLastPrintedColumn)
+    book.clearRange(kFaceSheet, {1, colCount + 1, rowCount + 1, kLastPrintedColumn}, ClearMode::Contents);
+}
+
+}  // namespace kq
