@@ -1,0 +1,142 @@
+// Lookups, report references and the formula export against the report database, on
+// SQLite and PostgreSQL.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "define/formula_services.h"
+#include "frame_fixture.h"
+#include "report_db.h"
+#include "scripted_messages.h"
+#include "sheet/frame_storage.h"
+
+namespace kq {
+namespace {
+
+class DatabaseServicesTest : public ReportDbTest {
+ protected:
+  void SetUp() override {
+    ReportDbTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    test::BuildBalanceFrame(book_);
+    Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME, FDW_TAG, FDW_DATA) values (?, ?, 'D', '1')"),
+         {QStringLiteral("0102"), QStringLiteral("  华东公司  ")});
+    // The base report 0001 (monthly) has the same face as the edited consolidated report 0101.
+    Exec(QStringLiteral("insert into TBB_DBF (FBB_NO, FBB_NAME, FBB_DKIND, FBB_RCOU, FBB_CCOU, FBB_FRAME)"
+                        " values (?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("0001"), QStringLiteral("资产负债表"), QStringLiteral("Y"), 7, 5, SaveFrameToBytes(book_)});
+    Exec(QStringLiteral("insert into TBB_DBF (FBB_NO, FBB_NAME, FBB_DKIND, FBB_RCOU, FBB_CCOU, FBB_FRAME)"
+                        " values (?, ?, ?, ?, ?, ?)"),
+         {QStringLiteral("0002"), QStringLiteral("损益表"), QStringLiteral("J"), 7, 5, QByteArray("damaged")});
+    for (const auto& [row, col] : {std::pair{2, 2}, {3, 3}}) {
+      Exec(QStringLiteral("insert into TBB_CELL (FBB_NO, FCELL_ID, FCELL_RNO, FCELL_CNO, FCELL_KIND, FCELL_QSM)"
+                          " values ('0001', ?, ?, ?, 'C', ?)"),
+           {test::CellIdAt(row, col), row, col, QStringLiteral("base-") + test::CellIdAt(row, col)});
+      Exec(QStringLiteral("insert into TBB_HCELL (FHBB_NO, FHCELL_ID, FHCELL_RNO, FHCELL_CNO, FHCELL_QSM)"
+                          " values ('0101', ?, ?, ?, ?)"),
+           {test::CellIdAt(row, col), row, col, QStringLiteral("own-") + test::CellIdAt(row, col)});
+    }
+  }
+
+  ExplainContext Context() const {
+    return {book_, QStringLiteral("0101"), QStringLiteral("X"), QStringLiteral("0001")};
+  }
+
+  TF1Book book_;
+};
+
+TEST_P(DatabaseServicesTest, NamesFallBackWhenAbsent) {
+  EXPECT_EQ(UnitName(QStringLiteral("0102")), QStringLiteral("华东公司"));
+  EXPECT_EQ(UnitName(QStringLiteral("9999")), QStringLiteral("未知单位"));
+  EXPECT_EQ(UnitName(QStringLiteral("0102' or '1'='1")), QStringLiteral("未知单位"));
+  EXPECT_EQ(ReportName(QStringLiteral("0002")), QStringLiteral("损益表"));
+  EXPECT_EQ(ReportName(QStringLiteral("0009")), QStringLiteral("未知报表"));
+  EXPECT_EQ(ReportKind(QStringLiteral("0001")), QStringLiteral("Y"));
+  EXPECT_EQ(ReportKind(QStringLiteral("0009")), QStringLiteral(" "));
+}
+
+TEST_P(DatabaseServicesTest, CellsOfBaseAndConsolidatedReports) {
+  EXPECT_EQ(CellPosition(QStringLiteral("303"), QStringLiteral("0001"), ReportSide::Base), (CellPlace{3, 3}));
+  EXPECT_EQ(CellPosition(QStringLiteral("202"), QStringLiteral("0101"), ReportSide::Consolidated), (CellPlace{2, 2}));
+  EXPECT_EQ(CellPosition(QStringLiteral("202"), QStringLiteral("0101"), ReportSide::Base), (CellPlace{}));
+  EXPECT_EQ(CellPosition(QStringLiteral("999"), QStringLiteral("0001"), ReportSide::Base), (CellPlace{}));
+  EXPECT_EQ(CellCode(QStringLiteral("303"), QStringLiteral("0001"), ReportSide::Base), QStringLiteral("base-303"));
+  EXPECT_EQ(CellCode(QStringLiteral("303"), QStringLiteral("0101"), ReportSide::Consolidated),
+            QStringLiteral("own-303"));
+  EXPECT_EQ(CellCode(QStringLiteral("404"), QStringLiteral("0101"), ReportSide::Consolidated), QString());
+  EXPECT_EQ(DescribeCellById(book_, QStringLiteral("202~303"), QStringLiteral("0101"), ReportSide::Consolidated),
+            QStringLiteral("[货币资金][期初] + [货币资金][期末] + [应收账款][期初] + [应收账款][期末]"));
+  EXPECT_EQ(DescribeCellById(book_, QStringLiteral("303"), QStringLiteral("0001"), ReportSide::Base),
+            QStringLiteral("[应收账款][期末]"));
+  EXPECT_EQ(DescribeCellById(book_, QStringLiteral("202~999"), QStringLiteral("0101"), ReportSide::Consolidated),
+            QStringLiteral("[未知项]"));
+}
+
+TEST_P(DatabaseServicesTest, ExplainsReportReferences) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"CHOOSE(它表数据,0,\"0001\",\"202~303\",\"0102\",\"BN07\")",
+       "取报表数据( [资产负债表], 华东公司, 本年07月, "
+       "[货币资金][期初] + [货币资金][期末] + [应收账款][期初] + [应收账款][期末] )"},
+      {"CHOOSE(它表数据,\"\",\"0001\",\"303\",\"9999\",\"QNTQ\")",
+       "取报表数据( [资产负债表], 未知单位, 去年同期, [应收账款][期末] )"},
+      {"CHOOSE(它表数据,0,\"0009\",\"303\",\"\",\"TQ\")", "取报表数据( [未知项] )"},
+      {"CHOOSE(它表数据,0,\"0002\",\"303\",\"\",\"BN03\")", "取报表数据( [损益表], 本单位, 本年第3季, [未知项] )"},
+      // The report itself: the base report's name, the edited report's ten-day periods.
+      {"CHOOSE(它表数据,0,\"\",\"SUM(B2:B3)\",\"0102\",\"BNBY02\")",
+       "取报表数据( [资产负债表], 华东公司, 本年本月中旬, [货币资金][期初] + [应收账款][期初] )"},
+      {"CHOOSE(它表数据,0,\"\",\"C3\",\"\",\"SQ\")", "取报表数据( [资产负债表], 本单位, 上期, [应收账款][期末] )"},
+      {"CHOOSE(它表数据,0,\"\",\"202\",\"\",\"SQ\")", "取报表数据( [资产负债表], 本单位, 上期, [货币资金][期初] )"},
+  };
+  for (const auto& [call, text] : cases)
+    EXPECT_EQ(ExplainReportReference(Context(), QString::fromUtf8(call)), QString::fromUtf8(text)) << call;
+}
+
+TEST_P(DatabaseServicesTest, ExplainsReferencesInsideFormulas) {
+  EXPECT_EQ(ExplainFormula(Context(), QStringLiteral("B2+CHOOSE(它表数据,0,\"0001\",\"303\",\"0102\",\"TQ\")*2")),
+            QStringLiteral("[货币资金][期初]+取报表数据( [资产负债表], 华东公司, 同期, [应收账款][期末] )*2"));
+}
+
+TEST_P(DatabaseServicesTest, ExportAppendsToTheFile) {
+  QTemporaryDir directory;
+  ASSERT_TRUE(directory.isValid());
+  const QString fileName = directory.filePath(QStringLiteral("公式"));
+  ScriptedMessages messages;
+  ASSERT_TRUE(ExportFormulasToFile(Context(), QStringLiteral("合并资产负债表"), QStringLiteral("0102"), fileName));
+  book_.setFormula(1, 4, 2, QStringLiteral("B2"));
+  ASSERT_TRUE(ExportFormulasToFile(Context(), QStringLiteral("合并资产负债表"), QStringLiteral("0102"), fileName));
+
+  QFile file(fileName + QStringLiteral(".TXT"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString heading = QStringLiteral("       0101  合并资产负债表     0102单位  华东公司  计算公式");
+  const QStringList first{QString(), heading, QString(),
+                          QStringLiteral("B4=B2+B3"), QStringLiteral("[合计][期初]=[货币资金][期初]+[应收账款][期初]"),
+                          QString(), QStringLiteral("C4=SUM(C2:C3)"),
+                          QStringLiteral("[合计][期末]=求和( [货币资金][期末] + [应收账款][期末] )"), QString()};
+  QStringList second = first;
+  second[3] = QStringLiteral("B4=B2");
+  second[4] = QStringLiteral("[合计][期初]=[货币资金][期初]");
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), (first + second).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+  ASSERT_EQ(messages->calls().size(), 2u);
+  EXPECT_EQ(messages->calls()[1].text, QStringLiteral("公式导出成功！   "));
+}
+
+TEST_P(DatabaseServicesTest, ExportWithoutFormulasWritesNothing) {
+  TF1Book empty;
+  empty.insertSheets(2);
+  QTemporaryDir directory;
+  const QString fileName = directory.filePath(QStringLiteral("list.txt"));
+  ScriptedMessages messages;
+  EXPECT_FALSE(ExportFormulasToFile({empty, QStringLiteral("0101"), QStringLiteral("Y"), QStringLiteral("0001")},
+                                    QStringLiteral("合并"), QStringLiteral("0102"), fileName));
+  EXPECT_FALSE(QFile::exists(fileName));
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_EQ(messages->calls()[0].text, QStringLiteral("当前报表无计算公式可供导出！   "));
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(DatabaseServicesTest);
+
+}  // namespace
+}  // namespace kq
