@@ -99,14 +99,17 @@ std::optional<FrameLayout> AnalyseFrame(const TF1Book& frame, const std::vector<
     }
   }
   if (layout.firstRow == 0 || itemCols.empty()) return std::nullopt;
-  layout.headingRow = HeadingRow(cells, layout.firstRow, itemCols.front());
+  // Label and row-number columns are looked for on the rows that hold figures: a section
+  // line above them (taken into the data rows below) may carry only the left side's label.
+  const int firstFigureRow = layout.firstRow;
+  layout.headingRow = HeadingRow(cells, firstFigureRow, itemCols.front());
   while (layout.firstRow - 1 > layout.headingRow && !cells.text(layout.firstRow - 1, 1).isEmpty()) --layout.firstRow;
 
   for (const int itemCol : itemCols) {
-    const int first = LabelColumnLeftOf(cells, layout.firstRow, itemCol);
+    const int first = LabelColumnLeftOf(cells, firstFigureRow, itemCol);
     const int last = LabelColumnLeftOf(cells, layout.lastRow, itemCol);
     const int nameCol = first == 0 ? last : last == 0 ? first : std::min(first, last);
-    layout.blocks.push_back({itemCol, nameCol, RowNumberColumnLeftOf(cells, layout.firstRow, itemCol)});
+    layout.blocks.push_back({itemCol, nameCol, RowNumberColumnLeftOf(cells, firstFigureRow, itemCol)});
   }
   return layout;
 }
