@@ -1,0 +1,84 @@
+#include "define/ui/formula_choosers.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "calc/cell_attribute.h"
+#include "define/formula_services.h"
+#include "sheet/cell_range.h"
+#include "sheet/f1book.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFaceSheet = 1;
+
+void AddButtons(QDialog& dialog, QVBoxLayout& layout) {
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout.addWidget(buttons);
+}
+
+bool CanBeUsedInFormula(std::optional<CellKind> kind) {
+  return kind && *kind != CellKind::Unset && *kind != CellKind::Label && *kind != CellKind::RowNumber;
+}
+
+}  // namespace
+
+SystemParameterChooser::SystemParameterChooser(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("系统参数"));
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QListWidget(this);
+  const std::pair<const char*, const char*> parameters[] = {{"YY", "年"}, {"MM", "月"}, {"DD", "日"}};
+  for (const auto& [code, name] : parameters) {
+    auto* item = new QListWidgetItem(QString::fromUtf8(code) + u"  "_s + QString::fromUtf8(name), list_);
+    item->setData(Qt::UserRole, QString::fromUtf8(code));
+  }
+  list_->setCurrentRow(0);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  layout->addWidget(list_);
+  AddButtons(*this, *layout);
+}
+
+QString SystemParameterChooser::call() const {
+  const QListWidgetItem* item = list_->currentItem();
+  if (!item) return {};
+  return u"CHOOSE(系统参数,0,\""_s + item->data(Qt::UserRole).toString() + u"\")"_s;
+}
+
+ReportCellChooser::ReportCellChooser(const TF1Book& book, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("表内运算数据"));
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QListWidget(this);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  const Worksheet& face = book.worksheet(kFaceSheet);
+  for (int row = 1; row <= face.MaxRow(); ++row) {
+    for (int column = 1; column <= face.MaxCol(); ++column) {
+      if (!CanBeUsedInFormula(CellKindOf(CellAttributeAt(book, row, column)))) continue;
+      const QString address = CellAddress(row, column);
+      auto* item = new QListWidgetItem(address + u"  "_s + DescribeCell(book, row, column), list_);
+      item->setData(Qt::UserRole, address);
+    }
+  }
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  layout->addWidget(list_);
+  AddButtons(*this, *layout);
+  resize(360, 320);
+}
+
+QString ReportCellChooser::addresses() const {
+  QStringList chosen;
+  for (int row = 0; row < list_->count(); ++row)
+    if (list_->item(row)->isSelected()) chosen << list_->item(row)->data(Qt::UserRole).toString();
+  return chosen.join(u'+');
+}
+
+}  // namespace kq

@@ -1,0 +1,57 @@
+#pragma once
+// The formula dialog "取数计算公式": the formula of one cell of the report being defined,
+// composed from operators, cells of the report and system parameters, and checked before it
+// is handed back.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kq {
+
+class TF1Book;
+
+class TF_FORMULA : public QDialog {
+  Q_OBJECT
+
+ public:
+  TF_FORMULA(const TF1Book& book, const QString& cellAddress, const QString& formula, QWidget* parent = nullptr);
+
+  // The formula as accepted by "确定" (trimmed).
+  QString formula() const;
+
+  QLineEdit* formulaEdit() const { return formulaEdit_; }
+  QPushButton* operatorButton(QChar op) const;
+  QPushButton* ownCellsButton() const { return ownCellsButton_; }
+  QPushButton* otherReportButton() const { return otherReportButton_; }
+  QPushButton* businessDataButton() const { return businessDataButton_; }
+  QPushButton* systemParameterButton() const { return systemParameterButton_; }
+  QCheckBox* columnOperationCheck() const { return columnOperationCheck_; }
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
+
+ private:
+  QWidget* CreateOperatorButtons();
+  QWidget* CreateFetchGroup();
+  void InsertAtCaret(const QString& text);
+  void PickOwnCells();
+  void PickSystemParameter();
+  void OKBtnClick();
+
+  const TF1Book& book_;
+  QLineEdit* formulaEdit_ = nullptr;
+  QList<QPushButton*> operatorButtons_;
+  QPushButton* ownCellsButton_ = nullptr;
+  QPushButton* otherReportButton_ = nullptr;
+  QPushButton* businessDataButton_ = nullptr;
+  QPushButton* systemParameterButton_ = nullptr;
+  QCheckBox* columnOperationCheck_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+};
+
+}  // namespace kq
