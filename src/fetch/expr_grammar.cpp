@@ -1,0 +1,144 @@
+// Token access, tree building and the parse entries of TDictParser.
+
+#include "fetch/expr_grammar.h"
+
+namespace kq {
+
+ExprGrammar::ExprGrammar(TDictParser& parser, const QString& text, Mode mode)
+    : parser_(parser), text_(text), mode_(mode) {}
+
+const ExprGrammar::Lexed& ExprGrammar::LexAt(int position) {
+  const auto found = lexed_.find(position);
+  if (found != lexed_.end()) return found->second;
+  Lexed lexed;
+  int next = position;
+  parser_.ScanToken(text_, next, lexed.token);
+  lexed.next = next;
+  return lexed_.emplace(position, std::move(lexed)).first->second;
+}
+
+const TToken& ExprGrammar::Peek() { return LexAt(pos_).token; }
+
+const TToken& ExprGrammar::PeekSecond() { return LexAt(LexAt(pos_).next).token; }
+
+const TToken& ExprGrammar::Take() {
+  const Lexed& lexed = LexAt(pos_);
+  // An error token or the end is never stepped over.
+  if (lexed.token.kind != tk::kEnd && lexed.token.kind != tk::kError) pos_ = lexed.next;
+  return lexed.token;
+}
+
+bool ExprGrammar::Accept(int kind) {
+  if (Peek().kind != kind) return false;
+  Take();
+  return true;
+}
+
+void ExprGrammar::Error(const TToken& at, const QString& message) {
+  parser_.RecordError(0, at.position, message, false);
+}
+
+TokenPtr ExprGrammar::Fail(int start) {
+  pos_ = start;
+  return nullptr;
+}
+
+TokenPtr ExprGrammar::Fail(int start, const TToken& at, const QString& message) {
+  Error(at, message);
+  return Fail(start);
+}
+
+bool ExprGrammar::Expect(int kind, const char* shown) {
+  if (Accept(kind)) return true;
+  Error(Peek(), QStringLiteral("需要“") + QString::fromUtf8(shown) + QStringLiteral("”的地方却输入了“") +
+                    Peek().text + QStringLiteral("”！"));
+  return false;
+}
+
+TokenPtr ExprGrammar::Leaf(const TToken& token, QChar type) {
+  auto leaf = std::make_unique<TToken>();
+  leaf->text = token.text;
+  leaf->kind = token.kind;
+  leaf->dataType = type;
+  leaf->position = token.position;
+  return leaf;
+}
+
+TokenPtr ExprGrammar::Node(const TToken& op, int kind, QChar type, TokenPtr left, TokenPtr right,
+                           TokenPtr third) {
+  auto node = Leaf(op, type);
+  node->kind = kind;
+  node->left = std::move(left);
+  node->right = std::move(right);
+  node->third = std::move(third);
+  return node;
+}
+
+TokenPtr ExprGrammar::Call(std::initializer_list<Production> arguments, QChar type, bool lastOptional) {
+  const int start = pos_;
+  const TToken& function = Take();
+  if (!Expect(tk::kLeftParen, "(")) return Fail(start);
+  TokenPtr parsed[3];
+  int index = 0;
+  for (const Production argument : arguments) {
+    if (index > 0) {
+      const bool last = index + 1 == static_cast<int>(arguments.size());
+      if (last && lastOptional && Peek().kind == tk::kRightParen) break;
+      if (!Expect(tk::kComma, ",")) return Fail(start);
+    }
+    parsed[index] = (this->*argument)();
+    if (!parsed[index]) return Fail(start);
+    ++index;
+  }
+  if (!Expect(tk::kRightParen, ")")) return Fail(start);
+  return Node(function, function.kind, type, std::move(parsed[0]), std::move(parsed[1]), std::move(parsed[2]));
+}
+
+TokenPtr ExprGrammar::Whole(Production production) {
+  pos_ = 0;
+  TokenPtr tree = (this->*production)();
+  if (!tree) return nullptr;
+  const TToken& rest = Peek();
+  if (rest.kind == tk::kEnd) return tree;
+  // Left-over text is the least telling reason: it never hides an error at the same place.
+  const bool explained = !parser_.errorText_.isEmpty() && parser_.errorPos_ >= rest.position;
+  if (rest.kind != tk::kError && !explained) {
+    Error(rest, QStringLiteral("错误的符号：“") + rest.text + QStringLiteral("”!"));
+  }
+  return nullptr;
+}
+
+bool ExprGrammar::AcceptsIntegerVariable(int kind) const {
+  return tk::IsIntegerVariable(kind) && !(mode_ == Mode::Condition && kind == tk::kPPreYear);
+}
+
+TokenPtr TDictParser::ParseStringExpr(const QString& text) {
+  ClearError();
+  ExprGrammar grammar(*this, text, ExprGrammar::Mode::Name);
+  TokenPtr tree = grammar.Whole(&ExprGrammar::StrExpr);
+  if (tree) ClearError();
+  return tree;
+}
+
+TokenPtr TDictParser::ParseGeneralExpr(const QString& text) {
+  ClearError();
+  ExprGrammar grammar(*this, text, ExprGrammar::Mode::General);
+  for (const ExprGrammar::Production alternative :
+       {&ExprGrammar::LogExpr, &ExprGrammar::NumExpr, &ExprGrammar::StrExpr, &ExprGrammar::DateExpr}) {
+    if (TokenPtr tree = grammar.Whole(alternative)) {
+      ClearError();
+      return tree;
+    }
+  }
+  return nullptr;
+}
+
+TokenPtr TDictParser::ParseCondition(const QString& text) {
+  ClearError();
+  ExprGrammar grammar(*this, text, ExprGrammar::Mode::Condition);
+  TokenPtr tree = grammar.Whole(&ExprGrammar::LogExpr);
+  if (tree) ClearError();
+  return tree;
+}
+
+}  // namespace kq

@@ -1,0 +1,90 @@
+#pragma once
+// Recursive descent with backtracking over the dictionary expression language: every
+// production remembers where it started and, failing, goes back there and gives no tree.
+
+#include <QString>
+#include <initializer_list>
+#include <unordered_map>
+
+#include "fetch/dict_parser.h"
+
+namespace kq {
+
+class ExprGrammar {
+ public:
+  // Name: string expressions of names and paths. General: source values. Condition: row
+  // filters, where parameter references must have the operand's type and objects are refused.
+  enum class Mode { Name, General, Condition };
+  using Production = TokenPtr (ExprGrammar::*)();
+
+  ExprGrammar(TDictParser& parser, const QString& text, Mode mode);
+
+  // The production from the start of the text, which it must consume whole.
+  TokenPtr Whole(Production production);
+
+  TokenPtr StrExpr();
+  TokenPtr LogExpr();
+  TokenPtr NumExpr();
+  TokenPtr DateExpr();
+
+ private:
+  struct Lexed {
+    TToken token;
+    int next = 0;
+  };
+
+  // Tokens.
+  const TToken& Peek();
+  const TToken& PeekSecond();
+  const TToken& Take();
+  bool Accept(int kind);
+  const Lexed& LexAt(int position);
+  TokenPtr Fail(int start);                                  // back to start, no tree
+  TokenPtr Fail(int start, const TToken& at, const QString& message);
+  void Error(const TToken& at, const QString& message);
+  bool Expect(int kind, const char* shown);                  // "需要“x”的地方却输入了…"
+
+  // Trees.
+  static TokenPtr Leaf(const TToken& token, QChar type);
+  static TokenPtr Node(const TToken& op, int kind, QChar type, TokenPtr left, TokenPtr right = {},
+                       TokenPtr third = {});
+  // fn "(" arg {"," arg} ")"; with lastOptional the last argument may be left out.
+  TokenPtr Call(std::initializer_list<Production> arguments, QChar type, bool lastOptional = false);
+
+  // String expressions, and the integer expressions inside their functions.
+  TokenPtr StrFactor();
+  TokenPtr StrReference(const TToken& token);
+  TokenPtr IntExpr();
+  TokenPtr IntFactor();
+  TokenPtr TruncArgument();
+  TokenPtr SubstrIndex();
+  TokenPtr IfCall();
+  TokenPtr CaseCall();
+  TokenPtr Condition();  // the condition of IF and CASE
+  TokenPtr IntegerIf();
+  TokenPtr IntegerCase();
+  TokenPtr StringIf();
+  TokenPtr StringCase();
+
+  // Logical, numeric and date expressions.
+  TokenPtr AndExpr();
+  TokenPtr LogFactor();
+  TokenPtr Comparison(Production side, bool allowLike, const char* rightSideError);
+  TokenPtr NullTestOperand();
+  TokenPtr NumSum();
+  TokenPtr DateDifference();
+  TokenPtr NumTerm();
+  TokenPtr NumFactor();
+  TokenPtr DatePart();
+  TokenPtr IntNumExpr();
+  TokenPtr IntNumFactor();
+  bool AcceptsIntegerVariable(int kind) const;
+
+  TDictParser& parser_;
+  const QString& text_;
+  Mode mode_;
+  int pos_ = 0;
+  std::unordered_map<int, Lexed> lexed_;
+};
+
+}  // namespace kq
