@@ -25,10 +25,12 @@ struct CellPlace {
   friend bool operator==(const CellPlace&, const CellPlace&) = default;
 };
 
-// "未知单位" / "未知报表" when absent; ReportKind is " " when absent.
+// "未知单位" / "未知报表" when absent.
 QString UnitName(const QString& unit);
 QString ReportName(const QString& report);
-QString ReportKind(const QString& report);
+// The time kind letter (FBB_DKIND) of a base report; " " when absent. Named apart from the
+// enum ReportKind of the period arithmetic, which shares the namespace.
+QString ReportKindCode(const QString& report);
 
 // 0, 0 when absent.
 CellPlace CellPosition(const QString& cellId, const QString& report, ReportSide side);

@@ -35,7 +35,7 @@ QString ReportName(const QString& report) {
       .value_or(QStringLiteral("未知报表"));
 }
 
-QString ReportKind(const QString& report) {
+QString ReportKindCode(const QString& report) {
   return FirstText(QStringLiteral("SELECT FBB_DKIND FROM TBB_DBF WHERE FBB_NO = ?"), report.trimmed())
       .value_or(QStringLiteral(" "));
 }

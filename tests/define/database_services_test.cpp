@@ -53,8 +53,8 @@ TEST_P(DatabaseServicesTest, NamesFallBackWhenAbsent) {
   EXPECT_EQ(UnitName(QStringLiteral("0102' or '1'='1")), QStringLiteral("未知单位"));
   EXPECT_EQ(ReportName(QStringLiteral("0002")), QStringLiteral("损益表"));
   EXPECT_EQ(ReportName(QStringLiteral("0009")), QStringLiteral("未知报表"));
-  EXPECT_EQ(ReportKind(QStringLiteral("0001")), QStringLiteral("Y"));
-  EXPECT_EQ(ReportKind(QStringLiteral("0009")), QStringLiteral(" "));
+  EXPECT_EQ(ReportKindCode(QStringLiteral("0001")), QStringLiteral("Y"));
+  EXPECT_EQ(ReportKindCode(QStringLiteral("0009")), QStringLiteral(" "));
 }
 
 TEST_P(DatabaseServicesTest, CellsOfBaseAndConsolidatedReports) {
