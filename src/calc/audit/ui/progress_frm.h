@@ -1,0 +1,35 @@
+#pragma once
+// The progress window of the audit run: a bar and a hint, repainted at once.
+
+#include <QDialog>
+
+#include "calc/audit/op_book.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace kq {
+
+class TProgress_Frm : public QDialog, public AuditProgress {
+  Q_OBJECT
+
+ public:
+  explicit TProgress_Frm(QWidget* parent = nullptr);
+
+  void SetMaximum(int maximum);
+  void SetStep(int step) { step_ = step; }
+  void StepBy(int count);
+  void SetHint(const QString& hint);
+
+  void Start(int maximum, int step) override;
+  void StepBy(int count, const QString& hint) override;
+  void Finish() override;
+
+  QProgressBar* PrgBar = nullptr;
+  QLabel* Hint_Lbl = nullptr;
+
+ private:
+  int step_ = 1;
+};
+
+}  // namespace kq
