@@ -38,6 +38,19 @@ void ExprGrammar::Error(const TToken& at, const QString& message) {
   parser_.RecordError(0, at.position, message, false);
 }
 
+ExprGrammar::ErrorState ExprGrammar::SavedErrors() const {
+  return {parser_.errorCode_, parser_.errorPos_, parser_.errorText_, parser_.errorLexical_};
+}
+
+TokenPtr ExprGrammar::Forgetting(const ErrorState& saved, TokenPtr tree) {
+  if (!tree) return tree;
+  parser_.errorCode_ = saved.code;
+  parser_.errorPos_ = saved.position;
+  parser_.errorText_ = saved.text;
+  parser_.errorLexical_ = saved.lexical;
+  return tree;
+}
+
 TokenPtr ExprGrammar::Fail(int start) {
   pos_ = start;
   return nullptr;

@@ -33,6 +33,16 @@ class ExprGrammar {
     int next = 0;
   };
 
+  // Errors of alternatives tried inside a production that then succeeds are forgotten.
+  struct ErrorState {
+    int code = 0;
+    int position = 0;
+    QString text;
+    bool lexical = false;
+  };
+  ErrorState SavedErrors() const;
+  TokenPtr Forgetting(const ErrorState& saved, TokenPtr tree);  // restores saved when tree exists
+
   // Tokens.
   const TToken& Peek();
   const TToken& PeekSecond();

@@ -71,11 +71,12 @@ TokenPtr ExprGrammar::LogFactor() {
     case tk::kError: return Fail(start);
     default: break;
   }
-  if (TokenPtr numbers = Comparison(&ExprGrammar::NumExpr, false, "不是数值型")) return numbers;
-  if (TokenPtr strings = Comparison(&ExprGrammar::StrExpr, true, "不是字符型")) return strings;
-  if (TokenPtr dates = Comparison(&ExprGrammar::DateExpr, false, "不是日期型")) return dates;
+  const ErrorState saved = SavedErrors();
+  if (TokenPtr numbers = Comparison(&ExprGrammar::NumExpr, false, "不是数值型")) return Forgetting(saved, std::move(numbers));
+  if (TokenPtr strings = Comparison(&ExprGrammar::StrExpr, true, "不是字符型")) return Forgetting(saved, std::move(strings));
+  if (TokenPtr dates = Comparison(&ExprGrammar::DateExpr, false, "不是日期型")) return Forgetting(saved, std::move(dates));
   const bool logicalLeaf = token.kind == tk::kTrue || token.kind == tk::kFalse || token.kind == tk::kParameter;
-  if (logicalLeaf && !tk::IsRelation(PeekSecond().kind)) return Leaf(Take(), kP);
+  if (logicalLeaf && !tk::IsRelation(PeekSecond().kind)) return Forgetting(saved, Leaf(Take(), kP));
   return Fail(start, token, token.text + QStringLiteral("不是一个逻辑值"));
 }
 
@@ -104,20 +105,22 @@ TokenPtr ExprGrammar::Comparison(Production side, bool allowLike, const char* ri
 // The operand of ISNULL and ISNOTNULL: numeric, string, date or logical, whichever reaches ")".
 TokenPtr ExprGrammar::NullTestOperand() {
   const int start = pos_;
+  const ErrorState saved = SavedErrors();
   for (const Production production :
        {&ExprGrammar::NumExpr, &ExprGrammar::StrExpr, &ExprGrammar::DateExpr, &ExprGrammar::LogExpr}) {
     pos_ = start;
     TokenPtr operand = (this->*production)();
-    if (operand && Peek().kind == tk::kRightParen) return operand;
+    if (operand && Peek().kind == tk::kRightParen) return Forgetting(saved, std::move(operand));
   }
   return Fail(start);
 }
 
 TokenPtr ExprGrammar::NumExpr() {
   const int start = pos_;
+  const ErrorState saved = SavedErrors();
   if (TokenPtr sum = NumSum()) return sum;
   pos_ = start;
-  return DateDifference();
+  return Forgetting(saved, DateDifference());
 }
 
 TokenPtr ExprGrammar::NumSum() {

@@ -44,8 +44,8 @@ TokenPtr ExprGrammar::StrFactor() {
     case tk::kField:
     case tk::kParameter:
     case tk::kObject:
-      if (TokenPtr reference = StrReference(token)) return reference;
-      break;
+      if (token.kind == tk::kObject && mode_ != Mode::General) break;
+      return StrReference(token);
     case tk::kDoubleQuoted:
     case tk::kSingleQuoted: return Leaf(Take(), kS);
     case tk::kIf: return StringIf();
@@ -67,10 +67,9 @@ TokenPtr ExprGrammar::StrFactor() {
                     : token.text + QStringLiteral("是一个非字符值"));
 }
 
-// A reference in a string place: fields (and objects outside conditions) must be strings;
-// parameter references are taken as they are except in names and conditions.
+// A reference in a string place: fields and objects must be strings; parameter references
+// are taken as they are except in names and conditions.
 TokenPtr ExprGrammar::StrReference(const TToken& token) {
-  if (token.kind == tk::kObject && mode_ != Mode::General) return nullptr;
   const bool anyType = token.kind == tk::kParameter && mode_ == Mode::General;
   if (!anyType && !token.HasType(dt::kString)) {
     Error(token, token.text + QStringLiteral("不是字符类型的字段!"));
@@ -146,13 +145,14 @@ TokenPtr ExprGrammar::IfCall() {
   TokenPtr condition = Condition();
   if (!condition || !Expect(tk::kComma, ",")) return Fail(start);
   const int branches = pos_;
+  const ErrorState saved = SavedErrors();
   for (const auto& [production, type] : {std::pair{&ExprGrammar::StrExpr, kS}, std::pair{&ExprGrammar::IntExpr, kQ}}) {
     pos_ = branches;
     TokenPtr first = (this->*production)();
     if (!first || !Expect(tk::kComma, ",")) continue;
     TokenPtr second = (this->*production)();
     if (!second || !Expect(tk::kRightParen, ")")) continue;
-    return Node(function, tk::kIf, type, std::move(condition), std::move(first), std::move(second));
+    return Forgetting(saved, Node(function, tk::kIf, type, std::move(condition), std::move(first), std::move(second)));
   }
   return Fail(start);
 }
@@ -163,6 +163,7 @@ TokenPtr ExprGrammar::CaseCall() {
   const int start = pos_;
   const TToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
+  const ErrorState saved = SavedErrors();
   Production valueProduction = nullptr;
   QChar type;
   std::vector<TokenPtr> pairs;
@@ -198,7 +199,7 @@ TokenPtr ExprGrammar::CaseCall() {
     (*pair)->third = std::move(chain);
     chain = std::move(*pair);
   }
-  return Node(function, tk::kCase, type, std::move(chain));
+  return Forgetting(saved, Node(function, tk::kCase, type, std::move(chain)));
 }
 
 TokenPtr ExprGrammar::StringIf() {
@@ -244,8 +245,9 @@ TokenPtr ExprGrammar::Condition() {
   if ((token.kind == tk::kTrue || token.kind == tk::kFalse) && !tk::IsRelation(PeekSecond().kind)) {
     return Leaf(Take(), kP);
   }
-  if (TokenPtr integers = Comparison(&ExprGrammar::IntExpr, false, nullptr)) return integers;
-  return Comparison(&ExprGrammar::StrExpr, false, nullptr);
+  const ErrorState saved = SavedErrors();
+  if (TokenPtr integers = Comparison(&ExprGrammar::IntExpr, false, nullptr)) return Forgetting(saved, std::move(integers));
+  return Forgetting(saved, Comparison(&ExprGrammar::StrExpr, false, nullptr));
 }
 
 }  // namespace kq

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "qstring_printer.h"
+
 namespace kq {
 namespace {
 

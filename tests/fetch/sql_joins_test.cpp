@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fetch/sql_dialect.h"
+#include "qstring_printer.h"
 
 namespace kq {
 namespace {
