@@ -19,6 +19,10 @@ bool Includes(FormulaExportMode mode, FormulaExportMode part) { return (int(mode
 
 }  // namespace
 
+QString ExportProgressText(int done, int total) {
+  return u"共 "_s + QString::number(total) + u" 个单元项，正在导出第 "_s + QString::number(done) + u" 个，请稍等......"_s;
+}
+
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
                            const ExportProgress& progress) {
   const TF1Book& book = context.book;

@@ -72,6 +72,10 @@ enum class FormulaExportMode { Calculation = 1, Fetch = 2, Both = 3 };
 
 // Called per cell with (cells scanned so far, total cells) so a window can show progress.
 using ExportProgress = std::function<void(int done, int total)>;
+// The waiting window's texts during an export: before the scan, then per cell.
+inline constexpr const char* kExportWaitCaption = "等待提示:系统正在分析数据,请稍候.......";
+inline constexpr const char* kExportWaitStart = "系统正在导出公式,请稍等......";
+QString ExportProgressText(int done, int total);
 
 // Three lines per formula cell: "<address>=<formula>", "<description>=<explanation>", "".
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,

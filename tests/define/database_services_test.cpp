@@ -10,7 +10,9 @@
 #include "frame_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
+#include "define/report_frame.h"
 #include "sheet/frame_storage.h"
+#include "sheet/worksheet.h"
 
 namespace kq {
 namespace {
@@ -134,6 +136,42 @@ TEST_P(DatabaseServicesTest, ExportWithoutFormulasWritesNothing) {
   EXPECT_FALSE(QFile::exists(fileName));
   ASSERT_EQ(messages->calls().size(), 1u);
   EXPECT_EQ(messages->calls()[0].text, QStringLiteral("当前报表无计算公式可供导出！   "));
+}
+
+TEST_P(DatabaseServicesTest, DialogsLoadFramesByNumber) {
+  Exec(QStringLiteral("insert into TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU,"
+                      " FHBB_FRAME) values ('0101', '0001', ?, '0102', 'Y', 6, 4, ?)"),
+       {QStringLiteral("合并资产负债表"), SaveFrameToBytes(book_)});
+  ScriptedMessages messages;
+  const struct {
+    const char* report;
+    ReportSide side;
+    const char* message;  // nullptr: loaded
+  } cases[] = {
+      {"0101", ReportSide::Consolidated, nullptr},
+      {"0001", ReportSide::Base, nullptr},
+      {" ", ReportSide::Base, "报表编号为空."},
+      {"0101", ReportSide::Base, "报表[ 0101 ]不存在."},
+      {"0002", ReportSide::Base, "报表[ 0002 ]已损坏."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    TF1Book frame;
+    const size_t before = messages->calls().size();
+    EXPECT_EQ(LoadReportFrame(frame, QString::fromUtf8(c.report), c.side), c.message == nullptr);
+    if (c.message) {
+      ASSERT_EQ(messages->calls().size(), before + 1);
+      EXPECT_EQ(messages->calls().back().text, QString::fromUtf8(c.message));
+      continue;
+    }
+    EXPECT_EQ(messages->calls().size(), before);
+    EXPECT_EQ(DescribeCell(frame, 3, 3), QStringLiteral("[应收账款][期末]"));
+  }
+  TF1Book consolidated;
+  ASSERT_TRUE(LoadReportFrame(consolidated, QStringLiteral("0101"), ReportSide::Consolidated));
+  EXPECT_EQ(consolidated.worksheet(1).MaxRow(), 6);
+  EXPECT_EQ(consolidated.worksheet(1).MaxCol(), 4);
+  EXPECT_EQ(DescribeCell(consolidated, 7, 5, ServiceSet::Dialogs), QStringLiteral("[不存在的报表单元]"));
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(DatabaseServicesTest);

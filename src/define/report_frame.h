@@ -1,0 +1,18 @@
+#pragma once
+// Frames loaded by report number for the item, balance, check, voucher and explanation
+// dialogs, with their messages.
+
+#include <QString>
+
+#include "define/formula_services.h"
+
+namespace kq {
+
+class TF1Book;
+
+// Reads FBB_FRAME of TBB_DBF (base) or FHBB_FRAME of TBB_HDBF (consolidated) into `book`,
+// with the report area of the stored row and column counts. Refusals are "提示:" boxes:
+// "报表编号为空.", "报表[ <no> ]不存在.", "报表[ <no> ]已损坏."; the book is then unchanged.
+bool LoadReportFrame(TF1Book& book, const QString& report, ReportSide side);
+
+}  // namespace kq
