@@ -25,4 +25,11 @@ bool IsStoredOnEndEdit(std::optional<CellKind> kind) {
 
 bool IsAcceptedNumericEntry(const QString& text) { return ParseNumberEntry(text.trimmed()).has_value(); }
 
+std::optional<double> PastedNumber(const QString& text) {
+  QString digits = text.trimmed();
+  digits.remove(u',');
+  if (digits.isEmpty()) return std::nullopt;
+  return ParseNumberEntry(digits);
+}
+
 }  // namespace kq

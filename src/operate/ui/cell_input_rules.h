@@ -23,4 +23,8 @@ bool IsStoredOnEndEdit(std::optional<CellKind> kind);
 // A numeric cell takes a text only when it reads as a number.
 bool IsAcceptedNumericEntry(const QString& text);
 
+// The number a pasted text gives a numeric cell: the text as copied from a cell shown with
+// thousands separators ("1,264.50") counts; std::nullopt for a text that is no number.
+std::optional<double> PastedNumber(const QString& text);
+
 }  // namespace kq

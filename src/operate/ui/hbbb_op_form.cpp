@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "env/messages.h"
+#include "env/settings.h"
 #include "operate/report_operation.h"
+#include "operate/undo_snapshots.h"
 #include "operate/ui/bbb_book.h"
 #include "operate/ui/cell_input_rules.h"
 #include "operate/ui/wait_window.h"
@@ -29,7 +31,10 @@ std::shared_ptr<TF1Book> Borrowed(TF1Book& book) { return std::shared_ptr<TF1Boo
 }  // namespace
 
 THBBBOPForm::THBBBOPForm(QSqlDatabase db, QWidget* parent)
-    : QDialog(parent, Qt::Window), db_(std::move(db)), operation_(std::make_unique<ReportOperation>(db_)) {
+    : QDialog(parent, Qt::Window),
+      db_(std::move(db)),
+      operation_(std::make_unique<ReportOperation>(db_)),
+      snapshots_(std::make_unique<UndoSnapshots>(TempDirectory())) {
   setWindowTitle(QStringLiteral("操作合并报表"));
   book_ = new TBBBook(this);
   connect(book_, &F1BookView::OnKeyPress, this, &THBBBOPForm::BookKeyPress);
@@ -74,6 +79,9 @@ bool THBBBOPForm::LoadReport(const QString& reportNumber, const QString& unit, c
   statusText_->setText(operation_->statusText());
   scaleList_->setCurrentText(QStringLiteral("100"));
   SyncViewChecks();
+  snapshots_->Take(book_->book());
+  UpdateUndoCommands();
+  SyncLockCaptions();
   return true;
 }
 
@@ -105,6 +113,7 @@ void THBBBOPForm::AfterRun() {
   book_->book().setSheet(1);
   book_->refresh();
   SyncViewChecks();
+  UpdateUndoCommands();
 }
 
 void THBBBOPForm::HBSBtnClick() { RunConsolidationCommand(&ReportOperation::RunSummation); }
@@ -120,7 +129,13 @@ void THBBBOPForm::CalcBtnClick() {
 }
 
 void THBBBOPForm::SaveBtnClick() {
-  if (const QString error = operation_->SaveReportData(); !error.isEmpty()) ShowWarning(kCaption, error);
+  if (const QString error = operation_->SaveReportData(); !error.isEmpty()) {
+    ShowWarning(kCaption, error);
+  } else {
+    // The saved state starts a new history, so later changes can be undone back to it.
+    snapshots_->Clear();
+    snapshots_->Take(book_->book());
+  }
   AfterRun();
 }
 
@@ -172,7 +187,17 @@ void THBBBOPForm::BookEndEdit(EndEditRequest& request) {
     ShowInfo(kCaption, QString::fromUtf8(kNumbersOnlyMessage));
     return;
   }
+  // The entry is stored here so that the snapshot holds it; the grid then only closes its
+  // editor. A formula that does not parse is left to the grid, which keeps the edit open.
+  KeepUnrecordedChanges();
+  try {
+    book_->book().setEntry(1, request.row, request.col, request.text);
+  } catch (const FormulaError&) {
+    return;
+  }
+  book_->CancelEdit();
   operation_->setModified(true);
+  RecordChange();
 }
 
 }  // namespace kq

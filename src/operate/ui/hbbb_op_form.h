@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "calc/period_kind.h"
+#include "sheet/cell_range.h"
 #include "sheet/ui/book_view_events.h"
 
 class QAction;
@@ -24,6 +25,7 @@ namespace kq {
 
 class ReportOperation;
 class TBBBook;
+class UndoSnapshots;
 
 class THBBBOPForm : public QDialog {
   Q_OBJECT
@@ -54,6 +56,22 @@ class THBBBOPForm : public QDialog {
   void CalcBtnClick();     // "运算"
   void SaveBtnClick();     // "保存"
   void ClearDataClick();   // "清除报表数据(&D)"
+  void UndoClick();        // "撤销", "撤销(&U)"
+  void RedoClick();        // "重复", "恢复(&R)"
+  void CutClick();         // "剪切", "剪切(&T)"
+  void CopyClick();        // "复制", "复制(&C)"
+  void PasteClick();       // "粘贴", "粘贴(&P)"
+  void ClearCellClick();   // "清除", "清除单元数据(&A)"
+  void LockRowsClick();    // "锁定行(&L)", "锁定行"
+  void LockColsClick();    // "锁定列(&H)", "锁定列"
+  void CheckBalanceClick();  // "检查项目平衡(&J)"
+  void ImportExcelClick();   // "读取Excel表"
+  void SaveAsClick();        // "另存(&A)"
+  void PreviewClick();       // "打印", "预览", "预览(&V)", "打印(&P)"
+  void PaperSetupClick();    // "纸张设置(&Z)"
+  void PageSetupClick();     // "页面设置(&G)"
+
+  UndoSnapshots& snapshots() const { return *snapshots_; }
 
  protected:
   void reject() override;  // closing asks to save a changed report
@@ -81,6 +99,18 @@ class THBBBOPForm : public QDialog {
   void ShowColHeading(bool shown);
   void ScaleChange(int index);
 
+  // Editing commands (hbbb_op_form_edit.cpp).
+  enum class ClipMode { None, Copy, Cut };
+  void KeepUnrecordedChanges();
+  void RecordChange();
+  void UpdateUndoCommands();
+  void AfterHistoryStep();
+  void SyncLockCaptions();
+  bool SingleCellSelected() const;
+  // The refusal of a cell command on the current cell, shown; false when the cell may be changed.
+  bool RefusedForCurrentCell(const char* lockedMessage);
+  void SetCaptions(const QStringList& commands, const QString& caption, const QString& hint);
+
   void BookKeyPress(KeyPressRequest& request);
   void BookKeyDown(KeyDownRequest& request);
   void BookEndEdit(EndEditRequest& request);
@@ -101,6 +131,10 @@ class THBBBOPForm : public QDialog {
   QHash<QString, QAction*> commands_;
   QMenu* mergeMenu_ = nullptr;
   QMenu* cellMenu_ = nullptr;
+  std::unique_ptr<UndoSnapshots> snapshots_;
+  ClipMode clipMode_ = ClipMode::None;
+  CellPos copiedCell_;
+  QString cutFormula_;
 };
 
 }  // namespace kq

@@ -59,18 +59,24 @@ void THBBBOPForm::BuildCommands() {
   mergeMenu_->addAction(AddCommand(QStringLiteral("运算"), &THBBBOPForm::CalcBtnClick));
 
   cellMenu_ = new QMenu(this);
-  const std::pair<const char*, QKeySequence> cellCommands[] = {
-      {"剪切", QKeySequence(Qt::CTRL | Qt::Key_X)},
-      {"复制", QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V)},
-      {"清除", QKeySequence(Qt::CTRL | Qt::Key_D)},
-      {"锁定行", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)},
-      {"锁定列", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)}};
-  for (const auto& [caption, keys] : cellCommands) {
-    QAction* action = Disabled(new QAction(QString::fromUtf8(caption), this));
-    action->setShortcut(keys);
+  const struct {
+    const char* caption;
+    QKeySequence keys;
+    void (THBBBOPForm::*slot)();
+  } cellCommands[] = {{"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), &THBBBOPForm::CutClick},
+                      {"复制", QKeySequence(Qt::CTRL | Qt::Key_C), &THBBBOPForm::CopyClick},
+                      {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), &THBBBOPForm::PasteClick},
+                      {"清除", QKeySequence(Qt::CTRL | Qt::Key_D), &THBBBOPForm::ClearCellClick},
+                      {"锁定行", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &THBBBOPForm::LockRowsClick},
+                      {"锁定列", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &THBBBOPForm::LockColsClick}};
+  for (const auto& command : cellCommands) {
+    QAction* action = AddCommand(QString::fromUtf8(command.caption), command.slot);
+    action->setShortcut(command.keys);
     cellMenu_->addAction(action);
   }
+  // The shortcuts work while the menu is closed: the grid's own clipboard keys would bypass
+  // the rules of the cell kinds.
+  addActions(cellMenu_->actions());
   book_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(book_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { cellMenu_->popup(book_->mapToGlobal(at)); });
@@ -92,10 +98,10 @@ void THBBBOPForm::BuildToolBar() {
     tool(Hidden(action), pixmap);
   };
   tool(AddCommand(QStringLiteral("保存"), &THBBBOPForm::SaveBtnClick), QStyle::SP_DialogSaveButton);
-  tool(Disabled(AddCommand(QStringLiteral("打印"))), QStyle::SP_FileDialogDetailedView);
-  tool(Disabled(AddCommand(QStringLiteral("预览"))), QStyle::SP_FileDialogContentsView);
-  tool(Disabled(AddCommand(QStringLiteral("撤销"))), QStyle::SP_ArrowBack);
-  tool(Disabled(AddCommand(QStringLiteral("重复"))), QStyle::SP_ArrowForward);
+  tool(AddCommand(QStringLiteral("打印"), &THBBBOPForm::PreviewClick), QStyle::SP_FileDialogDetailedView);
+  tool(AddCommand(QStringLiteral("预览"), &THBBBOPForm::PreviewClick), QStyle::SP_FileDialogContentsView);
+  tool(AddCommand(QStringLiteral("撤销"), &THBBBOPForm::UndoClick), QStyle::SP_ArrowBack);
+  tool(AddCommand(QStringLiteral("重复"), &THBBBOPForm::RedoClick), QStyle::SP_ArrowForward);
   hiddenTool(QStringLiteral("汇总"), &THBBBOPForm::HBSBtnClick, QStyle::SP_FileDialogListView);
   QAction* merge = tool(AddCommand(QStringLiteral("合并"), &THBBBOPForm::MergeBtnClick), QStyle::SP_BrowserReload);
   merge->setMenu(mergeMenu_);
@@ -122,25 +128,31 @@ void THBBBOPForm::BuildMenus() {
   view->addAction(AddToggle(QStringLiteral("表格线(&G)"), &THBBBOPForm::ShowGridLines));
   view->addAction(AddToggle(QStringLiteral("行头(&R)"), &THBBBOPForm::ShowRowHeading));
   view->addAction(AddToggle(QStringLiteral("列头(&C)"), &THBBBOPForm::ShowColHeading));
-  view->addAction(Disabled(AddCommand(QStringLiteral("锁定行(&L)"))));
-  view->addAction(Disabled(AddCommand(QStringLiteral("锁定列(&H)"))));
+  view->addAction(AddCommand(QStringLiteral("锁定行(&L)"), &THBBBOPForm::LockRowsClick));
+  view->addAction(AddCommand(QStringLiteral("锁定列(&H)"), &THBBBOPForm::LockColsClick));
 
   QMenu* report = menuBar_->addMenu(QStringLiteral("报表(&R)"));
   report->addAction(AddCommand(QStringLiteral("保存(&S)"), &THBBBOPForm::SaveBtnClick));
-  report->addAction(Disabled(AddCommand(QStringLiteral("另存(&A)"))));
+  report->addAction(AddCommand(QStringLiteral("另存(&A)"), &THBBBOPForm::SaveAsClick));
   report->addAction(AddCommand(QStringLiteral("关闭(&C)"), &THBBBOPForm::reject));
   report->addSeparator();
-  for (const char* caption : {"纸张设置(&Z)", "页面设置(&G)", "预览(&V)", "打印(&P)", "读取Excel表"})
-    report->addAction(Disabled(AddCommand(QString::fromUtf8(caption))));
+  const std::pair<const char*, void (THBBBOPForm::*)()> reportCommands[] = {
+      {"纸张设置(&Z)", &THBBBOPForm::PaperSetupClick}, {"页面设置(&G)", &THBBBOPForm::PageSetupClick},
+      {"预览(&V)", &THBBBOPForm::PreviewClick},       {"打印(&P)", &THBBBOPForm::PreviewClick},
+      {"读取Excel表", &THBBBOPForm::ImportExcelClick}};
+  for (const auto& [caption, slot] : reportCommands) report->addAction(AddCommand(QString::fromUtf8(caption), slot));
 
   QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
-  for (const char* caption : {"撤销(&U)", "恢复(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "清除单元数据(&A)"})
-    edit->addAction(Disabled(AddCommand(QString::fromUtf8(caption))));
+  const std::pair<const char*, void (THBBBOPForm::*)()> editCommands[] = {
+      {"撤销(&U)", &THBBBOPForm::UndoClick}, {"恢复(&R)", &THBBBOPForm::RedoClick},
+      {"剪切(&T)", &THBBBOPForm::CutClick},  {"复制(&C)", &THBBBOPForm::CopyClick},
+      {"粘贴(&P)", &THBBBOPForm::PasteClick}, {"清除单元数据(&A)", &THBBBOPForm::ClearCellClick}};
+  for (const auto& [caption, slot] : editCommands) edit->addAction(AddCommand(QString::fromUtf8(caption), slot));
   edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &THBBBOPForm::ClearDataClick));
 
   QMenu* data = menuBar_->addMenu(QStringLiteral("数据(&D)"));
   data->addAction(Hidden(AddCommand(QStringLiteral("汇总(&G)"), &THBBBOPForm::HBSBtnClick)));
-  data->addAction(Disabled(AddCommand(QStringLiteral("检查项目平衡(&J)"))));
+  data->addAction(AddCommand(QStringLiteral("检查项目平衡(&J)"), &THBBBOPForm::CheckBalanceClick));
   data->addAction(AddCommand(QStringLiteral("合并(&H)"), &THBBBOPForm::MergeBtnClick));
   data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &THBBBOPForm::CalcBtnClick)));
   data->addAction(Disabled(AddCommand(QStringLiteral("审核"))));

@@ -1,0 +1,83 @@
+// The operation window's commands on the whole report: the balance check, taking entries
+// from an Excel file, saving under another name and format, previewing and printing.
+
+#include <QFileInfo>
+
+#include "env/messages.h"
+#include "operate/balance_check.h"
+#include "operate/report_import.h"
+#include "operate/report_operation.h"
+#include "operate/report_print_setup.h"
+#include "operate/ui/bbb_book.h"
+#include "operate/ui/chk_bf_frm.h"
+#include "operate/ui/hbbb_op_form.h"
+#include "print/ui/print_preview_form.h"
+#include "sheet/f1book.h"
+#include "sheet/formats/book_formats.h"
+#include "sheet/ui/page_setup_dialog.h"
+#include "sheet/ui/printer_setup.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+namespace {
+
+constexpr int kFaceSheet = 1;
+const QString kCaption = QStringLiteral("提示:");
+
+}  // namespace
+
+void THBBBOPForm::CheckBalanceClick() {
+  const ReportOperation& operation = *operation_;
+  const QStringList lines = CheckBalanceFormulas(
+      ReadBalanceFormulas(operation.book()),
+      BalanceItemValues::Read(db_, operation.definition().number, operation.kind(), operation.periodKey()));
+  TChkBF_Frm report(lines, this);
+  report.exec();
+}
+
+void THBBBOPForm::ImportExcelClick() {
+  const std::optional<QString> file =
+      CurrentMessageSink().openFileName(QStringLiteral("读取Excel表"), QStringLiteral("Excel文件 (*.xls *.XLS *.xlsx)"));
+  if (!file) return;
+  TF1Book excel;
+  QString error;
+  if (!ReadBook(*file, excel, &error)) return ShowWarning(kCaption, error);
+  ImportDataEntries(*operation_, excel);
+  // Taken entries are changes of the report like typed ones: closing asks to save them.
+  operation_->setModified(true);
+  book_->refresh();
+  UpdateUndoCommands();
+}
+
+void THBBBOPForm::SaveAsClick() {
+  const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
+      QStringLiteral("保存"), QString(),
+      QStringLiteral("坤舟报表 (*.vts);;Excel (*.xls);;超级文本 (*.html);;文本 (*.txt)"));
+  if (!chosen) return;
+  QString path = *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vts");
+  if (QFileInfo::exists(path) && !ConfirmOkCancel(QStringLiteral("提示"), path + QStringLiteral(" 已存在，覆盖它吗？")))
+    return;
+  QString error;
+  if (!WriteBook(book_->book(), path, BookFormatForPath(path).value_or(BookFormat::Native), &error))
+    ShowWarning(kCaption, error);
+}
+
+void THBBBOPForm::PreviewClick() {
+  if (book_->isEditing()) book_->commitEdit();
+  PrepareReportPrinting(book_->book(), operation_->definition().rowCount, operation_->definition().colCount);
+  book_->refresh();
+  TPrintPreviewForm preview(book_->book(), this);
+  preview.exec();
+}
+
+void THBBBOPForm::PaperSetupClick() {
+  Worksheet& face = book_->book().worksheet(kFaceSheet);
+  PrintSettings print = face.printSettings();
+  if (!ShowPrinterSetup(this, print.page)) return;
+  face.setPrintSettings(print);
+}
+
+void THBBBOPForm::PageSetupClick() { PageSetupDialog::EditSheet(this, book_->book(), kFaceSheet); }
+
+}  // namespace kq
