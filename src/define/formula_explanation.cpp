@@ -107,8 +107,9 @@ QString ExplainReportReference(const ExplainContext& context, const QString& cal
 }
 
 QString ExplainFormula(const ExplainContext& context, const QString& formula) {
+  const QString body = formula.startsWith(u'=') ? formula.mid(1) : formula;
   QString text;
-  for (const FormulaPiece& piece : SplitAtOperators(formula)) {
+  for (const FormulaPiece& piece : SplitAtOperators(body)) {
     if (!piece.op.isNull()) text += piece.op;
     text += ExplainOperand(context, piece.operand);
   }
