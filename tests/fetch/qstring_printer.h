@@ -1,7 +1,11 @@
 #pragma once
-// Shows QString values as text in test failure messages.
+// Shows QString and QVariant values as text in test failure messages.
 
 #include <QString>
+#include <QVariant>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QVariant& value, std::ostream* out) {
+  *out << value.typeName() << ' ' << value.toString().toStdString();
+}
