@@ -1,0 +1,160 @@
+// The operation window's commands on the whole report: the balance check report, taking
+// entries from an Excel file, saving under another name and format, preview and page set-up.
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+#include "commands_fixture.h"
+#include "operate/ui/chk_bf_frm.h"
+#include "print/ui/print_preview_form.h"
+#include "sheet/formats/book_formats.h"
+#include "sheet/frame_storage.h"
+#include "sheet/ui/page_setup_dialog.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+namespace {
+
+class ReportCommandsTest : public test::CommandsTest {
+ protected:
+  // Gives the stored frame a balance sheet with these formulas (left, right).
+  void SetBalanceFormulas(const std::vector<std::pair<QString, QString>>& formulas) {
+    QSqlQuery read(db());
+    ASSERT_TRUE(read.exec("SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = 'H001'") && read.next());
+    TF1Book frame;
+    LoadFrameFromBytes(frame, read.value(0).toByteArray());
+    frame.insertSheets(4, 1);
+    frame.setSheetName(4, "SHEET_BALANCE");
+    int row = 0;
+    for (const auto& [left, right] : formulas) {
+      ++row;
+      frame.setText(4, row, 2, left);
+      frame.setText(4, row, 3, right);
+    }
+    frame.setDefinedName("平衡公式", QStringLiteral("\"%1\"").arg(row));
+    test::Sql(db(), "UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = 'H001'", {SaveFrameToBytes(frame)});
+  }
+
+  QStringList BalanceReport() {
+    QStringList lines;
+    WhenShown<TChkBF_Frm>([&lines](TChkBF_Frm& report) {
+      EXPECT_EQ(report.windowTitle(), "平衡公式检查报告");
+      lines = report.memo()->toPlainText().split(u'\n');
+    });
+    Trigger("检查项目平衡(&J)");
+    return lines;
+  }
+
+  QString Path(const QString& name) const { return temp() + "/" + name; }
+};
+
+TEST_F(ReportCommandsTest, TheBalanceCheckReportsEveryFormula) {
+  // March vouchers: item 10 (adds debits) is debited 30; item 11 has none.
+  SetBalanceFormulas({{"BLN(10)", "BLN(11)"}, {"BLN(10)-BLN(11)", "BLN(10)"}});
+  Open();
+  EXPECT_EQ(BalanceReport(), (QStringList{"BLN(10)<>BLN(11)，检查未通过！", "BLN(10)-BLN(11)=BLN(10)，检查通过！"}));
+}
+
+TEST_F(ReportCommandsTest, AReportWithoutBalanceFormulasSaysSo) {
+  Open();
+  EXPECT_EQ(BalanceReport(), QStringList{"当前合并报表没有平衡公式存在!"});
+}
+
+TEST_F(ReportCommandsTest, AnExcelFileFillsOnlyTheDataCells) {
+  TF1Book excel;
+  excel.setText(1, 2, 1, "外来标题");
+  excel.setNumber(1, 2, 2, 321.5);
+  excel.setNumber(1, 2, 3, 9);
+  excel.setText(1, 6, 2, "备注文字");
+  QString error;
+  ASSERT_TRUE(WriteBook(excel, Path("figures.xls"), BookFormat::Excel, &error)) << error.toStdString();
+
+  Open(false);
+  messages_->queueFileName(Path("figures.xls"));
+  Trigger("读取Excel表");
+  ASSERT_EQ(messages_->fileDialogs().size(), 1u);
+  EXPECT_FALSE(messages_->fileDialogs().back().save);
+  EXPECT_EQ(book().number(1, 2, 2), 321.5);
+  EXPECT_EQ(book().value(1, 6, 2).toString(), "备注文字");
+  EXPECT_EQ(book().value(1, 2, 1).toString(), "货币资金");
+  EXPECT_TRUE(book().value(1, 2, 3).isEmpty());
+  EXPECT_TRUE(window().operation().modified());
+
+  QFile notExcel(Path("notes.xls"));
+  ASSERT_TRUE(notExcel.open(QIODevice::WriteOnly));
+  notExcel.write("plain words");
+  notExcel.close();
+  messages_->queueFileName(Path("notes.xls"));
+  Trigger("读取Excel表");
+  EXPECT_EQ(messages_->calls().back().kind, MessageKind::Warning);
+  EXPECT_EQ(book().number(1, 2, 2), 321.5);
+}
+
+TEST_F(ReportCommandsTest, SaveAsWritesEachFormatAndReadsBack) {
+  Open();
+  const struct {
+    const char* chosen;
+    const char* written;
+    bool readBack;
+  } cases[] = {{"copy", "copy.vts", true},
+               {"copy.xls", "copy.xls", true},
+               {"copy.html", "copy.html", false},
+               {"copy.txt", "copy.txt", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    messages_->queueFileName(Path(c.chosen));
+    Trigger("另存(&A)");
+    EXPECT_EQ(messages_->fileDialogs().back().caption, "保存");
+    ASSERT_TRUE(QFile::exists(Path(c.written)));
+    if (!c.readBack) continue;
+    TF1Book copy;
+    QString error;
+    ASSERT_TRUE(ReadBook(Path(c.written), copy, &error)) << error.toStdString();
+    EXPECT_EQ(copy.number(1, 2, 2), 1264.5);
+    EXPECT_EQ(copy.value(1, 2, 1).toString(), "货币资金");
+  }
+  QFile text(Path("copy.txt"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("货币资金"));
+}
+
+TEST_F(ReportCommandsTest, SavingOverAnExistingFileAsksFirst) {
+  Open();
+  messages_->queueFileName(Path("copy.vts"));
+  Trigger("另存(&A)");
+  book().setNumber(1, 3, 2, 55);
+  for (const bool overwrite : {false, true}) {
+    messages_->queueFileName(Path("copy.vts"));
+    messages_->queueAnswer(overwrite);
+    Trigger("另存(&A)");
+    EXPECT_EQ(messages_->calls().back().kind, MessageKind::OkCancel);
+    EXPECT_EQ(messages_->calls().back().caption, "提示");
+    EXPECT_EQ(LastMessage(), Path("copy.vts") + " 已存在，覆盖它吗？");
+    TF1Book copy;
+    QString error;
+    ASSERT_TRUE(ReadBook(Path("copy.vts"), copy, &error));
+    EXPECT_EQ(copy.number(1, 3, 2), overwrite ? 55 : 80);
+  }
+}
+
+TEST_F(ReportCommandsTest, PreviewSetsTheTitlesAndClearsBesideTheReport) {
+  Open();
+  book().setText(1, 1, 3, "草稿");
+  book().setText(1, 9, 3, "下方");
+  int pages = 0;
+  WhenShown<TPrintPreviewForm>([&pages](TPrintPreviewForm& preview) { pages = preview.pageCount(); });
+  Trigger("预览");
+  EXPECT_GE(pages, 1);
+  EXPECT_TRUE(book().value(1, 1, 3).isEmpty());
+  EXPECT_EQ(book().value(1, 9, 3).toString(), "下方");
+  EXPECT_EQ(book().worksheet(1).printSettings().printTitles, "$A$1:$IV$8");
+
+  bool pageSetup = false;
+  WhenShown<PageSetupDialog>([&pageSetup](PageSetupDialog&) { pageSetup = true; });
+  Trigger("页面设置(&G)");
+  EXPECT_TRUE(pageSetup);
+}
+
+}  // namespace
+}  // namespace kq
