@@ -106,7 +106,12 @@ class SheetWriter {
     const CellRange headings{kHeadingRow, left, kSubHeadingRow, right(left)};
     Rule(book_, sheet_, headings);
     SetAlignment(book_, sheet_, headings, HAlign::Center);
+    // "抵销分录" reads across its two columns: no rule between them on its row.
     SetAlignment(book_, sheet_, {kHeadingRow, total + 1, kHeadingRow, total + 2}, HAlign::CenterAcross);
+    book_.modifyFormat(sheet_, CellRange::cell(kHeadingRow, total + 1),
+                       [](CellFormat& format) { format.borders.right = {}; });
+    book_.modifyFormat(sheet_, CellRange::cell(kHeadingRow, total + 2),
+                       [](CellFormat& format) { format.borders.left = {}; });
   }
 
   void CopyFrameCell(int frameRow, int frameCol, int row, int col) {
