@@ -1,5 +1,7 @@
 // Values of names and paths.
 
+#include <algorithm>
+
 #include "fetch/dict_parser.h"
 #include "fetch/value_evaluator.h"
 

@@ -87,8 +87,10 @@ bool TDictParser::ScanToken(const QString& text, int& position, TToken& token) {
     position = end + 1;
     return true;
   }
-  if (c == QLatin1Char('>')) return finish(at(position + 1) == QLatin1Char('=') ? tk::kGreaterEqual : tk::kGreater,
-                                           position + (at(position + 1) == QLatin1Char('=') ? 2 : 1));
+  if (c == QLatin1Char('>')) {
+    if (at(position + 1) == QLatin1Char('=')) return finish(tk::kGreaterEqual, position + 2);
+    return finish(tk::kGreater, position + 1);
+  }
   if (c == QLatin1Char('<')) {
     const QChar next = at(position + 1);
     if (next == QLatin1Char('=')) return finish(tk::kLessEqual, position + 2);

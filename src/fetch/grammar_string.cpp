@@ -1,5 +1,7 @@
 // String expressions and the integer expressions inside their functions.
 
+#include <vector>
+
 #include "fetch/expr_grammar.h"
 
 namespace kq {

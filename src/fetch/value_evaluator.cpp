@@ -1,5 +1,6 @@
 #include "fetch/value_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kq {
