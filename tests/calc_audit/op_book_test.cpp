@@ -94,9 +94,13 @@ TEST_P(TOpBookTest, EveryFormulaGetsItsVerdictValuesAndDifference) {
                             c.check.right);
     const QString verdict = c.passed ? "    审核通过" : "    审核未通过";
     EXPECT_TRUE(block[4].endsWith(verdict)) << block[4].toStdString();
-    if (!c.difference.isEmpty()) EXPECT_EQ(block[4], "      差额=" + c.difference + verdict);
+    if (!c.difference.isEmpty()) {
+      EXPECT_EQ(block[4], "      差额=" + c.difference + verdict);
+    }
     // Passed: formula, explanations, values. Failed: formula, values, explanations.
-    if (!c.valueLine.isEmpty()) EXPECT_EQ(block[c.passed ? 3 : 1], c.valueLine);
+    if (!c.valueLine.isEmpty()) {
+      EXPECT_EQ(block[c.passed ? 3 : 1], c.valueLine);
+    }
     const bool inFailures = !Block(book.failuresReport(), c.check.name).isEmpty();
     EXPECT_EQ(inFailures, !c.passed);
   }

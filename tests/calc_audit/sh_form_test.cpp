@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QPdfWriter>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "audit_fixture.h"
+#include "calc/audit/ui/progress_frm.h"
 #include "calc/audit/ui/run_audit.h"
 #include "calc/audit/ui/sh_form.h"
 #include "report_db.h"
@@ -110,12 +113,26 @@ TEST_F(TSH_FormTest, PrintsTheHeadingAndEveryLineOverAsManyPagesAsNeeded) {
   EXPECT_EQ(form.PrintTo(single), 1);
 }
 
+TEST_F(TSH_FormTest, ProgressWindowStepsWithItsHint) {
+  TProgress_Frm progress;
+  AuditProgress& run = progress;
+  run.Start(2, 5);
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.PrgBar->maximum(), 2);
+  run.StepBy(1, "系统正在审核01单位的报表H100,请稍等......");
+  EXPECT_EQ(progress.PrgBar->value(), 1);
+  EXPECT_EQ(progress.Hint_Lbl->text(), "系统正在审核01单位的报表H100,请稍等......");
+  run.StepBy(5, "x");
+  EXPECT_EQ(progress.PrgBar->value(), 2);
+  run.Finish();
+  EXPECT_FALSE(progress.isVisible());
+}
+
 class RunAuditTest : public ReportDbTest {
  protected:
   void SetUp() override {
+    EnsureApplication();  // before the database, which would otherwise make a core application
     ReportDbTest::SetUp();
-    if (IsSkipped()) return;
-    EnsureApplication();
   }
   ScriptedMessages messages_;
 };

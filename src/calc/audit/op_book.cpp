@@ -72,7 +72,7 @@ bool TOpBook::Run(const QStringList& reports, const QStringList& periodLines, co
         if (progress_) {
           progress_->StepBy(1, QStringLiteral("系统正在审核%1单位的报表%2,请稍等......").arg(unit, number));
         }
-        AuditBook(book, *report, unit);
+        AuditBook(data, book, *report, unit);
       }
     }
   } catch (const AuditQueryError& error) {
@@ -82,8 +82,8 @@ bool TOpBook::Run(const QStringList& reports, const QStringList& periodLines, co
   return lastError_.isEmpty() && failuresReport_.isEmpty();
 }
 
-void TOpBook::AuditBook(const TF1Book& book, const AuditedReport& report, const QString& unit) {
-  const CheckData data(db_, mode_);
+void TOpBook::AuditBook(const CheckData& data, const TF1Book& book, const AuditedReport& report,
+                        const QString& unit) {
   const SideExpander expander(data, unit, {report.kindCode, p0_, p1_, p2_});
   CheckExplainer explainer(data);
   const QString heading =

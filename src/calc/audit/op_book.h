@@ -49,7 +49,7 @@ class TOpBook {
   const QString& lastError() const { return lastError_; }
 
  private:
-  void AuditBook(const TF1Book& book, const AuditedReport& report, const QString& unit);
+  void AuditBook(const CheckData& data, const TF1Book& book, const AuditedReport& report, const QString& unit);
 
   QSqlDatabase db_;
   AuditMode mode_ = AuditMode::Base;

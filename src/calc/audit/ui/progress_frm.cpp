@@ -1,6 +1,7 @@
 #include "calc/audit/ui/progress_frm.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -29,9 +30,8 @@ void TProgress_Frm::SetHint(const QString& hint) {
   Hint_Lbl->repaint();
 }
 
-void TProgress_Frm::Start(int maximum, int step) {
+void TProgress_Frm::Start(int maximum, int) {
   SetMaximum(maximum);
-  SetStep(step);
   PrgBar->setValue(0);
   show();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The progress window of the audit run: a bar and a hint, repainted at once.
+// The progress window of the audit run: a bar and a hint, repainted at once. The bar moves by
+// the counts it is stepped by; the run's step size has no use here.
 
 #include <QDialog>
 
@@ -17,7 +18,6 @@ class TProgress_Frm : public QDialog, public AuditProgress {
   explicit TProgress_Frm(QWidget* parent = nullptr);
 
   void SetMaximum(int maximum);
-  void SetStep(int step) { step_ = step; }
   void StepBy(int count);
   void SetHint(const QString& hint);
 
@@ -27,9 +27,6 @@ class TProgress_Frm : public QDialog, public AuditProgress {
 
   QProgressBar* PrgBar = nullptr;
   QLabel* Hint_Lbl = nullptr;
-
- private:
-  int step_ = 1;
 };
 
 }  // namespace kq
