@@ -42,7 +42,11 @@ QString TDictParser::FieldColumnName(const QString& code) {
   if (!naming || !naming->nameExpression) return code;
   const TToken& name = *naming->nameExpression;
   if (naming->nameType == QLatin1Char('0') && IsSingleLiteral(name)) return name.text.mid(1, name.text.size() - 2);
-  return EvalValue(&name);
+  if (fieldsBeingNamed_.contains(code)) return code;
+  fieldsBeingNamed_.append(code);
+  const QString column = EvalValue(&name);
+  fieldsBeingNamed_.removeLast();
+  return column;
 }
 
 QString TDictParser::FieldTableName(const QString& code) {

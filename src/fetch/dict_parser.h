@@ -7,6 +7,7 @@
 // supplies the lookups.
 
 #include <QDate>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -120,6 +121,7 @@ class TDictParser {
   bool errorLexical_ = false;
   std::unique_ptr<TSQL> dialect_;
   Context context_;
+  QStringList fieldsBeingNamed_;  // a name expression that names its own field stops there
 };
 
 }  // namespace kq

@@ -64,6 +64,14 @@ TEST_F(DictEvalTest, ValuesOfNames) {
   }
 }
 
+TEST_F(DictEvalTest, NameThatNamesItsOwnFieldStops) {
+  const QString table = QStringLiteral("'t'");
+  parser_.AddField(QStringLiteral("LOOP"), QLatin1Char('S'), QLatin1Char('1'), QStringLiteral("'x'"), table);
+  // Added again, now that LOOP is known, with a name expression that refers to itself.
+  parser_.AddField(QStringLiteral("LOOP"), QLatin1Char('S'), QLatin1Char('1'), QStringLiteral("'c_'+FLOOP"), table);
+  EXPECT_EQ(Value(QStringLiteral("FLOOP")), QStringLiteral("C_LOOP"));
+}
+
 TEST_F(DictEvalTest, TenDayPeriodOfTheThirtyFirst) {
   ASSERT_TRUE(parser_.SetDayRange(2002, 3, 31, 31));
   EXPECT_EQ(Value(QStringLiteral("PCURX")), QStringLiteral("4"));
