@@ -109,7 +109,6 @@ class THBBBOPForm : public QDialog {
   bool SingleCellSelected() const;
   // The refusal of a cell command on the current cell, shown; false when the cell may be changed.
   bool RefusedForCurrentCell(const char* lockedMessage);
-  void SetCaptions(const QStringList& commands, const QString& caption, const QString& hint);
 
   void BookKeyPress(KeyPressRequest& request);
   void BookKeyDown(KeyDownRequest& request);

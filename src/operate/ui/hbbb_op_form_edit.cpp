@@ -199,30 +199,25 @@ void THBBBOPForm::ClearCellClick() {
 
 // Locked rows and columns -----------------------------------------------------------------
 
-void THBBBOPForm::SetCaptions(const QStringList& commands, const QString& caption, const QString& hint) {
-  for (const QString& name : commands) {
-    QAction* action = command(name);
-    action->setText(caption);
-    action->setStatusTip(hint);
-    action->setToolTip(hint);
-  }
-}
-
 void THBBBOPForm::SyncLockCaptions() {
   const FrozenPanes panes = book_->book().worksheet(kFaceSheet).frozenPanes();
-  const QStringList rowCommands{QStringLiteral("锁定行(&L)"), QStringLiteral("锁定行")};
-  const QStringList colCommands{QStringLiteral("锁定列(&H)"), QStringLiteral("锁定列")};
-  if (panes.rows > 0) {
-    SetCaptions(rowCommands, QStringLiteral("解除行锁定(&L)"), QStringLiteral("解锁当前被锁定的行"));
-  } else {
-    SetCaptions({rowCommands[0]}, rowCommands[0], QStringLiteral("锁定当前行"));
-    SetCaptions({rowCommands[1]}, rowCommands[1], QStringLiteral("锁定当前行"));
-  }
-  if (panes.cols > 0) {
-    SetCaptions(colCommands, QStringLiteral("解除列锁定(&H)"), QStringLiteral("解锁当前被锁定的列"));
-  } else {
-    SetCaptions({colCommands[0]}, colCommands[0], QStringLiteral("锁定当前列"));
-    SetCaptions({colCommands[1]}, colCommands[1], QStringLiteral("锁定当前列"));
+  const struct {
+    bool locked;
+    QStringList commands;  // the menu entry and the pop-up entry, by their unlocked captions
+    QString unlockCaption;
+    QString unlockHint;
+    QString lockHint;
+  } entries[] = {{panes.rows > 0, {QStringLiteral("锁定行(&L)"), QStringLiteral("锁定行")},
+                  QStringLiteral("解除行锁定(&L)"), QStringLiteral("解锁当前被锁定的行"), QStringLiteral("锁定当前行")},
+                 {panes.cols > 0, {QStringLiteral("锁定列(&H)"), QStringLiteral("锁定列")},
+                  QStringLiteral("解除列锁定(&H)"), QStringLiteral("解锁当前被锁定的列"), QStringLiteral("锁定当前列")}};
+  for (const auto& entry : entries) {
+    for (const QString& name : entry.commands) {
+      QAction* action = command(name);
+      action->setText(entry.locked ? entry.unlockCaption : name);
+      action->setStatusTip(entry.locked ? entry.unlockHint : entry.lockHint);
+      action->setToolTip(action->statusTip());
+    }
   }
 }
 
