@@ -1,0 +1,34 @@
+#pragma once
+// The formula text the other-report dialog hands back for the cells picked on a report's
+// frame: plain addresses and sums for the report itself, CHOOSE(它表数据,...) pseudo-calls
+// for another report, unit or period, CHOOSE(列运算,...) for a column operation.
+
+#include <QList>
+#include <QString>
+
+#include "sheet/cell_range.h"
+
+namespace kq {
+
+class TF1Book;
+
+struct ReferenceTarget {
+  QString report;        // the chosen report number
+  QString unit;          // empty: the unit operated
+  QString token;         // period token
+  bool itself = false;   // the report being defined, this unit, this period: plain addresses
+  bool sameReport = false;  // the report being defined, but another unit or period
+  bool columnOperation = false;
+};
+
+struct ReferenceFormula {
+  QString text;
+  QString error;  // the refusal shown to the user; text is then empty
+};
+
+// `frame` is the chosen report's frame (sheet 1 face with its report area, sheet 2 records);
+// `ranges` the selected rectangles in order.
+ReferenceFormula ComposeReferenceFormula(const TF1Book& frame, const QList<CellRange>& ranges,
+                                         const ReferenceTarget& target);
+
+}  // namespace kq
