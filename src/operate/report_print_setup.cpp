@@ -14,7 +14,8 @@ void PrepareReportPrinting(TF1Book& book, int rowCount, int colCount) {
     print.printTitles = QStringLiteral("$A$1:$IV$8");
     face.setPrintSettings(print);
   }
-  if (colCount < kLastPrintedColumn)
+  // Nothing used right of the report leaves the book untouched (and unmarked as changed).
+  if (colCount < kLastPrintedColumn && face.LastCol() > colCount)
     book.clearRange(kFaceSheet, {1, colCount + 1, rowCount + 1, kLastPrintedColumn}, ClearMode::Contents);
 }
 

@@ -74,6 +74,12 @@ TEST(ReportPrintSetupTest, CellsRightOfTheReportAreaAreCleared) {
   EXPECT_TRUE(book.value(1, 8, 256).isEmpty());
   EXPECT_EQ(book.number(1, 9, 3), 9003);      // two rows below the report
   EXPECT_EQ(book.number(1, 3, 257), 3257);    // beyond the printed columns
+
+  TF1Book clean;
+  clean.setNumber(1, 7, 2, 1);
+  clean.setModified(false);
+  PrepareReportPrinting(clean, 7, 2);
+  EXPECT_FALSE(clean.Modified());
 }
 
 }  // namespace
