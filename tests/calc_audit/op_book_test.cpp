@@ -157,12 +157,16 @@ TEST_P(TOpBookTest, WithoutCheckFormulasOnlyTheHeadingIsWrittenAndTheRunPasses) 
   EXPECT_TRUE(book.failuresReport().isEmpty());
 }
 
-TEST_P(TOpBookTest, MissingReportIsSkippedAndWithoutUnitsNothingRuns) {
+TEST_P(TOpBookTest, MissingReportsAndUnreadableFramesAreSkippedAndWithoutUnitsNothingRuns) {
   Prepare({{"不等", "1", "=", "2"}});
   TOpBook book(db());
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod(0, "2004", "0", "3");
   EXPECT_TRUE(book.Run({"ZZZZ"}, {}, {"01"}));
+  EXPECT_TRUE(book.fullReport().isEmpty());
+  EXPECT_FALSE(book.Run({"H100"}, {}, {"01"}));
+  Exec("UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = 'H100'", {QByteArray("not a frame")});
+  EXPECT_TRUE(book.Run({"H100"}, {}, {"01"}));
   EXPECT_TRUE(book.fullReport().isEmpty());
 
   EXPECT_FALSE(book.Run({"H100"}, {}, {}));
