@@ -74,7 +74,7 @@ ConsolidationWorksheet::ConsolidationWorksheet(QSqlDatabase db, const QString& r
     : db_(db), report_(report.trimmed()), unit_(unit.trimmed()) {
   unitKnown_ = !unit_.isEmpty() && UnitExists(db_, unit_);
   unitName_ = ReadUnitName(db_, unit_);
-  if (!unitKnown_ || unitName_.isEmpty()) unitName_ = QString::fromUtf8(kUnknownUnitName);
+  if (!unitKnown_) unitName_ = QString::fromUtf8(kUnknownUnitName);
   kind_ = ReadWorksheetKind(db_, report_);
   key_ = WorksheetPeriodKey(kind_, date);
   periodText_ = WorksheetPeriodText(kind_, key_);

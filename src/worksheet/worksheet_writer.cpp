@@ -1,6 +1,7 @@
 #include "worksheet/worksheet_writer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "calc/cell_attribute.h"
 #include "operate/consolidation_queries.h"

@@ -16,8 +16,7 @@ namespace kq {
 
 class TF1Book;
 
-// Rows above the data rows and below them, and the columns of a block besides the members.
-inline constexpr int kWorksheetHeadRows = 5;
+// Rows of a worksheet besides the data rows, and columns of a block besides the members.
 inline constexpr int kWorksheetExtraRows = 8;
 inline constexpr int kBlockExtraCols = 7;
 

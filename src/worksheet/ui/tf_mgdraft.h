@@ -14,7 +14,6 @@
 
 class QAction;
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QToolBar;
 
