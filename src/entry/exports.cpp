@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 
+#include "define/ui/define_report_window.h"
 #include "entry/define_report.h"
 #include "entry/exports.h"
 #include "entry/host_text.h"
@@ -19,6 +20,12 @@ namespace {
 void ShowWindowUnavailable(const QString& windowCaption) {
   ShowInfo(QStringLiteral("提示:"),
            QStringLiteral("窗口[ ") + windowCaption + QStringLiteral(" ]在本版本中尚未提供."));
+}
+
+// Windows need the host's widget application; a console host gets the plain notice.
+bool HasWidgetApplication() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && app->inherits("QApplication");
 }
 
 // Nothing may unwind into the host: an error that escapes a window is shown and the call ends.
@@ -46,16 +53,18 @@ void HBBB_DEFONE(const char* /*unused*/, const char* reportNumber, const char* /
   const QString number = kq::entry::DecodeHostText(reportNumber);
   kq::entry::RunExport([&number] {
     if (!kq::entry::CheckReportDefinition(number)) return;
-    kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表定义"));
+    if (!kq::entry::HasWidgetApplication()) {
+      kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表定义"));
+      return;
+    }
+    kq::DefineConsolidatedReport(number);
   });
 }
 
 void HBBB_OPERATE(const char* /*unused*/, const char* reportNumber, const char* /*unused*/) {
   const QString number = kq::entry::DecodeHostText(reportNumber);
   kq::entry::RunExport([&number] {
-    // Windows need the host's widget application; a console host gets the plain notice.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || !app->inherits("QApplication")) {
+    if (!kq::entry::HasWidgetApplication()) {
       kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表运算"));
       return;
     }

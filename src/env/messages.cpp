@@ -39,6 +39,10 @@ bool AskYesNo(const QString& caption, const QString& text) {
   return CurrentMessageSink().ask(MessageKind::YesNo, caption, text);
 }
 
+Answer AskYesNoCancel(const QString& caption, const QString& text) {
+  return CurrentMessageSink().askYesNoCancel(caption, text);
+}
+
 bool ConsoleMessageSink::ask(MessageKind kind, const QString& caption, const QString& text) {
   std::fprintf(stderr, "%s %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
   if (kind == MessageKind::Info || kind == MessageKind::Warning) return true;

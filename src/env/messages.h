@@ -10,12 +10,17 @@
 namespace kq {
 
 enum class MessageKind { Info, Warning, OkCancel, YesNo };
+enum class Answer { Yes, No, Cancel };
 
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
   // Returns true for OK / Yes; Info and Warning return true.
   virtual bool ask(MessageKind kind, const QString& caption, const QString& text) = 0;
+  // A Yes/No/Cancel question; a sink without a third button asks it as Yes/No.
+  virtual Answer askYesNoCancel(const QString& caption, const QString& text) {
+    return ask(MessageKind::YesNo, caption, text) ? Answer::Yes : Answer::No;
+  }
   // File dialogs; std::nullopt when the user cancels.
   virtual std::optional<QString> openFileName(const QString& caption, const QString& filter) = 0;
   virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
@@ -30,6 +35,7 @@ void ShowInfo(const QString& caption, const QString& text);
 void ShowWarning(const QString& caption, const QString& text);
 bool ConfirmOkCancel(const QString& caption, const QString& text);
 bool AskYesNo(const QString& caption, const QString& text);
+Answer AskYesNoCancel(const QString& caption, const QString& text);
 
 // Prints caption and text to stderr and answers with a fixed default; no file dialogs.
 class ConsoleMessageSink : public MessageSink {

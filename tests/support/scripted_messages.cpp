@@ -6,9 +6,20 @@ bool ScriptedMessageSink::ask(MessageKind kind, const QString& caption, const QS
   calls_.push_back({kind, caption, text});
   if (kind == MessageKind::Info || kind == MessageKind::Warning) return true;
   if (answers_.empty()) return defaultAnswer_;
-  const bool answer = answers_.front();
+  const bool answer = answers_.front().value_or(false);
   answers_.pop_front();
   return answer;
+}
+
+Answer ScriptedMessageSink::askYesNoCancel(const QString& caption, const QString& text) {
+  calls_.push_back({MessageKind::YesNo, caption, text});
+  std::optional<bool> answer = defaultAnswer_;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  if (!answer) return Answer::Cancel;
+  return *answer ? Answer::Yes : Answer::No;
 }
 
 std::optional<QString> ScriptedMessageSink::openFileName(const QString& caption, const QString& filter) {

@@ -28,6 +28,8 @@ class ScriptedMessageSink : public MessageSink {
 
   // Answers for OkCancel and YesNo questions, in order; Info and Warning take none.
   void queueAnswer(bool answer) { answers_.push_back(answer); }
+  // "Cancel" for the next Yes/No/Cancel question (a plain question takes it as "No").
+  void queueCancel() { answers_.push_back(std::nullopt); }
   // Answers for file dialogs, in order; std::nullopt is a cancelled dialog (also the default).
   void queueFileName(std::optional<QString> fileName) { fileNames_.push_back(std::move(fileName)); }
 
@@ -35,6 +37,7 @@ class ScriptedMessageSink : public MessageSink {
   const std::vector<FileDialogCall>& fileDialogs() const { return fileDialogs_; }
 
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  Answer askYesNoCancel(const QString& caption, const QString& text) override;
   std::optional<QString> openFileName(const QString& caption, const QString& filter) override;
   std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                       const QString& filter) override;
@@ -43,7 +46,7 @@ class ScriptedMessageSink : public MessageSink {
   std::optional<QString> nextFileName();
 
   bool defaultAnswer_;
-  std::deque<bool> answers_;
+  std::deque<std::optional<bool>> answers_;
   std::deque<std::optional<QString>> fileNames_;
   std::vector<Call> calls_;
   std::vector<FileDialogCall> fileDialogs_;

@@ -42,6 +42,19 @@ bool QtMessageSink::ask(MessageKind kind, const QString& caption, const QString&
   return pressed == style.accept;
 }
 
+Answer QtMessageSink::askYesNoCancel(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 std::optional<QString> QtMessageSink::openFileName(const QString& caption, const QString& filter) {
   return Chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter));
 }

@@ -8,6 +8,7 @@ namespace kq {
 class QtMessageSink : public MessageSink {
  public:
   bool ask(MessageKind kind, const QString& caption, const QString& text) override;
+  Answer askYesNoCancel(const QString& caption, const QString& text) override;
   std::optional<QString> openFileName(const QString& caption, const QString& filter) override;
   std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                       const QString& filter) override;

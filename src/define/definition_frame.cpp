@@ -1,0 +1,82 @@
+#include "define/definition_frame.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <exception>
+
+#include "calc/cell_attribute.h"
+#include "calc/formula_syntax.h"
+#include "define/definition_params.h"
+#include "env/database.h"
+#include "sheet/f1book.h"
+#include "sheet/frame_storage.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kIndexName = u"索引号"_s;
+
+std::optional<int> StoredCounter(const TF1Book& book) {
+  if (!book.hasDefinedName(kIndexName)) return std::nullopt;
+  bool ok = false;
+  const int value = book.definedNameValue(kIndexName).toString().trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+FrameLoad LoadDefinitionFrame(QSqlDatabase db, TF1Book& book, const QString& number) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!OpenQuery(query, u"SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"_s, {number}).isEmpty() || !query.next())
+    return FrameLoad::Missing;
+  try {
+    LoadFrameFromBytes(book, query.value(0).toByteArray());
+  } catch (const std::exception&) {
+    return FrameLoad::Damaged;
+  }
+  return FrameLoad::Loaded;
+}
+
+int EnsureCellIdCounter(TF1Book& book) {
+  if (const std::optional<int> stored = StoredCounter(book)) return *stored;
+  const Worksheet& face = book.worksheet(1);
+  int largest = 0;
+  for (int row = 1; row <= face.MaxRow(); ++row)
+    for (int column = 1; column <= face.MaxCol(); ++column)
+      largest = std::max(largest, CellIdOf(CellAttributeAt(book, row, column)).toInt());
+  book.setDefinedName(kIndexName, QuoteLiteral(QString::number(largest)));
+  return largest;
+}
+
+void PrepareFrameForEditing(TF1Book& book, const DefinitionParams& params) {
+  if (book.NumSheets() < kAttributeSheet) book.insertSheets(book.NumSheets() + 1, kAttributeSheet - book.NumSheets());
+  for (const int sheet : {1, kAttributeSheet}) {
+    if (params.rowCount > 0) book.worksheet(sheet).setMaxRow(params.rowCount);
+    if (params.columnCount > 0) book.worksheet(sheet).setMaxCol(params.columnCount);
+  }
+  book.setSheet(1);
+  EnsureCellIdCounter(book);
+  for (const QString& name : {u"它表数据"_s, u"其它单位"_s, u"业务数据"_s}) book.setDefinedName(name, u"1"_s);
+
+  // A definition holds no data: inputs and fetched figures are cleared. The fetch formulas
+  // themselves are part of the definition and stay.
+  const Worksheet& face = book.worksheet(1);
+  for (int row = 1; row <= face.MaxRow(); ++row) {
+    for (int column = 1; column <= face.MaxCol(); ++column) {
+      const std::optional<CellKind> kind = CellKindOf(CellAttributeAt(book, row, column));
+      if (!kind) continue;
+      const bool input = *kind == CellKind::NumberInput || *kind == CellKind::TextInput;
+      const bool fetch = *kind == CellKind::TextFetch || *kind == CellKind::NumberFetch;
+      if (input || (fetch && !book.hasFormula(1, row, column))) book.clearRange(1, {row, column, row, column});
+    }
+  }
+}
+
+}  // namespace kq

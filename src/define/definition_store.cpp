@@ -1,0 +1,63 @@
+#include "define/definition_store.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "calc/cell_attribute.h"
+#include "env/database.h"
+#include "sheet/f1book.h"
+#include "sheet/frame_storage.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Failure(const QSqlQuery& query) { return query.lastError().text(); }
+
+}  // namespace
+
+QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book, const SaveProgress& progress) {
+  const Worksheet& face = book.worksheet(1);
+  Transaction transaction(db);
+  QSqlQuery query(db);
+  const QString updated =
+      ExecQuery(query, u"UPDATE TBB_HDBF SET FHBB_RCOU=?, FHBB_CCOU=?, FHBB_FRAME=? WHERE FHBB_NO=?"_s,
+                {face.MaxRow(), face.MaxCol(), SaveFrameToBytes(book), number});
+  if (!updated.isEmpty()) return updated;
+  if (query.numRowsAffected() != 1) return u"报表[ "_s + number + u" ]不存在.   "_s;
+  if (const QString error = ExecQuery(query, u"DELETE FROM TBB_HCELL WHERE FHBB_NO=?"_s, {number}); !error.isEmpty())
+    return error;
+
+  QSqlQuery insert(db);
+  if (!insert.prepare(u"INSERT INTO TBB_HCELL(FHCELL_ID,FHBB_NO,FHCELL_RNO,FHCELL_CNO,FHCELL_QSM,FHCELL_NAME,"
+                      "FHCELL_SBM,FHCELL_KIND,FCELL_NFMT) VALUES(?,?,?,?,?,?,?,?,?)"_s))
+    return Failure(insert);
+  for (int row = 1; row <= face.MaxRow(); ++row) {
+    for (int column = 1; column <= face.MaxCol(); ++column) {
+      const QString record = CellAttributeAt(book, row, column);
+      const QString id = CellIdOf(record);
+      if (id.isEmpty()) continue;
+      const QString kind = record.size() >= 9 ? record.mid(8, 1) : u" "_s;
+      const QVariantList values{id,
+                                number,
+                                row,
+                                column,
+                                CellAddressOf(record),
+                                CellNameOf(record),
+                                CellCodeOf(record),
+                                kind,
+                                book.format(1, row, column).numberFormat};
+      for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
+      if (!insert.exec()) return Failure(insert);
+    }
+    if (progress) progress(row, face.MaxRow());
+  }
+  if (!transaction.commit()) return db.lastError().text();
+  return {};
+}
+
+}  // namespace kq

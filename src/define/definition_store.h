@@ -1,0 +1,22 @@
+#pragma once
+// Saving a consolidated report's definition: the frame and its size in TBB_HDBF and one
+// TBB_HCELL row per cell of the report area, all in one transaction, so a failure leaves the
+// stored definition as it was.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace kq {
+
+class TF1Book;
+
+// Called after each row of cells with (rows done, rows in all).
+using SaveProgress = std::function<void(int done, int total)>;
+
+// Empty on success; else why the definition was not saved. Cells without an attribute
+// record have no id and get no TBB_HCELL row.
+QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book,
+                       const SaveProgress& progress = {});
+
+}  // namespace kq

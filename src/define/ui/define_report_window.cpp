@@ -1,0 +1,23 @@
+#include "define/ui/define_report_window.h"
+
+#include <optional>
+
+#include "define/definition_params.h"
+#include "define/ui/tf_merge_bbdy.h"
+#include "env/database.h"
+#include "env/messages.h"
+
+namespace kq {
+
+void DefineConsolidatedReport(const QString& number) {
+  const std::optional<DefinitionParams> params = ReadDefinitionParams(ReportDatabase(), number);
+  if (!params) {
+    ShowInfo(QStringLiteral("提示:"), QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
+    return;
+  }
+  TF_MergeBBDY window(ReportDatabase());
+  if (!window.OpenDefinition(*params)) return;
+  window.exec();
+}
+
+}  // namespace kq
