@@ -154,6 +154,13 @@ TEST_F(ReportCommandsTest, PreviewSetsTheTitlesAndClearsBesideTheReport) {
   WhenShown<PageSetupDialog>([&pageSetup](PageSetupDialog&) { pageSetup = true; });
   Trigger("页面设置(&G)");
   EXPECT_TRUE(pageSetup);
+
+  const PrintSettings before = book().worksheet(1).printSettings();
+  bool printerSetup = false;
+  WhenShown<QDialog>([&printerSetup](QDialog&) { printerSetup = true; });
+  Trigger("纸张设置(&Z)");
+  EXPECT_TRUE(printerSetup);
+  EXPECT_EQ(book().worksheet(1).printSettings(), before);  // cancelled
 }
 
 }  // namespace

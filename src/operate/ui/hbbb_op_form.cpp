@@ -181,7 +181,11 @@ void THBBBOPForm::BookKeyDown(KeyDownRequest& request) {
 
 void THBBBOPForm::BookEndEdit(EndEditRequest& request) {
   const std::optional<CellKind> kind = book_->kindAt(request.row, request.col);
-  if (!IsStoredOnEndEdit(kind)) return;
+  if (!IsStoredOnEndEdit(kind)) {
+    // The grid stores this entry after the handler, unrecorded; the first undo records it.
+    QMetaObject::invokeMethod(this, &THBBBOPForm::UpdateUndoCommands, Qt::QueuedConnection);
+    return;
+  }
   if (IsNumericKind(*kind) && !IsAcceptedNumericEntry(request.text)) {
     request.cancel = true;
     ShowInfo(kCaption, QString::fromUtf8(kNumbersOnlyMessage));
