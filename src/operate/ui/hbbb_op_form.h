@@ -1,6 +1,7 @@
 #pragma once
 // The operation window: one consolidated report of one unit and period in its report
-// control, with the consolidation commands, saving, clearing and the view options.
+// control, with the consolidation commands, saving, clearing, editing with undo and redo,
+// the balance check, Excel import, saving as, printing and the view options.
 
 #include <QDialog>
 #include <QHash>
