@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-namespace kq {
+#include "sheet/f1book.h"
 
-class TF1Book;
+namespace kq {
 
 struct NewReportRequest {
   QString number;      // FHBB_NO, as typed (trimmed)

@@ -102,6 +102,19 @@ ReferenceFormula Operand(const TF1Book& frame, const CellRange& range, const Ref
 
 }  // namespace
 
+ReferenceTarget ReferenceTargetOf(const QString& baseReport, const QString& report, const QString& unit,
+                                  const QString& token, bool columnOperation) {
+  ReferenceTarget target;
+  target.report = report;
+  target.unit = unit;
+  target.token = token;
+  target.columnOperation = columnOperation;
+  target.sameReport = !baseReport.isEmpty() && report == baseReport;
+  const bool ownUnit = unit.isEmpty() || unit == u"11";
+  target.itself = target.sameReport && ownUnit && token == u"TQ";
+  return target;
+}
+
 ReferenceFormula ComposeReferenceFormula(const TF1Book& frame, const QList<CellRange>& ranges,
                                          const ReferenceTarget& target) {
   if (ranges.isEmpty()) return Refused(kInvalidRange);

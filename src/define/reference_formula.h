@@ -26,6 +26,11 @@ struct ReferenceFormula {
   QString error;  // the refusal shown to the user; text is then empty
 };
 
+// The chooser's answer seen from the formula of a report derived from `baseReport`: the base
+// report for this unit (no unit, or the unit "11") and this period ("TQ") is the report itself.
+ReferenceTarget ReferenceTargetOf(const QString& baseReport, const QString& report, const QString& unit,
+                                  const QString& token, bool columnOperation = false);
+
 // `frame` is the chosen report's frame (sheet 1 face with its report area, sheet 2 records);
 // `ranges` the selected rectangles in order.
 ReferenceFormula ComposeReferenceFormula(const TF1Book& frame, const QList<CellRange>& ranges,

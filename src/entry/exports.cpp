@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "define/ui/define_report_window.h"
+#include "define/ui/tf_newmgbb.h"
 #include "entry/define_report.h"
 #include "entry/exports.h"
 #include "entry/host_text.h"
@@ -45,8 +46,16 @@ void RunExport(const std::function<void()>& body) {
 
 extern "C" {
 
-void HBBB_NEWONE(const char* /*databaseName*/, const char* /*baseReport*/, const char* /*unused*/) {
-  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("新建合并报表")); });
+void HBBB_NEWONE(const char* /*databaseName*/, const char* baseReport, const char* /*unused*/) {
+  // The dialog's queries always run on the module's one report connection "KQTYBBDB".
+  const QString base = kq::entry::DecodeHostText(baseReport);
+  kq::entry::RunExport([&base] {
+    if (!kq::entry::HasWidgetApplication()) {
+      kq::entry::ShowWindowUnavailable(QStringLiteral("新建合并报表"));
+      return;
+    }
+    kq::NewConsolidatedReport(base);
+  });
 }
 
 void HBBB_DEFONE(const char* /*unused*/, const char* reportNumber, const char* /*unused*/) {

@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 
 #include "calc/formula_test.h"
+#include "define/reference_formula.h"
 #include "define/ui/formula_choosers.h"
+#include "define/ui/tf_otherbb.h"
+#include "define/ui/tf_selbb.h"
 #include "env/messages.h"
 
 namespace kq {
@@ -72,13 +75,13 @@ QWidget* TF_FORMULA::CreateFetchGroup() {
   otherReportButton_ = new QPushButton(QStringLiteral("表间运算数据"), group);
   businessDataButton_ = new QPushButton(QStringLiteral("业务数据"), group);
   systemParameterButton_ = new QPushButton(QStringLiteral("系统参数"), group);
-  // References to other reports and fetch calls come from their own dialogs, not available here.
-  otherReportButton_->setEnabled(false);
+  // A consolidated report (category "A") has no business data to fetch.
   businessDataButton_->setEnabled(false);
   for (QPushButton* button : {ownCellsButton_, otherReportButton_, businessDataButton_, systemParameterButton_})
     layout->addWidget(button);
   connect(ownCellsButton_, &QPushButton::clicked, this, &TF_FORMULA::PickOwnCells);
   connect(systemParameterButton_, &QPushButton::clicked, this, &TF_FORMULA::PickSystemParameter);
+  connect(otherReportButton_, &QPushButton::clicked, this, &TF_FORMULA::PickOtherReport);
   return group;
 }
 
@@ -105,6 +108,22 @@ void TF_FORMULA::PickSystemParameter() {
   SystemParameterChooser chooser(this);
   if (chooser.exec() != QDialog::Accepted) return;
   if (const QString call = chooser.call(); !call.isEmpty()) InsertAtCaret(call);
+}
+
+void TF_FORMULA::PickOtherReport() {
+  QString report, unit, token;
+  {
+    // A consolidated definition refers to the base reports, whose frames the picker reads.
+    TF_SELBB chooser(ReportCatalog::Base, baseReport_, this);
+    if (chooser.exec() != QDialog::Accepted) return;
+    report = chooser.reportNumber();
+    unit = chooser.unit();
+    token = chooser.periodToken();
+  }
+  TF_OTHERBB picker(ReferenceTargetOf(baseReport_, report, unit, token, columnOperationCheck_->isChecked()), this);
+  if (!picker.isLoaded() || picker.exec() != QDialog::Accepted || picker.formula().isEmpty()) return;
+  formulaEdit_->setText(formulaEdit_->text() + picker.formula());
+  formulaEdit_->setFocus();
 }
 
 void TF_FORMULA::OKBtnClick() {

@@ -21,6 +21,10 @@ class TF_FORMULA : public QDialog {
  public:
   TF_FORMULA(const TF1Book& book, const QString& cellAddress, const QString& formula, QWidget* parent = nullptr);
 
+  // The base report of the definition being edited: "表间运算数据" offers it first and treats
+  // it, for this unit and period, as the report itself.
+  void setBaseReport(const QString& report) { baseReport_ = report.trimmed(); }
+
   // The formula as accepted by "确定" (trimmed).
   QString formula() const;
 
@@ -40,9 +44,11 @@ class TF_FORMULA : public QDialog {
   void InsertAtCaret(const QString& text);
   void PickOwnCells();
   void PickSystemParameter();
+  void PickOtherReport();
   void OKBtnClick();
 
   const TF1Book& book_;
+  QString baseReport_;
   QLineEdit* formulaEdit_ = nullptr;
   QList<QPushButton*> operatorButtons_;
   QPushButton* ownCellsButton_ = nullptr;
