@@ -9,29 +9,15 @@
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
 #include "frame_fixture.h"
+#include "ten_row_frame.h"
 #include "sheet/f1book.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
 namespace {
 
+using test::BuildTenRowFrame;
 using test::SetReportCell;
-
-// Ten rows and four columns: labels in column A, numeric inputs in B and C, a total row 10.
-void BuildTenRowFrame(TF1Book& book) {
-  if (book.NumSheets() < 2) book.insertSheets(2);
-  for (const int sheet : {1, 2}) {
-    book.worksheet(sheet).setMaxRow(10);
-    book.worksheet(sheet).setMaxCol(4);
-  }
-  for (int row = 1; row <= 10; ++row) {
-    SetReportCell(book, row, 1, u'1', QStringLiteral("行%1").arg(row));
-    SetReportCell(book, row, 2, u'C');
-    SetReportCell(book, row, 3, u'C');
-    SetReportCell(book, row, 4, u' ');
-  }
-  book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"1004\""));
-}
 
 QString KindCodeAt(const TF1Book& book, int row, int column) {
   return CellAttributeAt(book, row, column).mid(8, 1);
