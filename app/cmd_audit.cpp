@@ -24,7 +24,8 @@ std::optional<std::map<QString, QString>> ParseOptions(const QStringList& args) 
   for (qsizetype i = 0; i < args.size(); i += 2) {
     const QString& name = args[i];
     if ((name != u"--report" && name != u"--unit" && name != u"--period") || i + 1 >= args.size()) return std::nullopt;
-    options[name] = args[i + 1];
+    if (args[i + 1].trimmed().isEmpty()) return std::nullopt;
+    options[name] = args[i + 1].trimmed();
   }
   if (options.size() != 3) return std::nullopt;
   return options;

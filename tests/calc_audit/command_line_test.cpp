@@ -91,6 +91,7 @@ TEST_F(AuditCommandLine, ErrorsExitTwo) {
       {"--report", "H999", "--unit", "01", "--period", "2004-03"},
       {"--report", "H100", "--unit", "01", "--period", "2004-Q1"},
       {"--report", "H100", "--unit", "01"},
+      {"--report", "H100", "--unit", " ", "--period", "2004-03"},
       {"--report", "H100", "--unit", "01", "--period", "2004-03", "--save"},
   };
   for (const QStringList& args : cases) {
