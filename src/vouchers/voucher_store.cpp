@@ -1,0 +1,191 @@
+#include "vouchers/voucher_store.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "env/database.h"
+#include "operate/voucher_period.h"
+#include "schema/tables.h"
+#include "vouchers/voucher_numbering.h"
+
+namespace kq {
+namespace {
+
+const QString kSelectLines = QStringLiteral(
+    "select FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED "
+    "from TBB_DXPZ where FPZ_NO=? order by CAST(FPZ_FLNO AS INTEGER)");
+
+VoucherLine LineOf(const QSqlQuery& query) {
+  VoucherLine line;
+  line.number = query.value(0).toString().trimmed();
+  line.lineNo = query.value(1).toString().trimmed();
+  line.report = query.value(2).toString().trimmed();
+  line.item = query.value(3).toString().trimmed();
+  line.unit = query.value(4).toString().trimmed();
+  line.amount = AmountFromVariant(query.value(5)).value_or(0);
+  line.description = query.value(6).toString();
+  line.direction = query.value(7).toString().trimmed();
+  line.year = query.value(8).toInt();
+  line.month = query.value(9).toInt();
+  line.day = query.value(10).toInt();
+  line.held = query.value(11).toInt() == 1;
+  return line;
+}
+
+bool IsKeyViolation(const QSqlError& error) {
+  static const QStringList kCodes = {"23505", "1555", "2067", "19"};
+  return kCodes.contains(error.nativeErrorCode());
+}
+
+}  // namespace
+
+VoucherStore::VoucherStore(QSqlDatabase db) : db_(std::move(db)) {}
+
+QStringList VoucherStore::voucherNumbers() const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ order by FPZ_NO"));
+  QStringList numbers;
+  while (query.next()) numbers << query.value(0).toString().trimmed();
+  return numbers;
+}
+
+std::vector<VoucherLine> VoucherStore::lines(const QString& number) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, kSelectLines, {number});
+  std::vector<VoucherLine> result;
+  while (query.next()) result.push_back(LineOf(query));
+  return result;
+}
+
+std::optional<QString> VoucherStore::nextVoucherNo(const QDate& voucherDate) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ where FPZ_NO like ?"),
+                         {VoucherMonthPrefix(voucherDate) + u'%'});
+  QStringList numbers;
+  while (query.next()) numbers << query.value(0).toString();
+  return NextVoucherNo(numbers, voucherDate);
+}
+
+QString VoucherStore::periodKind(const QString& report) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_DKIND from TBB_HDBF where FHBB_NO=?"), {report});
+  return query.next() ? query.value(0).toString().trimmed() : QString();
+}
+
+bool VoucherStore::isHeld(const QString& number) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select count(FPZ_NO) from TBB_DXPZ where FPZ_NO=? and FPZ_USED=1"),
+                         {number});
+  return query.next() && query.value(0).toInt() > 0;
+}
+
+bool VoucherStore::setHeld(const QString& number, bool held) {
+  QSqlQuery query(db_);
+  lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_USED=? where FPZ_NO=?"), {held ? 1 : 0, number});
+  return lastError_.isEmpty();
+}
+
+PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entry, const QDate& voucherDate) {
+  PostResult result;
+  Transaction transaction(db_);
+  result.voucherNumber = number;
+  if (number.isEmpty() || number == kNewVoucher) {
+    const std::optional<QString> next = nextVoucherNo(voucherDate);
+    if (!next) return {PostFailure::MonthFull, {}, {}, {}};
+    result.voucherNumber = *next;
+  }
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select count(*) from TBB_DXPZ where FPZ_NO=?"), {result.voucherNumber});
+  if (!lastError_.isEmpty() || !query.next()) return {PostFailure::Database, {}, {}, lastError_};
+  result.lineNo = QString::number(query.value(0).toInt() + 1);
+  const PeriodKey parts = VoucherPeriodParts(periodKind(entry.report), voucherDate);
+  QSqlQuery insert(db_);
+  lastError_ = ExecQuery(insert,
+                         QStringLiteral("insert into TBB_DXPZ(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,"
+                                        "FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED) values (?,?,?,?,?,?,?,?,?,?,?,1)"),
+                         {result.voucherNumber, result.lineNo, entry.report, entry.item, entry.unit,
+                          AmountToText(entry.amount), entry.description.trimmed(), entry.direction, parts.year,
+                          parts.month, parts.day});
+  if (!lastError_.isEmpty()) {
+    result.failure = IsKeyViolation(insert.lastError()) ? PostFailure::KeyViolation : PostFailure::Database;
+    result.error = lastError_;
+    return result;
+  }
+  if (!transaction.commit()) return {PostFailure::Database, {}, {}, db_.lastError().text()};
+  return result;
+}
+
+bool VoucherStore::updateLine(const QString& number, const QString& lineNo, const LineEntry& entry) {
+  QSqlQuery query(db_);
+  lastError_ = ExecQuery(query,
+                         QStringLiteral("update TBB_DXPZ set FPZ_FX=?,FHBB_NO=?,FITEM_SID=?,FDW_NO=?,FPZ_AMT=? "
+                                        "where FPZ_NO=? and FPZ_FLNO=?"),
+                         {entry.direction, entry.report, entry.item, entry.unit, AmountToText(entry.amount), number,
+                          lineNo});
+  return lastError_.isEmpty();
+}
+
+bool VoucherStore::setDescription(const QString& number, const QString& description) {
+  QSqlQuery query(db_);
+  lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_DESC=? where FPZ_NO=?"),
+                         {description.trimmed(), number});
+  return lastError_.isEmpty();
+}
+
+bool VoucherStore::renumber(const QString& number) {
+  int next = 1;
+  for (const VoucherLine& line : lines(number)) {
+    const QString wanted = QString::number(next++);
+    if (line.lineNo == wanted) continue;
+    QSqlQuery query(db_);
+    lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_FLNO=? where FPZ_NO=? and FPZ_FLNO=?"),
+                           {wanted, number, line.lineNo});
+    if (!lastError_.isEmpty()) return false;
+  }
+  return true;
+}
+
+bool VoucherStore::deleteLines(const QString& number, const QStringList& lineNos) {
+  Transaction transaction(db_);
+  for (const QString& lineNo : lineNos) {
+    QSqlQuery query(db_);
+    lastError_ = ExecQuery(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=? and FPZ_FLNO=?"), {number, lineNo});
+    if (!lastError_.isEmpty()) return false;
+  }
+  if (!renumber(number)) return false;
+  if (transaction.commit()) return true;
+  lastError_ = db_.lastError().text();
+  return false;
+}
+
+bool VoucherStore::deleteVoucher(const QString& number) {
+  QSqlQuery query(db_);
+  lastError_ = ExecQuery(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=?"), {number});
+  return lastError_.isEmpty();
+}
+
+QStringList VoucherStore::staleLines(const QString& number) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(
+      query,
+      QStringLiteral(
+          "select P.FPZ_FLNO from TBB_DXPZ P where P.FPZ_NO=? and ("
+          "(P.FHBB_NO is not null and P.FHBB_NO<>'' and not exists (select 1 from TBB_HDBF H where H.FHBB_NO=P.FHBB_NO))"
+          " or not exists (select 1 from TBB_HCELL C where C.FHBB_NO=P.FHBB_NO and C.FHCELL_ID=P.FITEM_SID)"
+          " or not exists (select 1 from TBB_DW D where D.FDW_NO=P.FDW_NO)) order by CAST(P.FPZ_FLNO AS INTEGER)"),
+      {number});
+  QStringList stale;
+  while (query.next()) stale << query.value(0).toString().trimmed();
+  return stale;
+}
+
+VoucherTotals TotalsOf(const std::vector<VoucherLine>& lines) {
+  VoucherTotals totals;
+  for (const VoucherLine& line : lines) {
+    if (line.direction == QLatin1String(kVoucherDebit)) totals.debit += line.amount;
+    if (line.direction == QLatin1String(kVoucherCredit)) totals.credit += line.amount;
+  }
+  return totals;
+}
+
+}  // namespace kq

@@ -1,0 +1,77 @@
+#pragma once
+// The stored voucher lines (TBB_DXPZ): reading, numbering, posting, deleting and the in-use
+// mark. Every write that takes more than one statement runs in one transaction, so a failure
+// leaves the voucher as it was.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "vouchers/voucher_line.h"
+
+namespace kq {
+
+// What a line entry gives before it is posted.
+struct LineEntry {
+  QString direction;  // "1" / "2"
+  QString report;
+  QString item;
+  QString unit;
+  Amount amount = 0;
+  QString description;
+};
+
+enum class PostFailure { None, KeyViolation, MonthFull, Database };
+
+struct PostResult {
+  PostFailure failure = PostFailure::None;
+  QString voucherNumber;  // the voucher the line went to (numbered when it was new)
+  QString lineNo;
+  QString error;          // the database's text on PostFailure::Database
+};
+
+class VoucherStore {
+ public:
+  explicit VoucherStore(QSqlDatabase db);
+
+  // Voucher numbers in the order previous and next walk them.
+  QStringList voucherNumbers() const;
+  // Lines ordered by line number taken as a number.
+  std::vector<VoucherLine> lines(const QString& number) const;
+  std::optional<QString> nextVoucherNo(const QDate& voucherDate) const;
+  // The period kind letter (FHBB_DKIND) of a consolidated report; empty when absent.
+  QString periodKind(const QString& report) const;
+
+  // In-use mark.
+  bool isHeld(const QString& number) const;
+  bool setHeld(const QString& number, bool held);
+
+  // A new line at the end of `number` (kNewVoucher or empty: a new voucher numbered from the
+  // voucher date), with its period parts by the report's period kind, held.
+  PostResult insertLine(const QString& number, const LineEntry& entry, const QDate& voucherDate);
+  // An existing line takes the entry's direction, report, item, unit and amount.
+  bool updateLine(const QString& number, const QString& lineNo, const LineEntry& entry);
+  // Every line of the voucher takes the description.
+  bool setDescription(const QString& number, const QString& description);
+  // Deletes the lines and renumbers the rest 1..n in their order.
+  bool deleteLines(const QString& number, const QStringList& lineNos);
+  bool deleteVoucher(const QString& number);
+
+  // Line numbers of lines whose report, item or unit no longer exists.
+  QStringList staleLines(const QString& number) const;
+
+  const QString& lastError() const { return lastError_; }
+
+ private:
+  bool renumber(const QString& number);
+
+  QSqlDatabase db_;
+  mutable QString lastError_;
+};
+
+VoucherTotals TotalsOf(const std::vector<VoucherLine>& lines);
+
+}  // namespace kq
