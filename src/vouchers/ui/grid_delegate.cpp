@@ -1,0 +1,37 @@
+#include "vouchers/ui/grid_delegate.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+#include "vouchers/ui/xlc_db_grid.h"
+
+namespace kq {
+
+GridDelegate::GridDelegate(TXLCDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  auto* editor = new QLineEdit(parent);
+  editor->setFrame(false);
+  const auto& columns = grid_->gridColumns();
+  if (index.column() < static_cast<int>(columns.size()) && columns[index.column()].ellipsis) {
+    QAction* button = editor->addAction(QIcon(), QLineEdit::TrailingPosition);
+    button->setText(QStringLiteral("…"));
+    button->setObjectName(QStringLiteral("ellipsis"));
+    const QPersistentModelIndex target(index);
+    TXLCDBGrid* grid = grid_;
+    QObject::connect(button, &QAction::triggered, grid, [grid, target] { emit grid->ellipsisClicked(target); });
+  }
+  return editor;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor != nullptr && grid_->handleKey(static_cast<QKeyEvent*>(event), editor)) return true;
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace kq
