@@ -35,7 +35,7 @@ class DictionaryDbTest : public ReportDbTest {
            {"ZW01", "总账一套", "sa", "pw", "srv", "M", "2", "ZW", "\"ZW\"+PCURYY"});
     Insert("TQSDB", "FDB_CODE,FDB_DESC,FDB_RDB,FDB_PTYPE,FDICT_CODE,FDB_PATH", {"EX01", "外部账套", "M", "2", "EX", "'ex'"});
     Insert("TQSTABLE", "FDICT_CODE,FTBL_CODE,FTBL_DESC,FTBL_NAME,FTBL_FILTER,FEXP_CODE",
-           {"ZW", "KMYE", "科目余额", "'gl_kmye'+PCURYY", "FJE<>0", ""});
+           {"ZW", "KMYE", "科目余额", "'gl_kmye'", "FJE<>0", ""});
     Insert("TQSTABLE", "FDICT_CODE,FTBL_CODE,FTBL_DESC,FTBL_NAME,FTBL_FILTER,FEXP_CODE",
            {"ZW", "KMZD", "科目字典", "'gl_kmzd'", "", "KMMC"});
     AddField("ZW", "KMDM", "S", "0", "'kmdm'", "KMYE", "FKMMC");

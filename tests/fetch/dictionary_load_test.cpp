@@ -59,8 +59,8 @@ TEST_P(DictionaryLoadTest, ExpressionLookupsSeeTheDictionary) {
     const char* column;
     const char* table;
   } cases[] = {
-      {"KMDM", QLatin1Char('S'), "kmdm", "GL_KMYE02"},  // a quoted literal name is used as written
-      {"JE", QLatin1Char('R'), "JE03", "GL_KMYE02"},    // a name expression is evaluated
+      {"KMDM", QLatin1Char('S'), "kmdm", "GL_KMYE"},  // a quoted literal name is used as written
+      {"JE", QLatin1Char('R'), "JE03", "GL_KMYE"},    // a name expression is evaluated
       {"kmmc", QLatin1Char('S'), "kmmc", "GL_KMZD"},
       {"NOSUCH", std::nullopt, "NOSUCH", ""},
   };
@@ -76,14 +76,14 @@ TEST_P(DictionaryLoadTest, ExpressionLookupsSeeTheDictionary) {
 
   const TokenPtr condition = parser.ParseCondition(QStringLiteral("FKMDM='1001' and FJE>0"));
   ASSERT_TRUE(condition) << parser.LastErrorText().toStdString();
-  EXPECT_EQ(parser.ConditionSql(condition.get()), "GL_KMYE02.kmdm = '1001' AND GL_KMYE02.JE03 > 0");
+  EXPECT_EQ(parser.ConditionSql(condition.get()), "GL_KMYE.kmdm = '1001' AND GL_KMYE.JE03 > 0");
   EXPECT_TRUE(parser.ParseGeneralExpr(QStringLiteral("OYE*2")));
 }
 
 TEST_P(DictionaryLoadTest, TablesKeepFiltersAndExplanationFields) {
   const TDictTable* balance = parser.GetDictTable(QStringLiteral("kmye"));
   ASSERT_NE(balance, nullptr);
-  EXPECT_EQ(parser.ConditionSql(balance->filter.get()), "GL_KMYE02.JE03 <> 0");
+  EXPECT_EQ(parser.ConditionSql(balance->filter.get()), "GL_KMYE.JE03 <> 0");
   EXPECT_EQ(balance->explanationField, nullptr);
   // The chart's explanation field lies in the chart itself and filters on itself.
   const TDictTable* chart = parser.GetDictTable(QStringLiteral("KMZD"));
@@ -110,7 +110,7 @@ TEST_P(DictionaryLoadTest, ObjectsCarryTheirRelationsAndMainTable) {
   EXPECT_EQ(relation->thirdField, nullptr);
   EXPECT_EQ(parser.SourceSql(object->sourceExpression.get()), "FJE*2");
   EXPECT_EQ(parser.ConditionSql(object->condition.get()), "GL_KMZD.kmmc <> 'x'");
-  EXPECT_EQ(parser.ObjectMainTable(QStringLiteral("YE")), "GL_KMYE02");
+  EXPECT_EQ(parser.ObjectMainTable(QStringLiteral("YE")), "GL_KMYE");
   EXPECT_EQ(parser.GetObjRelation(QStringLiteral("YE"), QStringLiteral("KMYE"), QStringLiteral("KMZD")), relation);
 }
 
@@ -176,10 +176,10 @@ TEST_P(DictionaryLoadTest, LookupAndDetailFieldsByTableName) {
     const char* expected;
   } cases[] = {
       {true, "kmdm", "GL_KMZD", "ZDDM"},
-      {true, "KMDM", "|GL_KMYE02|GL_KMZD", "ZDDM"},
+      {true, "KMDM", "|GL_KMYE|GL_KMZD", "ZDDM"},
       {true, "KMDM", "GL_KMZD_OLD", ""},  // a name only containing the table's is another table
       {true, "JE", "GL_KMZD", ""},
-      {false, "ZDDM", "|GL_KMYE02", "KMDM"},
+      {false, "ZDDM", "|GL_KMYE", "KMDM"},
       {false, "ZDDM", "GL_KMZD", ""},
   };
   for (const auto& c : cases) {

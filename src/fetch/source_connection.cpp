@@ -1,0 +1,120 @@
+// Connections to the source databases of the dictionary, through Qt SQL drivers chosen by the
+// database kind. A database reached through a named connection ("alias") is a copy of the
+// application's connection of that name.
+
+#include <QSqlError>
+
+#include "fetch/fetch_engine.h"
+#include "fetch/value_evaluator.h"
+
+namespace kq {
+
+namespace {
+
+struct SourceSettings {
+  QString driver;
+  QString databaseName;
+  bool needsPath = false;
+  bool needsUser = false;
+  bool needsServer = false;
+};
+
+// Server products go through ODBC (or their own Qt driver) with the database P on server S;
+// the local-file kinds keep their data in an SQLite file at P.
+SourceSettings SettingsFor(QChar kind, const QString& path, const QString& server) {
+  const QString odbcServer = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3");
+  switch (kind.unicode()) {
+    case 'A':
+      return {QStringLiteral("QODBC"), QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb, *.accdb)};DBQ=") + path,
+              true, true, false};
+    case 'B':
+    case 'I': return {QStringLiteral("QODBC"), QStringLiteral("DSN=%1;DATABASE=%2").arg(server, path), true, true, true};
+    case 'M': return {QStringLiteral("QODBC"), odbcServer.arg(QStringLiteral("SQL Server"), server, path), true, true, true};
+    case 'Y':
+      return {QStringLiteral("QODBC"), odbcServer.arg(QStringLiteral("Adaptive Server Enterprise"), server, path), true,
+              true, true};
+    case 'N': return {QStringLiteral("QIBASE"), path, true, true, false};
+    case 'O': return {QStringLiteral("QOCI"), server, false, true, true};
+    default: return {QStringLiteral("QSQLITE"), path, true, false, false};
+  }
+}
+
+bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+}  // namespace
+
+TQSHParser_MSSQL::~TQSHParser_MSSQL() {
+  for (const auto& [key, name] : connections_) {
+    {
+      QSqlDatabase database = QSqlDatabase::database(name, false);
+      database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+}
+
+QString TQSHParser_MSSQL::EvaluatedPath(const TDictDB& database) {
+  if (!database.pathExpression || !Dialect()) return {};
+  // A path keeps its case: file systems may tell names apart by it.
+  return ValueText(ValueEvaluator(*this, *Dialect()).Eval(*database.pathExpression));
+}
+
+std::optional<QSqlDatabase> TQSHParser_MSSQL::ConnectDB(const QString& code) {
+  context().currentCode = code;
+  if (failedDatabases_.contains(code)) return std::nullopt;
+  const QString key = ConnectionKey(code);
+  if (std::optional<QSqlDatabase> cached = CachedConnection(key)) return cached;
+  const TDictDB* database = GetDictDB(code);
+  if (!database) return std::nullopt;
+  if (!Dialect()) SetDialect(MakeDialect(database->kind));
+  // Connection names are global to the process: the engine's address keeps two engines apart.
+  const QString name = key + QStringLiteral("@") + QString::number(reinterpret_cast<quintptr>(this), 16);
+  context().currentCode = code;
+  std::optional<QSqlDatabase> opened = OpenSource(*database, name);
+  if (!opened) {
+    failedDatabases_ << code;
+    if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
+    return std::nullopt;
+  }
+  connections_[key] = name;
+  return opened;
+}
+
+std::optional<QSqlDatabase> TQSHParser_MSSQL::OpenSource(const TDictDB& database, const QString& connectionName) {
+  const QString path = EvaluatedPath(database);
+  QSqlDatabase connection;
+  if (database.UsesAlias()) {
+    if (!QSqlDatabase::contains(path)) return std::nullopt;
+    connection = QSqlDatabase::cloneDatabase(path, connectionName);
+  } else {
+    const SourceSettings settings = SettingsFor(database.kind, path, database.server);
+    if ((settings.needsPath && Blank(path)) || (settings.needsUser && Blank(database.user)) ||
+        (settings.needsServer && Blank(database.server))) {
+      return std::nullopt;
+    }
+    if (!QSqlDatabase::isDriverAvailable(settings.driver)) return std::nullopt;
+    connection = QSqlDatabase::addDatabase(settings.driver, connectionName);
+    connection.setDatabaseName(settings.databaseName);
+    connection.setUserName(database.user);
+    connection.setPassword(database.password);
+    // A source database is only read; SQLite must not create a missing file.
+    if (settings.driver == QLatin1String("QSQLITE")) connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+  }
+  if (!connection.open()) return std::nullopt;
+  return connection;
+}
+
+std::optional<QSqlDatabase> TQSHParser_MSSQL::CachedConnection(const QString& key) const {
+  const auto found = connections_.find(key);
+  if (found == connections_.end()) return std::nullopt;
+  return QSqlDatabase::database(found->second, false);
+}
+
+std::optional<QSqlQuery> TQSHParser_MSSQL::OpenOnConnection(const QSqlDatabase& database, const QString& sql) {
+  QSqlQuery query(database);
+  query.setForwardOnly(true);
+  if (!query.exec(sql)) return std::nullopt;
+  return query;
+}
+
+}  // namespace kq
