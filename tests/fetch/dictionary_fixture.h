@@ -40,7 +40,7 @@ class DictionaryDbTest : public ReportDbTest {
            {"ZW", "KMZD", "科目字典", "'gl_kmzd'", "", "KMMC"});
     AddField("ZW", "KMDM", "S", "0", "'kmdm'", "KMYE", "FKMMC");
     AddField("ZW", "BMDM", "S", "0", "'bmdm'", "KMYE");
-    AddField("ZW", "JE", "R", "1", "\"je\"+PCURMM", "KMYE");
+    AddField("ZW", "JE", "R", "1", "\"je\"+PCURMM", "KMYE", {}, "FKMDM=EKMDM");
     AddField("ZW", "ZDDM", "S", "0", "'kmdm'", "KMZD");
     AddField("ZW", "KMMC", "S", "0", "'kmmc'", "KMZD", {}, "FKMMC<>''");
     Insert("TQSOBJ", "FDICT_CODE,FOBJ_CODE,FOBJ_TYPE,FOBJ_DESC,FOBJ_SRC,FOBJ_COND",
