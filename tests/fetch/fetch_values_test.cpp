@@ -1,0 +1,133 @@
+// Values fetched from SQLite source databases, one file per year, and the wizard's value lists.
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "dictionary_fixture.h"
+#include "fetch/fetch_engine.h"
+#include "fetch/fetch_executor.h"
+#include "qstring_printer.h"
+
+namespace kq {
+namespace {
+
+struct LedgerRow {
+  const char* kmdm;
+  double je01;
+};
+
+class FetchValuesTest : public test::DictionaryDbTest {
+ protected:
+  void SetUp() override {
+    DictionaryDbTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(directory.isValid());
+    AddLedgerDictionary();
+    // Paradox files of old are SQLite files here: the year's database is zwYY.db.
+    Exec(QStringLiteral("update TQSDB set FDB_RDB='P', FDB_PATH=? where FDB_CODE='ZW01'"),
+         {QStringLiteral("'%1/zw'+PCURYY+'.db'").arg(directory.path())});
+    AddSource("JEN", "FJE", "KMDM", "10KMDM");
+    AddSource("YEN", "OYE", "", "");
+    AddSource("MIX", "(FJE+OYE)*2", "", "");
+    AddSource("MC", "FKMMC", "", "");
+    MakeYear("zw01.db", {{"1001", 100.25}, {"1002", 50}, {"2001", 7}}, {});
+    MakeYear("zw02.db", {{"1001", 10.5}, {"1002", 0.125}}, {{"1001", "现金"}, {"1002", "x"}});
+  }
+
+  void AddSource(const char* code, const char* expression, const char* parameters, const char* items) {
+    Insert("TQSSRC", "FDICT_CODE,FSRC_CODE,FSRC_DKIND,FSRC_EXPRE,FSRC_TYPE,FSRC_VAR,FSRC_ITEM",
+           {"ZW", code, "N", expression, "N", parameters, items});
+  }
+
+  void MakeYear(const QString& file, std::initializer_list<LedgerRow> balances,
+                std::initializer_list<std::pair<const char*, const char*>> accounts) {
+    const QString name = QStringLiteral("kq_source_") + file;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(directory.filePath(file));
+      ASSERT_TRUE(db.open());
+      QSqlQuery query(db);
+      ASSERT_TRUE(query.exec(QStringLiteral("create table gl_kmye (kmdm varchar(20), je01 real)")));
+      ASSERT_TRUE(query.exec(QStringLiteral("create table gl_kmzd (kmdm varchar(20), kmmc varchar(40))")));
+      for (const LedgerRow& row : balances) {
+        query.prepare(QStringLiteral("insert into gl_kmye values (?, ?)"));
+        query.addBindValue(QString::fromLatin1(row.kmdm));
+        query.addBindValue(row.je01);
+        ASSERT_TRUE(query.exec());
+      }
+      for (const auto& [kmdm, kmmc] : accounts) {
+        query.prepare(QStringLiteral("insert into gl_kmzd values (?, ?)"));
+        query.addBindValue(QString::fromLatin1(kmdm));
+        query.addBindValue(QString::fromUtf8(kmmc));
+        ASSERT_TRUE(query.exec());
+      }
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+
+  QTemporaryDir directory;
+};
+
+TEST_P(FetchValuesTest, ValuesOfFieldsObjectsAndCompoundsOverYears) {
+  const struct {
+    const char* expression;
+    QVariant expected;
+  } cases[] = {
+      {"ZW01.JEN(1001,,2002,2002)", 10.5},              // the parameter filters the field
+      {"ZW01.JEN(,,2001,2002)", 167.875},               // no parameter value: every row, both years summed
+      {"ZW01.JEN(,1001;1002~1009,QN,QN)", 150.25},      // items; the year before the one in force
+      {"ZW01.JEN(3001,,2002,2002)", 0.0},               // no rows
+      {"ZW01.YEN(2002,2002)", 21.0},                    // the object's condition drops the account named x
+      {"ZW01.MIX(2002,2002)", 63.25},                   // (10.625 + 21) * 2
+      {"ZW01.MC(2002,2002)", QStringLiteral("现金")},  // a text value
+  };
+  for (const auto& c : cases) {
+    TQSHParser_MSSQL engine;
+    engine.SetYearRange(2002, 2002);
+    ASSERT_EQ(engine.BuildFetch(QString::fromLatin1(c.expression)), kFetchBuilt) << c.expression;
+    const FetchOutcome outcome = RunFetch(engine);
+    EXPECT_EQ(outcome.error, "") << c.expression;
+    EXPECT_EQ(outcome.value, c.expected) << c.expression;
+  }
+}
+
+TEST_P(FetchValuesTest, AMissingYearDatabaseFailsTheFetch) {
+  TQSHParser_MSSQL engine;
+  engine.SetYearRange(2002, 2002);
+  EXPECT_EQ(engine.BuildFetch(QStringLiteral("ZW01.JEN(,,2002,2003)")), kFetchFailed);  // no zw03.db
+}
+
+TEST_P(FetchValuesTest, ValueListsWithTheirExplanations) {
+  const struct {
+    const char* field;
+    int length;
+    QStringList rows;
+    QStringList titles;
+  } cases[] = {
+      {"KMDM", 0, {"1001 现金", "1002 x"}, {"字段KMDM", "说明"}},  // explained by the chart, another table
+      {"kmdm", 3, {}, {"字段KMDM", "说明"}},                         // no code of three characters
+      {"KMMC", 0, {"x", "现金"}, {"字段KMMC"}},
+      {"NOSUCH", 0, {"#"}, {}},
+  };
+  for (const auto& c : cases) {
+    TQSHParser_MSSQL engine;
+    engine.SetYearRange(2002, 2002);
+    FetchValueList list = engine.OpenValueList(QStringLiteral("ZW01"), QString::fromLatin1(c.field), c.length);
+    ASSERT_TRUE(list.query.isActive()) << c.field;
+    QStringList rows;
+    while (list.query.next()) {
+      QStringList columns;
+      for (int i = 0; i < list.query.record().count(); ++i) columns << list.query.value(i).toString();
+      rows << columns.join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(rows, c.rows) << c.field;
+    EXPECT_EQ(list.titles, c.titles) << c.field;
+  }
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(FetchValuesTest);
+
+}  // namespace
+}  // namespace kq
