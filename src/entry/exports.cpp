@@ -14,6 +14,7 @@
 #include "entry/module.h"
 #include "env/messages.h"
 #include "operate/ui/operate_report.h"
+#include "vouchers/ui/set_vouchers.h"
 
 namespace kq::entry {
 namespace {
@@ -82,7 +83,13 @@ void HBBB_OPERATE(const char* /*unused*/, const char* reportNumber, const char* 
 }
 
 void HBBB_DXPZ(const char* /*unused*/, const char* /*unused*/) {
-  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("设置抵销凭证")); });
+  kq::entry::RunExport([] {
+    if (!kq::entry::HasWidgetApplication()) {
+      kq::entry::ShowWindowUnavailable(QStringLiteral("设置抵销凭证"));
+      return;
+    }
+    kq::SetEliminationVouchers();
+  });
 }
 
 void HBBB_CXPZ(const char* /*unused*/, const char* /*unused*/) {

@@ -72,6 +72,18 @@ QString VoucherStore::periodKind(const QString& report) const {
   return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
+QString VoucherStore::reportName(const QString& report) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_NAME from TBB_HDBF where FHBB_NO=?"), {report});
+  return query.next() ? query.value(0).toString().trimmed() : QString();
+}
+
+QString VoucherStore::unitName(const QString& unit) const {
+  QSqlQuery query(db_);
+  lastError_ = OpenQuery(query, QStringLiteral("select FDW_NAME from TBB_DW where FDW_NO=?"), {unit});
+  return query.next() ? query.value(0).toString().trimmed() : QString();
+}
+
 bool VoucherStore::isHeld(const QString& number) const {
   QSqlQuery query(db_);
   lastError_ = OpenQuery(query, QStringLiteral("select count(FPZ_NO) from TBB_DXPZ where FPZ_NO=? and FPZ_USED=1"),

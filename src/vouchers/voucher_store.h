@@ -44,6 +44,9 @@ class VoucherStore {
   std::optional<QString> nextVoucherNo(const QDate& voucherDate) const;
   // The period kind letter (FHBB_DKIND) of a consolidated report; empty when absent.
   QString periodKind(const QString& report) const;
+  // FHBB_NAME of a consolidated report and FDW_NAME of a unit; empty when absent.
+  QString reportName(const QString& report) const;
+  QString unitName(const QString& unit) const;
 
   // In-use mark.
   bool isHeld(const QString& number) const;

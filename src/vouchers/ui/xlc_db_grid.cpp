@@ -49,6 +49,13 @@ void TXLCDBGrid::FocusColumn(const QString& field) {
   edit(target);
 }
 
+void TXLCDBGrid::finishEditing() {
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TXLCDBGrid::setBorderStyle(D_BorderStyle style) {
   borderStyle_ = style;
   viewport()->update();
@@ -129,6 +136,12 @@ void TXLCDBGrid::cyclePickList(QLineEdit* editor) {
 
 bool TXLCDBGrid::handleKey(QKeyEvent* event, QLineEdit* editor) {
   if (model() == nullptr || columns_.empty()) return false;
+  if (keyDownHandler_ && keyDownHandler_(event)) return true;
+  if (gridKey(event, editor)) return true;
+  return keyPressHandler_ && keyPressHandler_(event);
+}
+
+bool TXLCDBGrid::gridKey(QKeyEvent* event, QLineEdit* editor) {
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
   const bool ctrl = modifiers == Qt::ControlModifier;

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 class QKeyEvent;
@@ -52,10 +53,20 @@ class TXLCDBGrid : public QTableView {
   void setBKPicture(const QPixmap& picture);
   QString OwnerDrawFields, OwnerColorCols;  // kept for the forms that set them
 
+  // Commits and closes the open in-place editor, if any.
+  void finishEditing();
+
   // Height of the title row: TitleLineHeight × lines, or the font's "W" height × lines + 6.
   int titleRowHeight() const;
 
-  // The grid's own keys; true when the key was taken. `editor` is the open in-place editor.
+  // The window's key handlers: one before the grid's own keys, one after them; each returns
+  // true when it took the key.
+  using KeyHandler = std::function<bool(QKeyEvent*)>;
+  void setKeyDownHandler(KeyHandler handler) { keyDownHandler_ = std::move(handler); }
+  void setKeyPressHandler(KeyHandler handler) { keyPressHandler_ = std::move(handler); }
+
+  // The window's key-down handler, the grid's own keys, then the window's key-press handler;
+  // true when the key was taken. `editor` is the open in-place editor.
   bool handleKey(QKeyEvent* event, QLineEdit* editor);
 
  signals:
@@ -68,6 +79,7 @@ class TXLCDBGrid : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  bool gridKey(QKeyEvent* event, QLineEdit* editor);
   void moveToColumn(int column, QLineEdit* editor);
   void moveToRow(int row);
   void enterNext(QLineEdit* editor);
@@ -80,6 +92,8 @@ class TXLCDBGrid : public QTableView {
   int fixedRowLeve_ = 1;
   int titleLineHeight_ = 0;
   QPixmap bkPicture_;
+  KeyHandler keyDownHandler_;
+  KeyHandler keyPressHandler_;
 };
 
 }  // namespace kq

@@ -1,0 +1,219 @@
+// The voucher commands of TF_SETDXPZ: showing, claiming, leaving, moving between, creating,
+// deleting and printing vouchers.
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "env/messages.h"
+#include "sheet/f1book.h"
+#include "sheet/worksheet.h"
+#include "print/ui/print_preview_form.h"
+#include "vouchers/amount_text.h"
+#include "vouchers/period_text.h"
+#include "vouchers/ui/tf_setdxpz.h"
+#include "vouchers/ui/voucher_lines_model.h"
+#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/voucher_print.h"
+#include "vouchers/voucher_rules.h"
+
+namespace kq {
+
+void TF_SETDXPZ::showFirstVoucher() {
+  setReadOnly(true);
+  for (int panel : {0, 1}) panels_[panel]->clear();
+  RefreshVoucherList();
+  const QStringList numbers = store_.voucherNumbers();
+  if (numbers.isEmpty()) {
+    LoadVoucher(kNewVoucher, Claim::Test);
+    return;
+  }
+  const std::vector<VoucherLine> lines = store_.lines(numbers.last());
+  if (!lines.empty()) captions_.loadFrame(lines.front().report);
+  LoadVoucher(numbers.last(), Claim::Test);
+}
+
+void TF_SETDXPZ::RefreshVoucherList() {
+  const QStringList numbers = store_.voucherNumbers();
+  cbx_PZNO->clear();
+  cbx_PZNO->addItems(numbers);
+  for (const char* name : {"btn_DeletePZ", "SpeedButtonUp", "SpeedButtonDown"}) {
+    button(QString::fromLatin1(name))->setEnabled(!numbers.isEmpty());
+  }
+  if (numbers.isEmpty()) {
+    cbx_PZNO->addItem(kNewVoucher);
+    voucherNumber_ = kNewVoucher;
+    lbl_PZNO->setText(kNewVoucher);
+  }
+}
+
+bool TF_SETDXPZ::ClaimVoucher(Claim claim) {
+  setReadOnly(false);
+  if (voucherNumber_ == kNewVoucher) return true;
+  if (claim == Claim::Test && store_.isHeld(voucherNumber_)) {
+    setReadOnly(true);
+    return false;
+  }
+  store_.setHeld(voucherNumber_, true);
+  return true;
+}
+
+void TF_SETDXPZ::ReclaimVoucher() {
+  store_.setHeld(voucherNumber_, true);
+  setReadOnly(false);
+}
+
+void TF_SETDXPZ::LoadVoucher(const QString& number, Claim claim, bool toFirstLine) {
+  voucherNumber_ = number;
+  lbl_PZNO->setText(number);
+  RefreshVoucherList();
+  const int listed = cbx_PZNO->findText(number);
+  if (listed < 0) {
+    cbx_PZNO->addItem(kNewVoucher);
+    cbx_PZNO->setCurrentIndex(cbx_PZNO->count() - 1);
+  } else {
+    cbx_PZNO->setCurrentIndex(listed);
+  }
+  const bool editable = ClaimVoucher(claim);
+  if (!editable && !firstLoad_) ShowInfo(kVoucherCaption, kVoucherReadOnlyMessage);
+  firstLoad_ = false;
+  const std::vector<VoucherLine> lines = number == kNewVoucher ? std::vector<VoucherLine>{} : store_.lines(number);
+  model_->setLines(lines);
+  edt_ZY->setText(lines.empty() ? (number == kNewVoucher ? edt_ZY->text() : QString()) : lines.front().description);
+  if (model_->lineCount() > 0) {
+    const int row = toFirstLine ? 0 : model_->lineCount() - 1;
+    grd_PZ->setCurrentIndex(model_->index(row, 0));
+  }
+  fillStatusBar();
+  showLineNames();
+  if (edt_ZY->text().trimmed().isEmpty()) edt_ZY->setFocus();
+}
+
+bool TF_SETDXPZ::LeaveVoucher() {
+  model_->cancelPending();
+  if (readOnly_ || voucherNumber_ == kNewVoucher) return true;
+  store_.setHeld(voucherNumber_, false);
+  const CheckResult result = CheckVoucher(store_, voucherNumber_);
+  switch (result) {
+    case CheckResult::Balanced:
+    case CheckResult::Empty:
+      return true;
+    case CheckResult::Unbalanced:
+      ShowInfo(kVoucherCaption, QStringLiteral("当前凭证借贷金额不平衡！"));
+      grd_PZ->FocusColumn(QStringLiteral("FPZ_AMT"));
+      ReclaimVoucher();
+      return false;
+    case CheckResult::Refused:
+      // The voucher stays with this window: it is still shown for editing.
+      LoadVoucher(voucherNumber_, Claim::Own);
+      ReclaimVoucher();
+      return false;
+  }
+  return false;
+}
+
+void TF_SETDXPZ::NewVoucher() {
+  if (voucherNumber_ != kNewVoucher && !LeaveVoucher()) return;
+  edt_ZY->clear();
+  LoadVoucher(kNewVoucher, Claim::Own);
+  edt_ZY->setFocus();
+  setReadOnly(false);
+}
+
+void TF_SETDXPZ::DeleteVoucher() {
+  if (readOnly_) {
+    ShowInfo(kVoucherCaption, QStringLiteral("本张凭证正被其他用户使用，不能删除！"));
+    return;
+  }
+  if (!AskYesNo(kVoucherCaption, QStringLiteral("您是否确定要删除当前凭证？"))) return;
+  model_->cancelPending();
+  if (voucherNumber_ != kNewVoucher && !store_.deleteVoucher(voucherNumber_)) {
+    ShowWarning(kVoucherCaption, store_.lastError());
+    return;
+  }
+  const QStringList numbers = store_.voucherNumbers();
+  LoadVoucher(numbers.isEmpty() ? kNewVoucher : numbers.first(), Claim::Test);
+}
+
+void TF_SETDXPZ::PreviousVoucher() {
+  if (!LeaveVoucher()) return;
+  const QStringList numbers = store_.voucherNumbers();
+  if (numbers.isEmpty()) return;
+  if (voucherNumber_ == kNewVoucher) {
+    LoadVoucher(numbers.last(), Claim::Test);
+    return;
+  }
+  const qsizetype at = numbers.indexOf(voucherNumber_);
+  if (at == 0) {
+    ShowInfo(kVoucherCaption, QStringLiteral("当前凭证为第一张凭证！"));
+    ReclaimVoucher();
+    return;
+  }
+  LoadVoucher(at < 0 ? numbers.last() : numbers[at - 1], Claim::Test);
+}
+
+void TF_SETDXPZ::NextVoucher() {
+  if (!LeaveVoucher()) return;
+  if (voucherNumber_ == kNewVoucher) return;
+  const QStringList numbers = store_.voucherNumbers();
+  const qsizetype at = numbers.indexOf(voucherNumber_);
+  if (at < 0) {
+    if (!numbers.isEmpty()) LoadVoucher(numbers.first(), Claim::Test);
+    return;
+  }
+  if (at == numbers.size() - 1) {
+    ShowInfo(kVoucherCaption, QStringLiteral("当前凭证为最后一张凭证！"));
+    ReclaimVoucher();
+    return;
+  }
+  LoadVoucher(numbers[at + 1], Claim::Test);
+}
+
+void TF_SETDXPZ::ChooseVoucher(const QString& number) {
+  if (number == voucherNumber_) return;
+  if (!LeaveVoucher()) {
+    cbx_PZNO->setCurrentIndex(cbx_PZNO->findText(voucherNumber_));
+    return;
+  }
+  LoadVoucher(number, Claim::Test);
+}
+
+void TF_SETDXPZ::PrintPreview() {
+  const std::vector<VoucherLine> lines = store_.lines(voucherNumber_);
+  if (lines.empty()) {
+    ShowInfo(kVoucherCaption, QStringLiteral("本张凭证无分录可供打印！！"));
+    return;
+  }
+  std::vector<PrintedLine> printed;
+  for (const VoucherLine& line : lines) {
+    printed.push_back({DirectionText(line.direction), line.report, captions_.caption(line.report, line.item), line.unit,
+                       FormatAmount(line.amount), PeriodText(store_.periodKind(line.report), line, voucherDate_)});
+  }
+  printBook_ = std::make_unique<TF1Book>();
+  FillPrintBook(*printBook_, voucherNumber_, lines.front().description, printed);
+  ShowPrintPreview(*printBook_);
+}
+
+void TF_SETDXPZ::ShowPrintPreview(const TF1Book& book) {
+  TPrintPreviewForm preview(book, this);
+  preview.exec();
+}
+
+void TF_SETDXPZ::closeEvent(QCloseEvent* event) {
+  if (!LeaveVoucher()) {
+    event->ignore();
+    return;
+  }
+  closing_ = true;
+  QDialog::closeEvent(event);
+}
+
+void TF_SETDXPZ::reject() {
+  if (!closing_ && !LeaveVoucher()) return;
+  closing_ = true;
+  QDialog::reject();
+}
+
+}  // namespace kq
