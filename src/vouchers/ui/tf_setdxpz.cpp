@@ -68,7 +68,9 @@ TF_SETDXPZ::TF_SETDXPZ(QSqlDatabase db, QWidget* parent)
   showFirstVoucher();
 }
 
-TF_SETDXPZ::~TF_SETDXPZ() = default;
+// The grid goes before the lines model it shows, so that an open cell editor never commits
+// into a model already gone.
+TF_SETDXPZ::~TF_SETDXPZ() { delete grd_PZ; }
 
 void TF_SETDXPZ::buildWindow() {
   setWindowTitle(QStringLiteral("设置抵销凭证"));

@@ -46,11 +46,15 @@ void TXLCDBGrid::FocusColumn(const QString& field) {
   const QModelIndex target = model()->index(row, column);
   if (!target.isValid()) return;
   setCurrentIndex(target);
-  edit(target);
+  openEditor(target);
+}
+
+void TXLCDBGrid::openEditor(const QModelIndex& index) {
+  if (model()->flags(index).testFlag(Qt::ItemIsEditable)) edit(index);
 }
 
 void TXLCDBGrid::finishEditing() {
-  QWidget* editor = indexWidget(currentIndex());
+  QWidget* editor = state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
   if (editor == nullptr) return;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -97,7 +101,7 @@ void TXLCDBGrid::moveToColumn(int column, QLineEdit* editor) {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
   setCurrentIndex(target);
-  if (editor != nullptr) edit(target);
+  if (editor != nullptr) openEditor(target);
 }
 
 void TXLCDBGrid::moveToRow(int row) {
@@ -117,7 +121,7 @@ void TXLCDBGrid::enterNext(QLineEdit* editor) {
   if (row >= model()->rowCount() && !model()->insertRows(model()->rowCount(), 1)) row = model()->rowCount() - 1;
   const QModelIndex target = model()->index(row, 0);
   setCurrentIndex(target);
-  edit(target);
+  openEditor(target);
 }
 
 void TXLCDBGrid::setField(const QModelIndex& index, const QString& text) {

@@ -81,6 +81,7 @@ class TXLCDBGrid : public QTableView {
  private:
   bool gridKey(QKeyEvent* event, QLineEdit* editor);
   void moveToColumn(int column, QLineEdit* editor);
+  void openEditor(const QModelIndex& index);
   void moveToRow(int row);
   void enterNext(QLineEdit* editor);
   void cyclePickList(QLineEdit* editor);

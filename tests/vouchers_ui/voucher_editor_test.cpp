@@ -1,0 +1,195 @@
+#include <QComboBox>
+#include <QDir>
+#include <QToolButton>
+
+#include "editor_fixture.h"
+
+namespace kq::test {
+namespace {
+
+QStringList MessageTexts(const ScriptedMessageSink& sink) {
+  QStringList texts;
+  for (const auto& call : sink.calls()) texts << call.text;
+  return texts;
+}
+
+TEST_F(EditorTest, OpensOnTheNewestVoucherAndHoldsIt) {
+  const QStringList numbers = Numbers();
+  auto editor = OpenEditor();
+  EXPECT_EQ(editor->windowTitle(), "设置抵销凭证");
+  EXPECT_EQ(editor->currentVoucher(), numbers.last());
+  EXPECT_FALSE(editor->isReadOnly());
+  EXPECT_TRUE(editor->navigator()->isVisible());
+  EXPECT_EQ(Held(numbers.last()), 1);
+  EXPECT_EQ(editor->statusText(0), "凭证总数：" + QString::number(numbers.size()));
+  EXPECT_EQ(editor->statusText(1), "当前凭证时间：2025年12月");
+  EXPECT_EQ(editor->statusText(4), "差额：0");
+  EXPECT_FALSE(editor->button("sbtn_InputMod")->isEnabled());
+  EXPECT_TRUE(editor->button("sbtn_InputMod")->isVisible());
+  EXPECT_TRUE(editor->close());
+  EXPECT_EQ(Held(numbers.last()), 0);
+}
+
+TEST_F(EditorTest, ABalancedVoucherEnteredByKeyboardIsSavedAndFoundAgain) {
+  const QStringList before = Numbers();
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  EXPECT_EQ(editor->currentVoucher(), "新");
+  editor->descriptionField()->setText(QStringLiteral("内部销售抵销"));
+  EnterLine(*editor, true, 0, "1200.5");
+  QTest::keyClick(CurrentInput(*editor), Qt::Key_Return);  // posts the line, appends the next
+  const QString number = editor->currentVoucher();
+  EXPECT_EQ(number, "2512" + QString::number(before.filter("2512").size() + 1).rightJustified(3, '0'));
+  ASSERT_EQ(editor->lines()->lineCount(), 2);
+  editor->CancelLine();  // the appended empty line
+  EnterLine(*editor, false, 1, "1200.50");
+  ASSERT_TRUE(editor->PostLine());
+  EXPECT_EQ(editor->statusText(2), "借方合计：1,200.5");
+  EXPECT_EQ(editor->statusText(4), "差额：0");
+
+  editor->PreviousVoucher();
+  EXPECT_NE(editor->currentVoucher(), number);
+  EXPECT_EQ(Held(number), 0);  // left balanced: released
+  editor->ChooseVoucher(number);
+  EXPECT_EQ(editor->currentVoucher(), number);
+  ASSERT_EQ(editor->lines()->lineCount(), 2);
+  EXPECT_EQ(editor->lines()->line(1).direction, "2");
+  EXPECT_EQ(editor->lines()->line(1).item, items_[1]);
+  EXPECT_EQ(editor->lines()->data(editor->lines()->index(0, kColAmount), Qt::DisplayRole).toString(), "1,200.5");
+  EXPECT_EQ(editor->descriptionField()->text(), "内部销售抵销");
+  EXPECT_TRUE(MessageTexts(messages_.sink()).isEmpty()) << MessageTexts(messages_.sink()).join('|').toStdString();
+
+  editor->PrintPreview();
+  ASSERT_EQ(editor->printedRows.size(), 6u);
+  EXPECT_EQ(editor->printedRows[1][0], "抵销凭证");
+  EXPECT_EQ(editor->printedRows[2][5], "[" + number + "]");
+  EXPECT_EQ(editor->printedRows[5][0], "贷");
+  EXPECT_EQ(editor->printedRows[5][4], "1,200.5");
+  EXPECT_EQ(editor->printTitles, "$A$1:$V$1");
+
+  const QString directory = QStringLiteral(KQ_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(directory));
+  EXPECT_TRUE(editor->grab().save(directory + "/voucher_editor.png"));
+}
+
+TEST_F(EditorTest, AnUnbalancedVoucherKeepsTheEditorOnItUntilDeleted) {
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  editor->descriptionField()->setText(QStringLiteral("差一分"));
+  EnterLine(*editor, true, 0, "100");
+  ASSERT_TRUE(editor->PostLine());
+  EnterLine(*editor, false, 1, "99.99");
+  ASSERT_TRUE(editor->PostLine());
+  const QString number = editor->currentVoucher();
+
+  editor->PreviousVoucher();
+  EXPECT_EQ(editor->currentVoucher(), number);
+  EXPECT_EQ(MessageTexts(messages_.sink()), QStringList{"当前凭证借贷金额不平衡！"});
+  EXPECT_EQ(messages_->calls().back().caption, "提示");
+  EXPECT_EQ(Held(number), 1);
+  EXPECT_EQ(editor->grid()->currentIndex().column(), kColAmount);
+  EXPECT_FALSE(editor->close());
+
+  messages_->queueAnswer(true);
+  editor->DeleteVoucher();
+  EXPECT_EQ(messages_->calls().back().text, "您是否确定要删除当前凭证？");
+  EXPECT_FALSE(Numbers().contains(number));
+  EXPECT_NE(editor->currentVoucher(), number);
+}
+
+TEST_F(EditorTest, APostIsRefusedWithTheRuleThatFails) {
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  editor->InsertLine();
+  EXPECT_FALSE(editor->PostLine());
+  EXPECT_EQ(messages_->calls().back().text, "凭证\"摘要\"不允许为空!");
+  editor->descriptionField()->setText(QStringLiteral("摘要"));
+  EXPECT_FALSE(editor->PostLine());
+  EXPECT_EQ(messages_->calls().back().text, "\"凭证方向\"不允许为空!");
+  EXPECT_EQ(editor->grid()->currentIndex().column(), kColDirection);
+  editor->CancelLine();
+  const QStringList before = Numbers();
+  EnterLine(*editor, true, 0, "0");
+  EXPECT_FALSE(editor->PostLine());
+  EXPECT_EQ(messages_->calls().back().text, "凭证金额不允许为0！");
+  EXPECT_EQ(Numbers(), before);  // nothing written
+}
+
+TEST_F(EditorTest, ALetterInTheAmountColumnIsDiscardedAndMovesToTheUnit) {
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  EnterLine(*editor, true, 0, "12");
+  QTest::keyClick(CurrentInput(*editor), Qt::Key_A);
+  EXPECT_EQ(editor->grid()->currentIndex().column(), kColUnit);
+  EXPECT_EQ(editor->lines()->line(0).amountText, "12");
+}
+
+TEST_F(EditorTest, AVoucherHeldElsewhereIsReadOnlyAndSaysSoWhenMovedTo) {
+  const QStringList numbers = Numbers();
+  QSqlQuery hold(db());
+  hold.prepare("UPDATE TBB_DXPZ SET FPZ_USED = 1 WHERE FPZ_NO = ?");
+  hold.addBindValue(numbers.last());
+  ASSERT_TRUE(hold.exec());
+  auto editor = OpenEditor();
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_FALSE(editor->navigator()->isVisible());
+  EXPECT_TRUE(messages_->calls().empty());  // not at the first display
+
+  editor->DeleteVoucher();
+  EXPECT_EQ(messages_->calls().back().text, "本张凭证正被其他用户使用，不能删除！");
+  editor->PreviousVoucher();
+  EXPECT_EQ(editor->currentVoucher(), numbers[numbers.size() - 2]);
+  EXPECT_FALSE(editor->isReadOnly());
+  editor->NextVoucher();
+  EXPECT_EQ(editor->currentVoucher(), numbers.last());
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_EQ(messages_->calls().back().text, kVoucherReadOnlyMessage);
+  EXPECT_EQ(Held(numbers.last()), 1);  // still the other editor's
+}
+
+TEST_F(EditorTest, FromTheNewVoucherPreviousShowsTheNewestAndNextDoesNothing) {
+  const QStringList numbers = Numbers();
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  editor->NextVoucher();
+  EXPECT_EQ(editor->currentVoucher(), "新");
+  editor->PreviousVoucher();
+  EXPECT_EQ(editor->currentVoucher(), numbers.last());
+  editor->NextVoucher();
+  EXPECT_EQ(messages_->calls().back().text, "当前凭证为最后一张凭证！");
+  EXPECT_EQ(Held(numbers.last()), 1);
+}
+
+TEST_F(EditorTest, DeletingTheLastVoucherLeavesTheNewOne) {
+  const QStringList numbers = Numbers();
+  QSqlQuery keepOne(db());
+  keepOne.prepare("DELETE FROM TBB_DXPZ WHERE FPZ_NO <> ?");
+  keepOne.addBindValue(numbers.first());
+  ASSERT_TRUE(keepOne.exec());
+  auto editor = OpenEditor();
+  messages_->queueAnswer(true);
+  editor->DeleteVoucher();
+  EXPECT_TRUE(Numbers().isEmpty());
+  EXPECT_EQ(editor->currentVoucher(), "新");
+  EXPECT_EQ(editor->voucherList()->currentText(), "新");
+  for (const char* name : {"btn_DeletePZ", "SpeedButtonUp", "SpeedButtonDown"}) {
+    EXPECT_FALSE(editor->button(name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(EditorTest, DeletingALineAsksAndClosesTheGap) {
+  auto editor = OpenEditor();
+  const QString number = editor->currentVoucher();
+  const int lines = editor->lines()->lineCount();
+  ASSERT_GE(lines, 2);
+  editor->grid()->setCurrentIndex(editor->lines()->index(0, 0));
+  messages_->queueAnswer(true);
+  editor->DeleteLine();
+  EXPECT_EQ(messages_->calls().back().text, "您确实要删除此条分录吗？");
+  ASSERT_EQ(editor->lines()->lineCount(), lines - 1);
+  for (int row = 0; row < lines - 1; ++row) EXPECT_EQ(editor->lines()->line(row).lineNo, QString::number(row + 1));
+  EXPECT_EQ(editor->currentVoucher(), number);
+}
+
+}  // namespace
+}  // namespace kq::test
