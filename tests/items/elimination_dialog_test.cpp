@@ -117,6 +117,14 @@ TEST_F(EliminationDialogTest, ModeChangesCarryDownTheColumnAsAsked) {
       {false, [](TF_SETDXXM& d) { d.ToggleMode(false); }, "1", "2"},
       // The full-width space (first GBK byte 0xA1) in the mode column carries down regardless.
       {false, [](TF_SETDXXM& d) { Type(d, QStringLiteral("\u3000")); }, "1", "1"},
+      // A mode typed or picked in the mode column is the current item's only.
+      {true, [](TF_SETDXXM& d) { d.EnterModeText("加借减贷"); }, "1", "2"},
+      {true,
+       [](TF_SETDXXM& d) {
+         d.DBGrid1()->currentItem()->setText("加借减贷");
+         QApplication::processEvents();
+       },
+       "1", "2"},
       // Another character typed there changes nothing.
       {true, [](TF_SETDXXM& d) { Type(d, QStringLiteral("a")); }, "2", "2"},
   };
