@@ -176,6 +176,55 @@ bool VoucherStore::deleteVoucher(const QString& number) {
   return lastError_.isEmpty();
 }
 
+bool VoucherStore::copyLinesToTemplate(const QString& number, const QString& templateNo,
+                                       const QString& templateDescription) {
+  Transaction transaction(db_);
+  QSqlQuery remove(db_);
+  lastError_ = ExecQuery(remove, QStringLiteral("delete from TBB_PZMB where FPZ_NO=?"), {templateNo});
+  if (!lastError_.isEmpty()) return false;
+  for (const VoucherLine& line : lines(number)) {
+    QSqlQuery insert(db_);
+    lastError_ = ExecQuery(insert,
+                           QStringLiteral("insert into TBB_PZMB(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FPZ_DESC,FPZ_FX) "
+                                          "values (?,?,?,?,?,?)"),
+                           {templateNo, line.lineNo, line.report, line.item, templateDescription, line.direction});
+    if (!lastError_.isEmpty()) return false;
+  }
+  if (transaction.commit()) return true;
+  lastError_ = db_.lastError().text();
+  return false;
+}
+
+std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, const QDate& voucherDate) {
+  Transaction transaction(db_);
+  const std::optional<QString> number = nextVoucherNo(voucherDate);
+  if (!number) return std::nullopt;
+  QSqlQuery lines(db_);
+  lastError_ = OpenQuery(lines,
+                         QStringLiteral("select FPZ_FLNO,FHBB_NO,FITEM_SID,FPZ_DESC,FPZ_FX from TBB_PZMB where FPZ_NO=? "
+                                        "order by CAST(FPZ_FLNO AS INTEGER)"),
+                         {templateNo});
+  if (!lastError_.isEmpty()) return std::nullopt;
+  while (lines.next()) {
+    const QString report = lines.value(1).toString().trimmed();
+    const QString kind = periodKind(report);
+    const PeriodKey parts = VoucherPeriodParts(kind.isEmpty() ? QStringLiteral("R") : kind, voucherDate);
+    QSqlQuery insert(db_);
+    lastError_ = ExecQuery(insert,
+                           QStringLiteral("insert into TBB_DXPZ(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,"
+                                          "FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED) values (?,?,?,?,'11',0,?,?,?,?,?,1)"),
+                           {*number, lines.value(0).toString().trimmed(), report, lines.value(2).toString().trimmed(),
+                            lines.value(3).toString(), lines.value(4).toString().trimmed(), parts.year, parts.month,
+                            parts.day});
+    if (!lastError_.isEmpty()) return std::nullopt;
+  }
+  if (!transaction.commit()) {
+    lastError_ = db_.lastError().text();
+    return std::nullopt;
+  }
+  return number;
+}
+
 QStringList VoucherStore::staleLines(const QString& number) const {
   QSqlQuery query(db_);
   lastError_ = OpenQuery(

@@ -63,6 +63,13 @@ class VoucherStore {
   bool deleteLines(const QString& number, const QStringList& lineNos);
   bool deleteVoucher(const QString& number);
 
+  // Templates. The copy replaces a template of the same number by the voucher's lines (report,
+  // item, direction) under the template description. The import makes a new voucher of the
+  // template's lines, dated `voucherDate`, with unit "11" and amount 0 for the user to set, held;
+  // its number, std::nullopt on failure. Each runs in one transaction.
+  bool copyLinesToTemplate(const QString& number, const QString& templateNo, const QString& templateDescription);
+  std::optional<QString> importTemplate(const QString& templateNo, const QDate& voucherDate);
+
   // Line numbers of lines whose report, item or unit no longer exists.
   QStringList staleLines(const QString& number) const;
 

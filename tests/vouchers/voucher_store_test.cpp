@@ -171,3 +171,61 @@ TEST(LineRulesTest, ADirectionComesFromItsText) {
 
 }  // namespace
 }  // namespace kq::test
+
+namespace kq::test {
+namespace {
+
+class VoucherTemplateTest : public VoucherDbTest {};
+
+TEST_P(VoucherTemplateTest, AVoucherBecomesATemplateAndATemplateANewVoucher) {
+  Exec("UPDATE TBB_HDBF SET FHBB_DKIND = 'X' WHERE FHBB_NO = ?", {demo::kDemoConsolidatedReport});
+  const QString source = PostVoucher({Entry("1", "8"), Entry("2", "8", 1)});
+  Exec("INSERT INTO TBB_PZMB (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FPZ_DESC, FPZ_FX) VALUES ('T1', '9', 'H001', "
+       "'X', 'old', '1')");
+  ASSERT_TRUE(store_->copyLinesToTemplate(source, "T1", "往来模板"));
+  QSqlQuery stored(db());
+  ASSERT_TRUE(stored.exec("SELECT FPZ_FLNO, FITEM_SID, FPZ_DESC, FPZ_FX FROM TBB_PZMB WHERE FPZ_NO = 'T1' ORDER BY FPZ_FLNO"));
+  QStringList rows;
+  while (stored.next()) {
+    rows << QStringList{stored.value(0).toString(), stored.value(1).toString().trimmed(), stored.value(2).toString(),
+                        stored.value(3).toString()}
+                .join('|');
+  }
+  EXPECT_EQ(rows, (QStringList{"1|" + items_[0] + "|往来模板|1", "2|" + items_[1] + "|往来模板|2"}));
+
+  const std::optional<QString> imported = store_->importTemplate("T1", QDate(2026, 3, 25));
+  ASSERT_TRUE(imported.has_value());
+  EXPECT_EQ(*imported, "2603002");
+  const std::vector<VoucherLine> lines = store_->lines(*imported);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].unit, "11");
+  EXPECT_EQ(lines[1].amount, 0);
+  EXPECT_EQ(lines[1].direction, "2");
+  EXPECT_EQ(lines[1].description, "往来模板");
+  EXPECT_EQ(lines[1].day, 3);  // the ten-day period of a ten-day report
+  EXPECT_TRUE(lines[1].held);
+
+  // The unit "11" of the demo group does not exist: the check offers the lines for deletion.
+  ScriptedMessages messages;
+  messages->queueAnswer(false);
+  EXPECT_EQ(CheckVoucher(*store_, *imported), CheckResult::Refused);
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_TRUE(messages->calls()[0].text.startsWith("当前凭证中第1,2条分录"));
+}
+
+TEST_P(VoucherTemplateTest, ATemplateLineOfAVanishedReportTakesTheDailyParts) {
+  Exec("INSERT INTO TBB_PZMB (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FPZ_DESC, FPZ_FX) VALUES ('T2', '1', 'GONE', "
+       "'1', 'x', '1')");
+  const std::optional<QString> imported = store_->importTemplate("T2", QDate(2026, 8, 21));
+  ASSERT_TRUE(imported.has_value());
+  const std::vector<VoucherLine> lines = store_->lines(*imported);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].month, 8);
+  EXPECT_EQ(lines[0].day, 21);
+  EXPECT_EQ(store_->staleLines(*imported), QStringList{"1"});
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(VoucherTemplateTest);
+
+}  // namespace
+}  // namespace kq::test
