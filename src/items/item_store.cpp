@@ -42,6 +42,13 @@ QString ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString&
   return transaction.commit() ? QString() : db.lastError().text();
 }
 
+bool HasItem(QSqlDatabase db, const QString& report, const QString& cellId) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const QString sql = QStringLiteral("SELECT COUNT(*) FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?");
+  return OpenQuery(query, sql, {report.trimmed(), cellId}).isEmpty() && query.next() && query.value(0).toInt() > 0;
+}
+
 }  // namespace
 
 std::vector<ConsolidationItem> ReadItems(QSqlDatabase db, const ItemContext& context, ItemScope scope) {
@@ -106,17 +113,14 @@ QString ColumnItemSetup(QSqlDatabase db, const ItemContext& context, const std::
 QString AddItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& baseCellId) {
   const QString id = cellId.trimmed();
   if (id.isEmpty()) return QString::fromUtf8(kItemCellMissing);
+  if (HasItem(db, report, id)) return QString::fromUtf8(kItemCellTaken);
   QSqlQuery query(db);
-  query.setForwardOnly(true);
-  const QString existing = QStringLiteral("SELECT COUNT(*) FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?");
-  if (QString error = OpenQuery(query, existing, {report.trimmed(), id}); !error.isEmpty()) return error;
-  if (query.next() && query.value(0).toInt() > 0) return QString::fromUtf8(kItemCellTaken);
   const QString insert =
       QStringLiteral("INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) VALUES (?, ?, ?, '0')");
-  // Another user may have taken the cell since the check: the key refuses it.
-  if (!ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()}).isEmpty())
-    return QString::fromUtf8(kItemCellTaken);
-  return {};
+  const QString error = ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()});
+  // Another user may have taken the cell since the check: the key refused it.
+  if (!error.isEmpty() && HasItem(db, report, id)) return QString::fromUtf8(kItemCellTaken);
+  return error;
 }
 
 bool ItemHasVouchers(QSqlDatabase db, const QString& report, const QString& cellId) {
