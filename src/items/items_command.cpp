@@ -1,6 +1,5 @@
 #include "items/items_command.h"
 
-#include <QStringBuilder>
 #include <algorithm>
 #include <cstdio>
 #include <optional>

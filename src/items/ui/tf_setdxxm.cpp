@@ -1,6 +1,7 @@
 #include "items/ui/tf_setdxxm.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

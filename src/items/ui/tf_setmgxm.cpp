@@ -1,6 +1,7 @@
 #include "items/ui/tf_setmgxm.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
