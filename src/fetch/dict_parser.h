@@ -100,6 +100,22 @@ class TDictParser {
   QString FieldColumnName(const QString& code);
   QString FieldTableName(const QString& code);
 
+ protected:
+  // The last error, kept aside by a dictionary that parses its own rows in the middle of a parse.
+  struct ErrorState {
+    int code = 0;
+    int position = 0;
+    QString text;
+    bool lexical = false;
+  };
+  ErrorState SaveErrorState() const { return {errorCode_, errorPos_, errorText_, errorLexical_}; }
+  void RestoreErrorState(const ErrorState& state) {
+    errorCode_ = state.code;
+    errorPos_ = state.position;
+    errorText_ = state.text;
+    errorLexical_ = state.lexical;
+  }
+
  private:
   friend class ExprGrammar;
 

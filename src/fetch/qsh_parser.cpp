@@ -93,6 +93,11 @@ std::optional<QString> TQSHParser::CurrentDictCode() {
   return database->dictCode;
 }
 
+TokenPtr TQSHParser::Parsed(TokenPtr (TDictParser::*parse)(const QString&), const QString& text) {
+  if (text.trimmed().isEmpty()) return nullptr;
+  return (this->*parse)(text);
+}
+
 const TDictField* TQSHParser::ReferencedField(const QString& code) {
   return code.trimmed().isEmpty() ? nullptr : GetDictField(code.trimmed());
 }
@@ -128,6 +133,7 @@ const TDictDB* TQSHParser::GetDictDB(const QString& code) {
   if (const TDictDB* cached = Cached(databases_, code)) return cached;
   const std::optional<QSqlRecord> row = LoadRow(QStringLiteral("Select * From TQSDB Where FDB_CODE=?"), {code});
   if (!row) return nullptr;
+  const KeptError kept(*this);
   context().currentCode = code;
   TDictDB& database = Store(databases_, code);
   database.code = code;
@@ -138,7 +144,7 @@ const TDictDB* TQSHParser::GetDictDB(const QString& code) {
   database.kind = ColumnLetter(*row, "FDB_RDB", QLatin1Char(' '));
   database.aliasFlag = ColumnLetter(*row, "FDB_PTYPE", QLatin1Char(' '));
   database.dictCode = ColumnText(*row, "FDICT_CODE");
-  database.pathExpression = ParseStringExpr(ColumnText(*row, "FDB_PATH"));
+  database.pathExpression = Parsed(&TDictParser::ParseStringExpr, ColumnText(*row, "FDB_PATH"));
   database.dictionary = GetDict(database.dictCode);
   return &database;
 }
@@ -152,12 +158,13 @@ const TDictTable* TQSHParser::GetDictTable(const QString& code) {
   const std::optional<QSqlRecord> row =
       LoadScopedRow(QStringLiteral("Select * From TQSTABLE Where FTBL_CODE=? and FDICT_CODE=?"), {upper});
   if (!row) return nullptr;
+  const KeptError kept(*this);
   context().currentCode = upper;
   TDictTable& table = Store(tables_, key);
   table.code = upper;
   table.description = ColumnText(*row, "FTBL_DESC");
-  table.nameExpression = ParseStringExpr(ColumnText(*row, "FTBL_NAME"));
-  table.filter = ParseCondition(ColumnText(*row, "FTBL_FILTER"));
+  table.nameExpression = Parsed(&TDictParser::ParseStringExpr, ColumnText(*row, "FTBL_NAME"));
+  table.filter = Parsed(&TDictParser::ParseCondition, ColumnText(*row, "FTBL_FILTER"));
   table.explanationField = ReferencedField(ColumnText(*row, "FEXP_CODE"));
   table.dictionary = GetDict(*dictCode);
   return &table;
@@ -172,6 +179,7 @@ const TDictField* TQSHParser::GetDictField(const QString& code) {
   const std::optional<QSqlRecord> row =
       LoadScopedRow(QStringLiteral("Select * From TQSFIELD Where FFLD_CODE=? and  FDICT_CODE=?"), {upper});
   if (!row) return nullptr;
+  const KeptError kept(*this);
   context().currentCode = upper;
   TDictField& field = Store(fields_, key);
   field.code = upper;
@@ -181,10 +189,10 @@ const TDictField* TQSHParser::GetDictField(const QString& code) {
   field.noteText = ColumnText(*row, "FFLD_NOTE");
   field.tableCode = ColumnText(*row, "FTBL_CODE").toUpper();
   field.dictionary = GetDict(*dictCode);
-  field.nameExpression = ParseStringExpr(ColumnText(*row, "FFLD_NAME"));
-  field.noteExpression = ParseStringExpr(field.noteText);
-  field.etypeExpression = ParseStringExpr(ColumnText(*row, "FFLD_ETYPE"));
-  field.filter = ParseCondition(ColumnText(*row, "FFLD_FILTER"));
+  field.nameExpression = Parsed(&TDictParser::ParseStringExpr, ColumnText(*row, "FFLD_NAME"));
+  field.noteExpression = Parsed(&TDictParser::ParseStringExpr, field.noteText);
+  field.etypeExpression = Parsed(&TDictParser::ParseStringExpr, ColumnText(*row, "FFLD_ETYPE"));
+  field.filter = Parsed(&TDictParser::ParseCondition, ColumnText(*row, "FFLD_FILTER"));
   field.table = GetDictTable(field.tableCode);
   field.explanationField = ReferencedField(ColumnText(*row, "FEXP_CODE"));
   return &field;
@@ -198,14 +206,15 @@ const TDictObject* TQSHParser::GetDictObject(const QString& code) {
   const std::optional<QSqlRecord> row =
       LoadScopedRow(QStringLiteral("Select * From TQSOBJ Where FOBJ_CODE=? and  FDICT_CODE=?"), {code});
   if (!row) return nullptr;
+  const KeptError kept(*this);
   context().currentCode = code;
   TDictObject& object = Store(objects_, key);
   object.code = code;
   object.resultType = ColumnLetter(*row, "FOBJ_TYPE");
   object.description = ColumnText(*row, "FOBJ_DESC");
   object.dictionary = GetDict(*dictCode);
-  object.sourceExpression = ParseGeneralExpr(ColumnText(*row, "FOBJ_SRC"));
-  object.condition = ParseCondition(ColumnText(*row, "FOBJ_COND"));
+  object.sourceExpression = Parsed(&TDictParser::ParseGeneralExpr, ColumnText(*row, "FOBJ_SRC"));
+  object.condition = Parsed(&TDictParser::ParseCondition, ColumnText(*row, "FOBJ_COND"));
   const std::vector<QSqlRecord> relationRows =
       LoadScopedRows(QStringLiteral("Select * From TQSORELA Where FOBJ_CODE=? And FDict_Code=?"), {code});
   for (const QSqlRecord& relationRow : relationRows) {
@@ -246,12 +255,13 @@ const TSource* TQSHParser::GetSource(const QString& code) {
   const std::optional<QSqlRecord> row =
       LoadScopedRow(QStringLiteral("Select * From TQSSRC Where FSRC_CODE=? and  FDICT_CODE=?"), {code});
   if (!row) return nullptr;
+  const KeptError kept(*this);
   TSource& source = Store(sources_, key);
   source.code = code;
   source.dictionary = GetDict(*dictCode);
   source.description = ColumnText(*row, "FSRC_DESC");
   source.periodKind = ColumnLetter(*row, "FSRC_DKIND");
-  source.expression = ParseGeneralExpr(ColumnText(*row, "FSRC_EXPRE"));
+  source.expression = Parsed(&TDictParser::ParseGeneralExpr, ColumnText(*row, "FSRC_EXPRE"));
   source.sourceType = ColumnLetter(*row, "FSRC_TYPE");
   for (int i = 0; i < kSourceBoundCount; ++i) {
     source.bounds[static_cast<size_t>(i)] = ColumnInteger(*row, kBoundColumns[i], kBoundFromArgument);

@@ -63,6 +63,22 @@ class TQSHParser : public TDictParser {
   QString TableName(const QString& code);
 
  private:
+  // Keeps the error state of a parse in progress while a row's expressions are parsed: a
+  // lookup from the lexer may load rows in the middle of a parse.
+  class KeptError {
+   public:
+    explicit KeptError(TQSHParser& parser) : parser_(parser), state_(parser.SaveErrorState()) {}
+    ~KeptError() { parser_.RestoreErrorState(state_); }
+    KeptError(const KeptError&) = delete;
+    KeptError& operator=(const KeptError&) = delete;
+
+   private:
+    TQSHParser& parser_;
+    ErrorState state_;
+  };
+  // The tree of an expression column; none for an empty text.
+  TokenPtr Parsed(TokenPtr (TDictParser::*parse)(const QString&), const QString& text);
+
   // The rows of a load query (the values of "?" bound in order); none when it failed.
   std::optional<std::vector<QSqlRecord>> LoadRows(const QString& sql, const QVariantList& values);
   std::optional<QSqlRecord> LoadRow(const QString& sql, const QVariantList& values);

@@ -168,6 +168,25 @@ TEST_P(DictionaryLoadTest, UnparseableExpressionLeavesNoTree) {
   EXPECT_EQ(parser.FieldColumnName(QStringLiteral("BAD")), "BAD");
 }
 
+TEST_P(DictionaryLoadTest, ParseErrorsDoNotDependOnWhenRowsAreLoaded) {
+  // A field whose own filter fails further along its text than the parses below get.
+  AddField("ZW", "BADF", "R", "0", "'badf'", "KMYE", {}, "FKMDM='1' and FKMDM='2' and (");
+  for (const char* text : {"FBADF>", "FKMDM=1 and FJE>0", "FJE>0 and FKMDM>", "OYE>FKMMC", "FKMMC=EKMDM or (FJE"}) {
+    TQSHParser cold;
+    cold.SetDialect(MakeDialect(QLatin1Char('M')));
+    cold.SetCurrentDB(QStringLiteral("ZW01"));
+    const bool coldParsed = cold.ParseCondition(QString::fromLatin1(text)) != nullptr;
+    // The same parse once every row it refers to is loaded.
+    for (const char* code : {"KMDM", "JE", "KMMC", "BADF"}) ASSERT_NE(parser.GetDictField(QString::fromLatin1(code)), nullptr);
+    ASSERT_NE(parser.GetDictObject(QStringLiteral("YE")), nullptr);
+    const bool warmParsed = parser.ParseCondition(QString::fromLatin1(text)) != nullptr;
+    EXPECT_EQ(coldParsed, warmParsed) << text;
+    EXPECT_EQ(cold.LastErrorText(), parser.LastErrorText()) << text;
+    EXPECT_EQ(cold.LastErrorPos(), parser.LastErrorPos()) << text;
+    EXPECT_FALSE(parser.LastErrorText().isEmpty()) << text;
+  }
+}
+
 TEST_P(DictionaryLoadTest, LookupAndDetailFieldsByTableName) {
   const struct {
     bool lookup;
