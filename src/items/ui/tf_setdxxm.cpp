@@ -1,7 +1,6 @@
 #include "items/ui/tf_setdxxm.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"

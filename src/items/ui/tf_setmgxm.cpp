@@ -1,7 +1,6 @@
 #include "items/ui/tf_setmgxm.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
