@@ -55,6 +55,29 @@ int EnsureCellIdCounter(TF1Book& book) {
   return largest;
 }
 
+void PrepareBlankFrame(TF1Book& book, int rows, int columns) {
+  rows = std::clamp(rows, kMinFrameRows, kMaxFrameRows);
+  columns = std::clamp(columns, kMinFrameColumns, kMaxFrameColumns);
+  while (book.NumSheets() < 3) book.insertSheets(book.NumSheets() + 1);
+  for (const CellPos& cell : book.usedCells(kAttributeSheet))
+    book.clearRange(kAttributeSheet, {cell.row, cell.col, cell.row, cell.col}, ClearMode::All);
+  for (const int sheet : {1, kAttributeSheet}) {
+    book.worksheet(sheet).setMaxRow(rows);
+    book.worksheet(sheet).setMaxCol(columns);
+  }
+  book.worksheet(1).setDefaultRowHeight(290);
+  book.worksheet(1).setDefaultColWidth(1080);
+  BookView view = book.view();
+  view.RowHeadingWidth = 1280;
+  view.ColHeadingHeight = 300;
+  book.setView(view);
+  book.setDefinedName(kIndexName, QuoteLiteral(u"0"_s));
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 1; column <= columns; ++column)
+      book.setText(kAttributeSheet, row, column, NewCellAttribute(book, CellAddress(row, column)));
+  book.setDefinedName(u"审核公式"_s, QuoteLiteral(u"0"_s));
+}
+
 void PrepareFrameForEditing(TF1Book& book, const DefinitionParams& params) {
   if (book.NumSheets() < kAttributeSheet) book.insertSheets(book.NumSheets() + 1, kAttributeSheet - book.NumSheets());
   for (const int sheet : {1, kAttributeSheet}) {

@@ -20,13 +20,16 @@
 #include <memory>
 
 #include "calc/cell_attribute.h"
+#include "define/formula_print_book.h"
 #include "define/ui/define_report_window.h"
 #include "define/ui/tf_formula.h"
 #include "define/ui/tf_merge_bbdy.h"
 #include "demo/demo_group.h"
+#include "print/ui/print_preview_form.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/f1book.h"
+#include "sheet/formats/book_formats.h"
 #include "sheet/ui/f1book_view.h"
 #include "sheet/worksheet.h"
 
@@ -140,7 +143,7 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   // Commands whose dialogs the editor does not have yet are shown, not usable.
   for (const char* caption : {"设置单元格类型...", "设置单元格名称...", "公式说明...", "合并项目...", "抵消项目...",
                               "少数股东项目...", "抵消项目平衡公式", "审核公式...", "单元格...", "打印标题设置",
-                              "公式打印...", "引入外部格式..."}) {
+                              "格式刷", "自动填充", "图表", "直线"}) {
     SCOPED_TRACE(caption);
     QAction* action = window->command(QString::fromUtf8(caption));
     ASSERT_NE(action, nullptr);
@@ -320,6 +323,67 @@ TEST_F(DefinitionEditorTest, FormulaExportAppendsToTheChosenFile) {
   const QString text = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("C16=C9+C13"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("       H001  合并资产负债表     "))) << text.toStdString();
+}
+
+TEST_F(DefinitionEditorTest, FormulaPrintPreviewsTheFormulaList) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  int pages = 0;
+  QString heading;
+  QTimer::singleShot(0, [&] {
+    auto* preview = qobject_cast<TPrintPreviewForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(preview, nullptr);
+    pages = preview->pageCount();
+    preview->close();
+  });
+  window->command(QStringLiteral("公式打印..."))->trigger();
+  EXPECT_GE(pages, 1);
+  EXPECT_TRUE(messages_->calls().empty());
+
+  const auto book = FormulaPrintBook(QStringLiteral("标题"), {QStringLiteral("C16=C9+C13"), QString()});
+  EXPECT_EQ(book->value(1, 3, 1).asText(), "C16=C9+C13");
+  EXPECT_EQ(book->format(1, 1, 1).font.name, "黑体");
+  EXPECT_EQ(book->format(1, 3, 1).font.name, "宋体");
+}
+
+TEST_F(DefinitionEditorTest, OutsideFormatBecomesABlankFrame) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  QTemporaryDir directory;
+  TF1Book outside;
+  for (int row = 1; row <= 12; ++row) outside.setText(1, row, 1, QStringLiteral("项目%1").arg(row));
+  outside.setText(1, 2, 4, QStringLiteral("金额"));
+  const QString path = directory.filePath(QStringLiteral("外部格式.xlsx"));
+  QString error;
+  ASSERT_TRUE(WriteBook(outside, path, BookFormat::Excel, &error)) << error.toStdString();
+  const QString damaged = directory.filePath(QStringLiteral("损坏.xls"));
+  QFile file(damaged);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray("PK\x03\x04 not a workbook"));
+  file.close();
+
+  messages_->queueFileName(damaged);
+  window->command(QStringLiteral("引入外部格式..."))->trigger();
+  ASSERT_EQ(messages_->calls().size(), 1u);
+  EXPECT_EQ(messages_->calls().back().text, "非法的文件, 引入外部格式失败!   ");
+  EXPECT_EQ(window->book().worksheet(1).MaxRow(), 16);
+
+  messages_->queueFileName(path);
+  window->command(QStringLiteral("引入外部格式..."))->trigger();
+  TF1Book& book = window->book();
+  EXPECT_EQ(book.value(1, 12, 1).asText(), "项目12");
+  EXPECT_EQ(book.worksheet(2).MaxRow(), 12);
+  EXPECT_EQ(book.worksheet(1).MaxCol(), 4);
+  EXPECT_EQ(CellIdOf(CellAttributeAt(book, 1, 1)), "1");
+  EXPECT_EQ(CellIdOf(CellAttributeAt(book, 2, 1)), "5");
+  EXPECT_EQ(CellAddressOf(CellAttributeAt(book, 12, 4)), "D12");
+  EXPECT_EQ(book.definedNameValue(QStringLiteral("索引号")).toString(), "48");
+  EXPECT_EQ(book.definedNameValue(QStringLiteral("审核公式")).toString(), "0");
+  EXPECT_TRUE(book.Modified());
+
+  window->SaveClick();
+  EXPECT_EQ(StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
+            "48");
 }
 
 TEST_F(DefinitionEditorTest, ScaleOutsideItsRangeIsRefused) {

@@ -72,6 +72,12 @@ bool TF_MergeBBDY::OpenDefinition(const DefinitionParams& params) {
       break;
   }
   PrepareFrameForEditing(*frame, params);
+  ShowFrame(frame);
+  setWindowTitle(DefinitionCaption(params));
+  return true;
+}
+
+void TF_MergeBBDY::ShowFrame(std::shared_ptr<TF1Book> frame) {
   view_->setBook(frame);
   BookView options = view_->view();
   options.ShowEditBar = true;
@@ -86,11 +92,8 @@ bool TF_MergeBBDY::OpenDefinition(const DefinitionParams& params) {
   view_->setView(options);
   view_->moveTo(1, 1);
   frame->setModified(false);
-
-  setWindowTitle(DefinitionCaption(params));
   scaleBox_->setEditText(QString::number(options.ViewScale) + u"%"_s);
   UpdateKindPanel();
-  return true;
 }
 
 std::optional<CellKind> TF_MergeBBDY::kindAt(int row, int column) const {

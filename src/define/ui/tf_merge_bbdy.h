@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "calc/cell_attribute.h"
@@ -73,6 +74,8 @@ class TF_MergeBBDY : public QDialog {
   void PageSetupClick();
   void PrinterSetupClick();
   void ExportFormulasClick();
+  void PrintFormulasClick();
+  void ImportFormatClick();
   void ScaleEntered();
 
  protected:
@@ -101,6 +104,7 @@ class TF_MergeBBDY : public QDialog {
   void EditFormat(int pages);
   void SetView(const std::function<void(struct BookView&)>& change);
   void AfterStructureChange();
+  void ShowFrame(std::shared_ptr<TF1Book> frame);
   bool AskToSave();
 
   QSqlDatabase db_;

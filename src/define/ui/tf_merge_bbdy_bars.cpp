@@ -81,7 +81,7 @@ void TF_MergeBBDY::BuildMenus() {
   file->addAction(AddCommand(u"另存为[&A]..."_s, [this] { SaveAsClick(); }));
   file->addAction(Hidden(AddCommand(u"另存为模板[&M]"_s)));
   file->addAction(Hidden(AddCommand(u"套用模板格式..."_s)));
-  file->addAction(Disabled(AddCommand(u"引入外部格式..."_s)));
+  file->addAction(AddCommand(u"引入外部格式..."_s, [this] { ImportFormatClick(); }));
   file->addSeparator();
   file->addAction(AddCommand(u"页面设置..."_s, [this] { PageSetupClick(); }));
   file->addAction(AddCommand(u"打印机设置"_s, [this] { PrinterSetupClick(); }));
@@ -156,7 +156,7 @@ void TF_MergeBBDY::BuildMenus() {
     define->addAction(Disabled(AddCommand(items)));
   define->addSeparator();
   define->addAction(AddCommand(u"公式导出..."_s, [this] { ExportFormulasClick(); }));
-  define->addAction(Disabled(AddCommand(u"公式打印..."_s)));
+  define->addAction(AddCommand(u"公式打印..."_s, [this] { PrintFormulasClick(); }));
 }
 
 void TF_MergeBBDY::BuildStandardBar() {

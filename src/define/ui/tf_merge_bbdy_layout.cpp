@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QAction>
 
+#include "define/definition_frame.h"
 #include "define/definition_structure.h"
+#include "define/formula_print_book.h"
 #include "define/formula_services.h"
 #include "define/ui/tf_merge_bbdy.h"
 #include "env/messages.h"
@@ -187,6 +189,25 @@ void TF_MergeBBDY::SaveAsClick() {
     ShowInfo(kCaption, u"保存文件失败!   "_s);
 }
 
+void TF_MergeBBDY::ImportFormatClick() {
+  const std::optional<QString> chosen =
+      CurrentMessageSink().openFileName(u"引入外部格式..."_s, u"Excel 97 (*.xls);;Excel 5/95 (*.xls)"_s);
+  if (!chosen) return;
+  auto imported = std::make_shared<TF1Book>();
+  QString error;
+  if (!ReadBook(*chosen, *imported, &error)) {
+    ShowInfo(kCaption, u"非法的文件, 引入外部格式失败!   "_s);
+    return;
+  }
+  const Worksheet& face = imported->worksheet(kFaceSheet);
+  PrepareBlankFrame(*imported, face.LastRow(), face.LastCol());
+  params_.rowCount = face.MaxRow();
+  params_.columnCount = face.MaxCol();
+  PrepareFrameForEditing(*imported, params_);
+  ShowFrame(imported);
+  imported->setModified(true);
+}
+
 void TF_MergeBBDY::PreviewClick() {
   if (view_->isEditing()) view_->commitEdit();
   TPrintPreviewForm preview(book(), this);
@@ -203,6 +224,19 @@ void TF_MergeBBDY::PrinterSetupClick() {
   if (!ShowPrinterSetup(this, print.page)) return;
   face.setPrintSettings(print);
   book().setModified(true);
+}
+
+void TF_MergeBBDY::PrintFormulasClick() {
+  const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
+  const QStringList lines = ExportFormulas(context, params_.unit, FormulaExportMode::Calculation);
+  if (lines.isEmpty()) {
+    ShowInfo(kCaption, u"当前报表无计算公式可供打印！   "_s);
+    return;
+  }
+  const auto printed = FormulaPrintBook(
+      FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName), lines);
+  TPrintPreviewForm preview(*printed, this);
+  preview.exec();
 }
 
 void TF_MergeBBDY::ExportFormulasClick() {
