@@ -386,6 +386,61 @@ TEST_F(DefinitionEditorTest, OutsideFormatBecomesABlankFrame) {
             "48");
 }
 
+struct SelectionCase {
+  const char* command;
+  const char* message;
+};
+
+TEST_F(DefinitionEditorTest, CommandsNeedASelection) {
+  const SelectionCase cases[] = {
+      {"隐藏行", "请首先选择欲隐藏的行, 再使用此命令.   "},
+      {"取消行隐藏", "请首先选择欲取消隐藏的行, 再使用此命令.   "},
+      {"隐藏列", "请首先选择欲隐藏的列, 再使用此命令.   "},
+      {"取消列隐藏", "请首先选择欲取消隐藏的列, 再使用此命令.   "},
+      {"行高", "请首先选择欲设置高度的行, 再使用此命令.   "},
+      {"列宽", "请首先选择欲设置宽度的列, 再使用此命令.   "},
+      {"锁定行", "请首先选则欲锁定的行, 再执行此操作.   "},
+      {"锁定列", "请首先选则欲锁定的列, 再执行此操作.   "},
+      {"计算公式...", "请首先选择欲设置公式的单元格, 再使用此命令.   "},
+  };
+  auto window = Open();
+  ASSERT_TRUE(window);
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    window->book().worksheet(1).setSelection({});
+    window->command(QString::fromUtf8(c.command))->trigger();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QString::fromUtf8(c.message));
+  }
+  window->book().worksheet(1).setSelection({});
+  window->SetSelectionKind(CellKind::Label);
+  EXPECT_EQ(messages_->calls().back().text, "请首先选择欲设置类型的单元格, 再使用此命令.   ");
+  EXPECT_EQ(messages_->calls().size(), std::size(cases) + 1);
+}
+
+TEST_F(DefinitionEditorTest, LockingAndHidingRows) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  Worksheet& face = window->book().worksheet(1);
+  Select(*window, 4, 1, 4, 1);
+  window->command(QStringLiteral("锁定行"))->trigger();
+  EXPECT_EQ(face.frozenPanes().rows, 3);
+  EXPECT_EQ(window->command(QStringLiteral("锁定行"))->text(), "取消行锁定");
+  window->command(QStringLiteral("锁定行"))->trigger();
+  EXPECT_EQ(face.frozenPanes().rows, 0);
+  EXPECT_EQ(window->command(QStringLiteral("锁定行"))->text(), "锁定行");
+
+  Select(*window, 5, 1, 6, 2);
+  window->command(QStringLiteral("隐藏行"))->trigger();
+  EXPECT_TRUE(face.isRowHidden(5));
+  EXPECT_TRUE(face.isRowHidden(6));
+  EXPECT_FALSE(face.isRowHidden(7));
+  EXPECT_TRUE(window->book().Modified());
+  window->command(QStringLiteral("取消行隐藏"))->trigger();
+  EXPECT_FALSE(face.isRowHidden(5));
+  EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEST_F(DefinitionEditorTest, ScaleOutsideItsRangeIsRefused) {
   auto window = Open();
   ASSERT_TRUE(window);
