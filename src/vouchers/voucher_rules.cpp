@@ -2,6 +2,7 @@
 
 #include "env/messages.h"
 #include "vouchers/amount_text.h"
+#include "vouchers/voucher_errors.h"
 
 namespace kq {
 
@@ -35,7 +36,10 @@ CheckResult CheckVoucher(VoucherStore& store, const QString& number) {
     const QString question = QStringLiteral("当前凭证中第") + stale.join(u',') +
                              QStringLiteral("条分录的合并表、合并项目\r\n或单位代号已不存在，是否为您自动删除？");
     if (!AskYesNo(kVoucherCaption, question)) return CheckResult::Refused;
-    if (!store.deleteLines(number, stale)) return CheckResult::Refused;
+    if (!store.deleteLines(number, stale)) {
+      ReportVoucherError(store.lastSqlError());
+      return CheckResult::Refused;
+    }
   }
   const std::vector<VoucherLine> lines = store.lines(number);
   if (lines.empty()) return CheckResult::Empty;

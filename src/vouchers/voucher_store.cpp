@@ -41,6 +41,17 @@ bool IsKeyViolation(const QSqlError& error) {
 
 VoucherStore::VoucherStore(QSqlDatabase db) : db_(std::move(db)) {}
 
+bool VoucherStore::exec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+  lastError_ = ExecQuery(query, sql, values);
+  lastSqlError_ = lastError_.isEmpty() ? QSqlError() : query.lastError();
+  return lastError_.isEmpty();
+}
+
+void VoucherStore::failCommit() {
+  lastSqlError_ = db_.lastError();
+  lastError_ = lastSqlError_.text();
+}
+
 QStringList VoucherStore::voucherNumbers() const {
   QSqlQuery query(db_);
   lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ order by FPZ_NO"));
@@ -93,7 +104,7 @@ bool VoucherStore::isHeld(const QString& number) const {
 
 bool VoucherStore::setHeld(const QString& number, bool held) {
   QSqlQuery query(db_);
-  lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_USED=? where FPZ_NO=?"), {held ? 1 : 0, number});
+  exec(query, QStringLiteral("update TBB_DXPZ set FPZ_USED=? where FPZ_NO=?"), {held ? 1 : 0, number});
   return lastError_.isEmpty();
 }
 
@@ -103,16 +114,16 @@ PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entr
   result.voucherNumber = number;
   if (number.isEmpty() || number == kNewVoucher) {
     const std::optional<QString> next = nextVoucherNo(voucherDate);
-    if (!next) return {PostFailure::MonthFull, {}, {}, {}};
+    if (!next) return {PostFailure::MonthFull, {}, {}, {}, {}};
     result.voucherNumber = *next;
   }
   QSqlQuery query(db_);
   lastError_ = OpenQuery(query, QStringLiteral("select count(*) from TBB_DXPZ where FPZ_NO=?"), {result.voucherNumber});
-  if (!lastError_.isEmpty() || !query.next()) return {PostFailure::Database, {}, {}, lastError_};
+  if (!lastError_.isEmpty() || !query.next()) return {PostFailure::Database, {}, {}, lastError_, query.lastError()};
   result.lineNo = QString::number(query.value(0).toInt() + 1);
   const PeriodKey parts = VoucherPeriodParts(periodKind(entry.report), voucherDate);
   QSqlQuery insert(db_);
-  lastError_ = ExecQuery(insert,
+  exec(insert,
                          QStringLiteral("insert into TBB_DXPZ(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,"
                                         "FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED) values (?,?,?,?,?,?,?,?,?,?,?,1)"),
                          {result.voucherNumber, result.lineNo, entry.report, entry.item, entry.unit,
@@ -121,15 +132,19 @@ PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entr
   if (!lastError_.isEmpty()) {
     result.failure = IsKeyViolation(insert.lastError()) ? PostFailure::KeyViolation : PostFailure::Database;
     result.error = lastError_;
+    result.sqlError = lastSqlError_;
     return result;
   }
-  if (!transaction.commit()) return {PostFailure::Database, {}, {}, db_.lastError().text()};
+  if (!transaction.commit()) {
+    failCommit();
+    return {PostFailure::Database, {}, {}, lastError_, lastSqlError_};
+  }
   return result;
 }
 
 bool VoucherStore::updateLine(const QString& number, const QString& lineNo, const LineEntry& entry) {
   QSqlQuery query(db_);
-  lastError_ = ExecQuery(query,
+  exec(query,
                          QStringLiteral("update TBB_DXPZ set FPZ_FX=?,FHBB_NO=?,FITEM_SID=?,FDW_NO=?,FPZ_AMT=? "
                                         "where FPZ_NO=? and FPZ_FLNO=?"),
                          {entry.direction, entry.report, entry.item, entry.unit, AmountToText(entry.amount), number,
@@ -139,7 +154,7 @@ bool VoucherStore::updateLine(const QString& number, const QString& lineNo, cons
 
 bool VoucherStore::setDescription(const QString& number, const QString& description) {
   QSqlQuery query(db_);
-  lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_DESC=? where FPZ_NO=?"),
+  exec(query, QStringLiteral("update TBB_DXPZ set FPZ_DESC=? where FPZ_NO=?"),
                          {description.trimmed(), number});
   return lastError_.isEmpty();
 }
@@ -150,7 +165,7 @@ bool VoucherStore::renumber(const QString& number) {
     const QString wanted = QString::number(next++);
     if (line.lineNo == wanted) continue;
     QSqlQuery query(db_);
-    lastError_ = ExecQuery(query, QStringLiteral("update TBB_DXPZ set FPZ_FLNO=? where FPZ_NO=? and FPZ_FLNO=?"),
+    exec(query, QStringLiteral("update TBB_DXPZ set FPZ_FLNO=? where FPZ_NO=? and FPZ_FLNO=?"),
                            {wanted, number, line.lineNo});
     if (!lastError_.isEmpty()) return false;
   }
@@ -161,18 +176,18 @@ bool VoucherStore::deleteLines(const QString& number, const QStringList& lineNos
   Transaction transaction(db_);
   for (const QString& lineNo : lineNos) {
     QSqlQuery query(db_);
-    lastError_ = ExecQuery(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=? and FPZ_FLNO=?"), {number, lineNo});
+    exec(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=? and FPZ_FLNO=?"), {number, lineNo});
     if (!lastError_.isEmpty()) return false;
   }
   if (!renumber(number)) return false;
   if (transaction.commit()) return true;
-  lastError_ = db_.lastError().text();
+  failCommit();
   return false;
 }
 
 bool VoucherStore::deleteVoucher(const QString& number) {
   QSqlQuery query(db_);
-  lastError_ = ExecQuery(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=?"), {number});
+  exec(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=?"), {number});
   return lastError_.isEmpty();
 }
 
@@ -180,18 +195,18 @@ bool VoucherStore::copyLinesToTemplate(const QString& number, const QString& tem
                                        const QString& templateDescription) {
   Transaction transaction(db_);
   QSqlQuery remove(db_);
-  lastError_ = ExecQuery(remove, QStringLiteral("delete from TBB_PZMB where FPZ_NO=?"), {templateNo});
+  exec(remove, QStringLiteral("delete from TBB_PZMB where FPZ_NO=?"), {templateNo});
   if (!lastError_.isEmpty()) return false;
   for (const VoucherLine& line : lines(number)) {
     QSqlQuery insert(db_);
-    lastError_ = ExecQuery(insert,
+    exec(insert,
                            QStringLiteral("insert into TBB_PZMB(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FPZ_DESC,FPZ_FX) "
                                           "values (?,?,?,?,?,?)"),
                            {templateNo, line.lineNo, line.report, line.item, templateDescription, line.direction});
     if (!lastError_.isEmpty()) return false;
   }
   if (transaction.commit()) return true;
-  lastError_ = db_.lastError().text();
+  failCommit();
   return false;
 }
 
@@ -210,7 +225,7 @@ std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, c
     const QString kind = periodKind(report);
     const PeriodKey parts = VoucherPeriodParts(kind.isEmpty() ? QStringLiteral("R") : kind, voucherDate);
     QSqlQuery insert(db_);
-    lastError_ = ExecQuery(insert,
+    exec(insert,
                            QStringLiteral("insert into TBB_DXPZ(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,"
                                           "FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED) values (?,?,?,?,'11',0,?,?,?,?,?,1)"),
                            {*number, lines.value(0).toString().trimmed(), report, lines.value(2).toString().trimmed(),
@@ -219,7 +234,7 @@ std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, c
     if (!lastError_.isEmpty()) return std::nullopt;
   }
   if (!transaction.commit()) {
-    lastError_ = db_.lastError().text();
+    failCommit();
     return std::nullopt;
   }
   return number;

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,6 +33,7 @@ struct PostResult {
   QString voucherNumber;  // the voucher the line went to (numbered when it was new)
   QString lineNo;
   QString error;          // the database's text on PostFailure::Database
+  QSqlError sqlError;
 };
 
 class VoucherStore {
@@ -74,12 +77,17 @@ class VoucherStore {
   QStringList staleLines(const QString& number) const;
 
   const QString& lastError() const { return lastError_; }
+  // The database's error of the last failed write.
+  const QSqlError& lastSqlError() const { return lastSqlError_; }
 
  private:
   bool renumber(const QString& number);
+  bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+  void failCommit();
 
   QSqlDatabase db_;
   mutable QString lastError_;
+  QSqlError lastSqlError_;
 };
 
 VoucherTotals TotalsOf(const std::vector<VoucherLine>& lines);

@@ -11,6 +11,7 @@
 #include "vouchers/ui/voucher_lines_model.h"
 #include "vouchers/ui/xlc_db_grid.h"
 #include "vouchers/voucher_numbering.h"
+#include "vouchers/voucher_errors.h"
 #include "vouchers/voucher_rules.h"
 
 namespace kq {
@@ -77,11 +78,11 @@ bool TF_SETDXPZ::PostLine() {
         ShowInfo(kVoucherCaption, QStringLiteral("本月抵销凭证已满%1张，不能再增加！").arg(kMaxVouchersPerMonth));
         return false;
       case PostFailure::Database:
-        ShowWarning(kVoucherCaption, result.error);
+        ReportVoucherError(result.sqlError);
         return false;
     }
   } else if (!store_.updateLine(voucherNumber_, line.lineNo, entry)) {
-    ShowWarning(kVoucherCaption, store_.lastError());
+    ReportVoucherError(store_.lastSqlError());
     return false;
   }
   LoadVoucher(number, Claim::Own, false);
@@ -111,7 +112,7 @@ void TF_SETDXPZ::DeleteLine() {
   if (!AskYesNo(kVoucherCaption, question)) return;
   model_->cancelPending();
   if (!store_.deleteLines(voucherNumber_, {model_->line(row).lineNo})) {
-    ShowWarning(kVoucherCaption, store_.lastError());
+    ReportVoucherError(store_.lastSqlError());
     return;
   }
   LoadVoucher(stored.size() == 1 ? kNewVoucher : voucherNumber_, Claim::Own);

@@ -17,6 +17,7 @@
 #include "vouchers/ui/voucher_lines_model.h"
 #include "vouchers/ui/xlc_db_grid.h"
 #include "vouchers/voucher_print.h"
+#include "vouchers/voucher_errors.h"
 #include "vouchers/voucher_rules.h"
 
 namespace kq {
@@ -56,12 +57,12 @@ bool TF_SETDXPZ::ClaimVoucher(Claim claim) {
     setReadOnly(true);
     return false;
   }
-  store_.setHeld(voucherNumber_, true);
+  if (!store_.setHeld(voucherNumber_, true)) ReportVoucherError(store_.lastSqlError());
   return true;
 }
 
 void TF_SETDXPZ::ReclaimVoucher() {
-  store_.setHeld(voucherNumber_, true);
+  if (!store_.setHeld(voucherNumber_, true)) ReportVoucherError(store_.lastSqlError());
   setReadOnly(false);
 }
 
@@ -94,7 +95,7 @@ void TF_SETDXPZ::LoadVoucher(const QString& number, Claim claim, bool toFirstLin
 bool TF_SETDXPZ::LeaveVoucher() {
   model_->cancelPending();
   if (readOnly_ || voucherNumber_ == kNewVoucher) return true;
-  store_.setHeld(voucherNumber_, false);
+  if (!store_.setHeld(voucherNumber_, false)) ReportVoucherError(store_.lastSqlError());
   const CheckResult result = CheckVoucher(store_, voucherNumber_);
   switch (result) {
     case CheckResult::Balanced:
@@ -130,7 +131,7 @@ void TF_SETDXPZ::DeleteVoucher() {
   if (!AskYesNo(kVoucherCaption, QStringLiteral("您是否确定要删除当前凭证？"))) return;
   model_->cancelPending();
   if (voucherNumber_ != kNewVoucher && !store_.deleteVoucher(voucherNumber_)) {
-    ShowWarning(kVoucherCaption, store_.lastError());
+    ReportVoucherError(store_.lastSqlError());
     return;
   }
   const QStringList numbers = store_.voucherNumbers();
