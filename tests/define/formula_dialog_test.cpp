@@ -54,7 +54,7 @@ TEST_F(FormulaDialogTest, ShowsTheCellAndOnlyTheUsableSources) {
   EXPECT_EQ(dialog.formulaEdit()->text(), QStringLiteral("B2+B3"));
   EXPECT_TRUE(dialog.ownCellsButton()->isEnabled());
   EXPECT_TRUE(dialog.systemParameterButton()->isEnabled());
-  EXPECT_FALSE(dialog.otherReportButton()->isEnabled());
+  EXPECT_TRUE(dialog.otherReportButton()->isEnabled());
   EXPECT_FALSE(dialog.businessDataButton()->isEnabled());
   EXPECT_TRUE(dialog.columnOperationCheck()->isHidden());
 }

@@ -204,7 +204,7 @@ void TF_SELBB::FillReports() {
 void TF_SELBB::FillUnits() {
   QSqlQuery query(ReportDatabase());
   // The consolidated editor holds no own unit number: only an empty number is left out.
-  if (!OpenQuery(query, u"SELECT FDW_NO, FDW_NAME FROM TBB_DW WHERE FDW_NO<>? ORDER BY FDW_NO"_s, {QString()})
+  if (!OpenQuery(query, u"SELECT FDW_NO, FDW_NAME FROM TBB_DW WHERE FDW_NO<>? ORDER BY FDW_NO"_s, {u""_s})
            .isEmpty())
     return;
   while (query.next())
