@@ -441,6 +441,28 @@ TEST_F(DefinitionEditorTest, LockingAndHidingRows) {
   EXPECT_TRUE(messages_->calls().empty());
 }
 
+TEST_F(DefinitionEditorTest, FormatBarChangesTheSelection) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  Select(*window, kCashRow, kValueColumn, kCashRow + 1, kValueColumn);
+  const auto numberFormat = [&] { return window->book().format(1, kCashRow + 1, kValueColumn).numberFormat; };
+  window->command(QStringLiteral("格式"))->trigger();
+  EXPECT_EQ(numberFormat(), "General");
+  const std::pair<const char*, const char*> steps[] = {
+      {"增加小数位数", "0.0"}, {"增加小数位数", "0.00"}, {"减少小数位数", "0.0"}, {"减少小数位数", "0"},
+      {"减少小数位数", "0"},   {"千位分隔样式", "#,##0.00"}, {"增加小数位数", "#,##0.000"}, {"百分比样式", "0%"},
+  };
+  for (const auto& [command, expected] : steps) {
+    SCOPED_TRACE(command);
+    window->command(QString::fromUtf8(command))->trigger();
+    EXPECT_EQ(numberFormat(), QString::fromUtf8(expected));
+  }
+  window->command(QStringLiteral("粗体"))->trigger();
+  EXPECT_TRUE(window->book().format(1, kCashRow, kValueColumn).font.bold);
+  window->command(QStringLiteral("粗体"))->trigger();
+  EXPECT_FALSE(window->book().format(1, kCashRow, kValueColumn).font.bold);
+}
+
 TEST_F(DefinitionEditorTest, ScaleOutsideItsRangeIsRefused) {
   auto window = Open();
   ASSERT_TRUE(window);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ namespace kq {
 
 class F1BookView;
 class TF1Book;
+struct BookView;
+struct CellFormat;
+enum class ClearMode;
 
 class TF_MergeBBDY : public QDialog {
   Q_OBJECT
@@ -68,7 +72,7 @@ class TF_MergeBBDY : public QDialog {
   void ColWidthClick();
   void LockRowsClick();
   void LockColsClick();
-  void ClearClick(int mode);
+  void ClearClick(ClearMode mode);
   void SaveAsClick();
   void PreviewClick();
   void PageSetupClick();
@@ -100,9 +104,9 @@ class TF_MergeBBDY : public QDialog {
 
   void EditSingleFormula(int row, int column);
   bool SingleRangeSelected(const QString& noSelection, const QString& several);
-  void ModifyFormat(const std::function<void(struct CellFormat&)>& change);
+  void ModifyFormat(const std::function<void(CellFormat&)>& change);
   void EditFormat(int pages);
-  void SetView(const std::function<void(struct BookView&)>& change);
+  void SetView(const std::function<void(BookView&)>& change);
   void AfterStructureChange();
   void ShowFrame(std::shared_ptr<TF1Book> frame);
   bool AskToSave();

@@ -3,10 +3,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateTime>
+#include <QTime>
 #include <QFontComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -102,9 +101,9 @@ void TF_MergeBBDY::BuildMenus() {
   edit->addSeparator();
   edit->addAction(AddCommand(u"删除"_s, [this] { DeleteClick(); }));
   QMenu* clear = edit->addMenu(u"清除"_s);
-  clear->addAction(AddCommand(u"全部"_s, [this] { ClearClick(static_cast<int>(ClearMode::All)); }));
-  clear->addAction(AddCommand(u"格式"_s, [this] { ClearClick(static_cast<int>(ClearMode::Formats)); }));
-  clear->addAction(AddCommand(u"内容"_s, [this] { ClearClick(static_cast<int>(ClearMode::Contents)); }));
+  clear->addAction(AddCommand(u"全部"_s, [this] { ClearClick(ClearMode::All); }));
+  clear->addAction(AddCommand(u"格式"_s, [this] { ClearClick(ClearMode::Formats); }));
+  clear->addAction(AddCommand(u"内容"_s, [this] { ClearClick(ClearMode::Contents); }));
 
   QMenu* view = menuBar_->addMenu(u"视图[&V]"_s);
   view->addAction(AddToggle(u"常用工具栏"_s, [this](bool shown) { standardBar_->setVisible(shown); }));

@@ -150,7 +150,7 @@ void TF_MergeBBDY::LockColsClick() {
   view_->refresh();
 }
 
-void TF_MergeBBDY::ClearClick(int mode) { book().clearSelection(static_cast<ClearMode>(mode)); }
+void TF_MergeBBDY::ClearClick(ClearMode mode) { book().clearSelection(mode); }
 
 void TF_MergeBBDY::ModifyFormat(const std::function<void(CellFormat&)>& change) {
   for (int i = 0; i < book().SelectionCount(); ++i) book().modifyFormat(kFaceSheet, book().selection(i), change);
