@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QKeyEvent>
 #include <functional>
 
 #include "calc/cell_attribute.h"
@@ -104,6 +105,14 @@ TEST(ConvertBaseFrame, FetchCellsBecomeInputsAndTheBookBecomesAConsolidatedFrame
   }
 }
 
+// Types the text into the edit one key press at a time, as a user would.
+void Type(QLineEdit* edit, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+}
+
 class NewReportTest : public ReportDbTest {
  protected:
   void SetUp() override {
@@ -152,6 +161,16 @@ TEST_P(NewReportTest, DialogListsTheBaseReportsAndUnitsAndNamesTheNewReport) {
 
   TF_NEWMgBB unknown(u"9999"_qs);
   EXPECT_EQ(unknown.baseReportList()->currentIndex(), 0);
+}
+
+TEST_P(NewReportTest, TypingDropsSpacesAndWideCharactersFromTheNumberAndQuotesFromTheName) {
+  TF_NEWMgBB dialog(u"0002"_qs);
+  dialog.numberEdit()->clear();
+  Type(dialog.numberEdit(), u"h 中2"_qs);
+  EXPECT_EQ(dialog.numberEdit()->text(), u"h2"_qs);
+  dialog.nameEdit()->clear();
+  Type(dialog.nameEdit(), u"合并'利\"润"_qs);
+  EXPECT_EQ(dialog.nameEdit()->text(), u"合并利润"_qs);
 }
 
 TEST_P(NewReportTest, CreatesTheDefinitionFromTheBaseReport) {
