@@ -120,9 +120,8 @@ FormulaWrite WriteCellFormula(TF1Book& book, int row, int column, const QString&
   const QString text = formula.trimmed();
   if (text.isEmpty()) {
     book.clearRange(kFaceSheet, {row, column, row, column});
-    book.modifyFormat(kFaceSheet, {row, column, row, column}, [](CellFormat& format) {
-      format.numberFormat = u"General"_s;
-    });
+    book.modifyFormat(kFaceSheet, {row, column, row, column},
+                      [](CellFormat& format) { format.numberFormat = u"General"_s; });
     return FormulaWrite::Cleared;
   }
   const FormulaCheck check = TestFormula(book, text);

@@ -16,7 +16,6 @@ using SaveProgress = std::function<void(int done, int total)>;
 
 // Empty on success; else why the definition was not saved. Cells without an attribute
 // record have no id and get no TBB_HCELL row.
-QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book,
-                       const SaveProgress& progress = {});
+QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book, const SaveProgress& progress = {});
 
 }  // namespace kq

@@ -73,8 +73,8 @@ void InsertBand(TF1Book& book, DeletedBand band, int at, int count) {
   }
   SetExtent(book, band, Extent(book, band) + count);
   const Worksheet& face = book.worksheet(kFaceSheet);
-  const CellRange inserted = IsRows(band) ? CellRange{at, 1, at + count - 1, face.MaxCol()}
-                                          : CellRange{1, at, face.MaxRow(), at + count - 1};
+  const CellRange inserted =
+      IsRows(band) ? CellRange{at, 1, at + count - 1, face.MaxCol()} : CellRange{1, at, face.MaxRow(), at + count - 1};
   for (int row = inserted.top; row <= inserted.bottom; ++row)
     for (int column = inserted.left; column <= inserted.right; ++column)
       book.setText(kAttributeSheet, row, column, NewCellAttribute(book, CellAddress(row, column)));

@@ -141,9 +141,9 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 数字输入");
 
   // Commands whose dialogs the editor does not have yet are shown, not usable.
-  for (const char* caption : {"设置单元格类型...", "设置单元格名称...", "公式说明...", "合并项目...", "抵消项目...",
-                              "少数股东项目...", "抵消项目平衡公式", "审核公式...", "单元格...", "打印标题设置",
-                              "格式刷", "自动填充", "图表", "直线"}) {
+  for (const char* caption :
+       {"设置单元格类型...", "设置单元格名称...", "公式说明...", "合并项目...", "抵消项目...", "少数股东项目...",
+        "抵消项目平衡公式", "审核公式...", "单元格...", "打印标题设置", "格式刷", "自动填充", "图表", "直线"}) {
     SCOPED_TRACE(caption);
     QAction* action = window->command(QString::fromUtf8(caption));
     ASSERT_NE(action, nullptr);
@@ -289,8 +289,8 @@ TEST_F(DefinitionEditorTest, FailedSaveKeepsTheStoredDefinitionAndTheEdits) {
   auto window = Open();
   ASSERT_TRUE(window);
   TF1Book& book = window->book();
-  const QString cells = StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"),
-                                    {kDemoConsolidatedReport});
+  const QString cells =
+      StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport});
   ChangeTotalFormula(*window, QStringLiteral("C9"));
   // Two records with one id cannot both be stored.
   book.setText(2, kCashRow, 6, CellAttributeAt(book, kCashRow, kValueColumn));
@@ -449,7 +449,7 @@ TEST_F(DefinitionEditorTest, FormatBarChangesTheSelection) {
   window->command(QStringLiteral("格式"))->trigger();
   EXPECT_EQ(numberFormat(), "General");
   const std::pair<const char*, const char*> steps[] = {
-      {"增加小数位数", "0.0"}, {"增加小数位数", "0.00"}, {"减少小数位数", "0.0"}, {"减少小数位数", "0"},
+      {"增加小数位数", "0.0"}, {"增加小数位数", "0.00"},     {"减少小数位数", "0.0"},       {"减少小数位数", "0"},
       {"减少小数位数", "0"},   {"千位分隔样式", "#,##0.00"}, {"增加小数位数", "#,##0.000"}, {"百分比样式", "0%"},
   };
   for (const auto& [command, expected] : steps) {

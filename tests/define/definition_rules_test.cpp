@@ -9,9 +9,9 @@
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
 #include "frame_fixture.h"
-#include "ten_row_frame.h"
 #include "sheet/f1book.h"
 #include "sheet/worksheet.h"
+#include "ten_row_frame.h"
 
 namespace kq {
 namespace {
@@ -19,9 +19,7 @@ namespace {
 using test::BuildTenRowFrame;
 using test::SetReportCell;
 
-QString KindCodeAt(const TF1Book& book, int row, int column) {
-  return CellAttributeAt(book, row, column).mid(8, 1);
-}
+QString KindCodeAt(const TF1Book& book, int row, int column) { return CellAttributeAt(book, row, column).mid(8, 1); }
 
 struct EntryCase {
   QChar kind;
@@ -31,9 +29,9 @@ struct EntryCase {
 
 TEST(DefinitionEntryRules, ByKind) {
   const EntryCase cases[] = {
-      {u'2', "12-3_", true}, {u'2', "12a", false},  {u'2', "1.5", false},  {u'C', "-12", true},
-      {u'C', "1-2", false},  {u'C', "+1.5", true},  {u'C', "1.2.3", false}, {u'C', "+-1", false},
-      {u'C', "12", true},    {u'C', "1e3", false},  {u'D', "任意 text", true}, {u'1', "-", true},
+      {u'2', "12-3_", true}, {u'2', "12a", false}, {u'2', "1.5", false},      {u'C', "-12", true},
+      {u'C', "1-2", false},  {u'C', "+1.5", true}, {u'C', "1.2.3", false},    {u'C', "+-1", false},
+      {u'C', "12", true},    {u'C', "1e3", false}, {u'D', "任意 text", true}, {u'1', "-", true},
       {u'B', "abc", true},
   };
   for (const EntryCase& c : cases) {
@@ -51,9 +49,9 @@ struct KeyCase {
 
 TEST(DefinitionEntryRules, TypedKeysByKind) {
   const KeyCase cases[] = {
-      {u'C', "-", "", true},  {u'C', "-", "1", false}, {u'C', ".", "", true},  {u'C', ".", "12", false},
-      {u'C', "7", "12", true}, {u'C', "a", "", false},  {u'2', "_", "1", true}, {u'2', "a", "", false},
-      {u'D', "a", "x", true},
+      {u'C', "-", "", true},    {u'C', "-", "1", false}, {u'C', ".", "", true},
+      {u'C', ".", "12", false}, {u'C', "7", "12", true}, {u'C', "a", "", false},
+      {u'2', "_", "1", true},   {u'2', "a", "", false},  {u'D', "a", "x", true},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(QString(c.kind).toStdString() + " " + c.typed.toStdString() + " after " + c.sofar.toStdString());
@@ -238,7 +236,8 @@ TEST(DefinitionStructure, DeleteKeepsAtLeastEightRowsAndThreeColumns) {
 TEST(DefinitionStructure, DeletedRowsLeaveNoReferencesBehind) {
   TF1Book book;
   BuildTenRowFrame(book);
-  EXPECT_EQ(DeleteQuestion(book, DeletedBand::Rows), "删除行将同时清除对该行的所有引用.   \n\r\n\r      请确认是否删除选定行？  ");
+  EXPECT_EQ(DeleteQuestion(book, DeletedBand::Rows),
+            "删除行将同时清除对该行的所有引用.   \n\r\n\r      请确认是否删除选定行？  ");
   SetReportCell(book, 9, 2, u'B', QStringLiteral("=B5+B6"));
   SetReportCell(book, 10, 2, u'B', QStringLiteral("=SUM(B3:B5)+C7"));
 

@@ -1,6 +1,8 @@
 // Saving a definition: the frame and its size in TBB_HDBF, one TBB_HCELL row per record,
 // old rows replaced, and a failed save that leaves the stored definition whole.
 
+#include "define/definition_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -9,7 +11,6 @@
 #include "calc/cell_attribute.h"
 #include "define/definition_frame.h"
 #include "define/definition_params.h"
-#include "define/definition_store.h"
 #include "define/definition_structure.h"
 #include "report_db.h"
 #include "sheet/f1book.h"
@@ -30,9 +31,10 @@ class DefinitionStoreTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     BuildTenRowFrame(book_);
-    Exec("INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_KINDS, "
-         "FHBB_FRAME) VALUES (?, '0001', '合并资产负债表', '01', 'Y', 10, 4, '资产负债', ?)",
-         {kReport, SaveFrameToBytes(book_)});
+    Exec(
+        "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_KINDS, "
+        "FHBB_FRAME) VALUES (?, '0001', '合并资产负债表', '01', 'Y', 10, 4, '资产负债', ?)",
+        {kReport, SaveFrameToBytes(book_)});
   }
 
   int CellRows() {
@@ -66,18 +68,20 @@ TEST_P(DefinitionStoreTest, FrameSizeAndOneCellRowPerRecord) {
   book_.modifyFormat(1, {5, 3, 5, 3}, [](CellFormat& format) { format.numberFormat = "#,##0.00"; });
 
   int progressed = 0;
-  ASSERT_EQ(SaveDefinition(db(), kReport, book_, [&](int done, int total) {
-              progressed = done;
-              EXPECT_EQ(total, 11);
-            }),
+  ASSERT_EQ(SaveDefinition(db(), kReport, book_,
+                           [&](int done, int total) {
+                             progressed = done;
+                             EXPECT_EQ(total, 11);
+                           }),
             QString());
   EXPECT_EQ(progressed, 11);
   EXPECT_EQ(CellRows(), 11 * 4 - 1);
   EXPECT_EQ(StoredKind("9999"), "<none>");
 
   QSqlQuery query(db());
-  query.exec(QStringLiteral("SELECT FHCELL_RNO, FHCELL_CNO, FHCELL_QSM, FHCELL_NAME, FHCELL_SBM, FHCELL_KIND, "
-                            "FCELL_NFMT FROM TBB_HCELL WHERE FHBB_NO = 'H001' AND FHCELL_ID = '777'"));
+  query.exec(
+      QStringLiteral("SELECT FHCELL_RNO, FHCELL_CNO, FHCELL_QSM, FHCELL_NAME, FHCELL_SBM, FHCELL_KIND, "
+                     "FCELL_NFMT FROM TBB_HCELL WHERE FHBB_NO = 'H001' AND FHCELL_ID = '777'"));
   ASSERT_TRUE(query.next());
   EXPECT_EQ(query.value(0).toInt(), 5);
   EXPECT_EQ(query.value(1).toInt(), 3);

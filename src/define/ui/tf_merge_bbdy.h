@@ -60,7 +60,7 @@ class TF_MergeBBDY : public QDialog {
   std::optional<CellKind> kindAt(int row, int column) const;
 
   // The commands.
-  bool SaveClick();  // true when the definition was stored
+  bool SaveClick();                      // true when the definition was stored
   void SetSelectionKind(CellKind kind);  // what the cell-kind dialog hands back
   void FormulaClick();
   void InsertRowsClick();

@@ -3,7 +3,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QTime>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +10,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -109,12 +109,16 @@ void TF_MergeBBDY::BuildMenus() {
   view->addAction(AddToggle(u"常用工具栏"_s, [this](bool shown) { standardBar_->setVisible(shown); }));
   view->addAction(AddToggle(u"格式工具栏"_s, [this](bool shown) { formatBar_->setVisible(shown); }));
   view->addAction(Disabled(AddCommand(u"边框和图形"_s)));
-  view->addAction(AddToggle(u"编辑棒"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowEditBar = shown; }); }));
+  view->addAction(
+      AddToggle(u"编辑棒"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowEditBar = shown; }); }));
   view->addAction(AddToggle(u"状态栏"_s, [this](bool shown) { statusBar_->setVisible(shown); }));
   view->addSeparator();
-  view->addAction(AddToggle(u"表格线"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowGridLines = shown; }); }));
-  view->addAction(AddToggle(u"行头"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowRowHeading = shown; }); }));
-  view->addAction(AddToggle(u"列头"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowColHeading = shown; }); }));
+  view->addAction(
+      AddToggle(u"表格线"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowGridLines = shown; }); }));
+  view->addAction(
+      AddToggle(u"行头"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowRowHeading = shown; }); }));
+  view->addAction(
+      AddToggle(u"列头"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowColHeading = shown; }); }));
   view->addAction(AddCommand(u"锁定行"_s, [this] { LockRowsClick(); }));
   view->addAction(AddCommand(u"锁定列"_s, [this] { LockColsClick(); }));
 
@@ -127,12 +131,10 @@ void TF_MergeBBDY::BuildMenus() {
     insert->addAction(Disabled(AddCommand(drawing)));
 
   QMenu* format = menuBar_->addMenu(u"格式[&O]"_s);
-  const std::pair<QString, int> pages[] = {{u"字体"_s, CellFormatDialog::Font},
-                                           {u"对齐方式"_s, CellFormatDialog::Alignment},
-                                           {u"单元数字格式"_s, CellFormatDialog::Number},
-                                           {u"边框"_s, CellFormatDialog::Border},
-                                           {u"背景颜色"_s, CellFormatDialog::Fill},
-                                           {u"设置单元格格式..."_s, CellFormatDialog::All}};
+  const std::pair<QString, int> pages[] = {
+      {u"字体"_s, CellFormatDialog::Font},           {u"对齐方式"_s, CellFormatDialog::Alignment},
+      {u"单元数字格式"_s, CellFormatDialog::Number}, {u"边框"_s, CellFormatDialog::Border},
+      {u"背景颜色"_s, CellFormatDialog::Fill},       {u"设置单元格格式..."_s, CellFormatDialog::All}};
   for (const auto& [caption, page] : pages) format->addAction(AddCommand(caption, [this, page] { EditFormat(page); }));
   format->addSeparator();
   QMenu* rows = format->addMenu(u"行"_s);
@@ -150,8 +152,8 @@ void TF_MergeBBDY::BuildMenus() {
   define->addAction(AddCommand(u"计算公式..."_s, [this] { FormulaClick(); }));
   define->addAction(Disabled(AddCommand(u"公式说明..."_s)));
   define->addSeparator();
-  for (const QString& items : {u"合并项目..."_s, u"抵消项目..."_s, u"少数股东项目..."_s, u"抵消项目平衡公式"_s,
-                               u"审核公式..."_s})
+  for (const QString& items :
+       {u"合并项目..."_s, u"抵消项目..."_s, u"少数股东项目..."_s, u"抵消项目平衡公式"_s, u"审核公式..."_s})
     define->addAction(Disabled(AddCommand(items)));
   define->addSeparator();
   define->addAction(AddCommand(u"公式导出..."_s, [this] { ExportFormulasClick(); }));
@@ -242,8 +244,6 @@ void TF_MergeBBDY::BuildStatusBar() {
   UpdateTime();
 }
 
-void TF_MergeBBDY::UpdateTime() {
-  panels_[4]->setText(u"时间: "_s + QTime::currentTime().toString(u"hh:mm:ss"_s));
-}
+void TF_MergeBBDY::UpdateTime() { panels_[4]->setText(u"时间: "_s + QTime::currentTime().toString(u"hh:mm:ss"_s)); }
 
 }  // namespace kq

@@ -72,7 +72,8 @@ void TF_MergeBBDY::BookDblClick(int row, int column) {
 
 void TF_MergeBBDY::FormulaClick() {
   if (view_->isEditing()) view_->CancelEdit();
-  if (!SingleRangeSelected(u"请首先选择欲设置公式的单元格, 再使用此命令.   "_s, u"不能在多重选定区域上使用此命令.   "_s))
+  if (!SingleRangeSelected(u"请首先选择欲设置公式的单元格, 再使用此命令.   "_s,
+                           u"不能在多重选定区域上使用此命令.   "_s))
     return;
   const CellRange range = book().selection(0);
   if (range.top == range.bottom && range.left == range.right) return EditSingleFormula(range.top, range.left);
@@ -89,8 +90,9 @@ void TF_MergeBBDY::EditSingleFormula(int row, int column) {
     return;
   }
   if (IsOneOf(kind, {TextFetch, NumberFetch})) {
-    if (!AskYesNo(kCaption, u"本单元已设为取数公式类型, 确定将其改为计算公式吗?   \r\n\r\n"
-                            "若改为计算公式, 则将清除所有已设置的取数公式.   "_s))
+    if (!AskYesNo(kCaption,
+                  u"本单元已设为取数公式类型, 确定将其改为计算公式吗?   \r\n\r\n"
+                  "若改为计算公式, 则将清除所有已设置的取数公式.   "_s))
       return;
     book().setText(kAttributeSheet, row, column, WithCellKind(CellAttributeAt(book(), row, column), Unset));
     book().clearRange(1, {row, column, row, column});

@@ -1,9 +1,9 @@
 // The definition editor's frame commands: rows and columns, hiding and sizes, frozen panes,
 // formats, view switches and scale, printing, saving as a file and the formula export.
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QAction>
 
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
@@ -233,8 +233,8 @@ void TF_MergeBBDY::PrintFormulasClick() {
     ShowInfo(kCaption, u"当前报表无计算公式可供打印！   "_s);
     return;
   }
-  const auto printed = FormulaPrintBook(
-      FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName), lines);
+  const auto printed =
+      FormulaPrintBook(FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName), lines);
   TPrintPreviewForm preview(*printed, this);
   preview.exec();
 }
