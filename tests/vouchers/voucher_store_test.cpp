@@ -47,6 +47,21 @@ TEST_P(VoucherStoreTest, AKeyViolationLeavesTheVoucherAsItWas) {
   EXPECT_EQ(LineNumbers(number), QStringList{"2"});
 }
 
+// A failing renumbering (a trigger refuses every change of a line) undoes the deletion too.
+TEST_P(VoucherStoreTest, AFailedRenumberingLeavesEveryLineInPlace) {
+  const QString number = PostVoucher({Entry("1", "1"), Entry("2", "2"), Entry("1", "3")});
+  if (backend() == Backend::Sqlite) {
+    Exec("CREATE TRIGGER refuse_renumbering BEFORE UPDATE ON TBB_DXPZ BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  } else {
+    Exec("CREATE FUNCTION refuse_change() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+         "LANGUAGE plpgsql");
+    Exec("CREATE TRIGGER refuse_renumbering BEFORE UPDATE ON TBB_DXPZ FOR EACH ROW EXECUTE FUNCTION refuse_change()");
+  }
+  EXPECT_FALSE(store_->deleteLines(number, {"1"}));
+  EXPECT_FALSE(store_->lastError().isEmpty());
+  EXPECT_EQ(LineNumbers(number), (QStringList{"1", "2", "3"}));
+}
+
 TEST_P(VoucherStoreTest, TheInUseMarkHoldsEveryLine) {
   const QString number = PostVoucher({Entry("1", "5"), Entry("2", "5")});
   EXPECT_TRUE(store_->isHeld(number));

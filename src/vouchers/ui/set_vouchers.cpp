@@ -1,13 +1,20 @@
 #include "vouchers/ui/set_vouchers.h"
 
+#include <exception>
+
 #include "env/database.h"
 #include "vouchers/ui/tf_setdxpz.h"
+#include "vouchers/voucher_errors.h"
 
 namespace kq {
 
 void SetEliminationVouchers() {
-  TF_SETDXPZ window(ReportDatabase());
-  window.exec();
+  try {
+    TF_SETDXPZ window(ReportDatabase());
+    window.exec();
+  } catch (const std::exception& error) {
+    ReportVoucherError(error);
+  }
 }
 
 }  // namespace kq
