@@ -193,3 +193,58 @@ TEST_F(EditorTest, DeletingALineAsksAndClosesTheGap) {
 
 }  // namespace
 }  // namespace kq::test
+
+namespace kq::test {
+namespace {
+
+TEST_F(EditorTest, LeavingTheDescriptionWritesItIntoEveryLine) {
+  auto editor = OpenEditor();
+  const QString number = editor->currentVoucher();
+  editor->descriptionField()->setText(QStringLiteral("  调整后的摘要 "));
+  EXPECT_TRUE(editor->ApplyDescription());
+  QSqlQuery query(db());
+  query.prepare("SELECT DISTINCT FPZ_DESC FROM TBB_DXPZ WHERE FPZ_NO = ?");
+  query.addBindValue(number);
+  ASSERT_TRUE(query.exec());
+  QStringList descriptions;
+  while (query.next()) descriptions << query.value(0).toString();
+  EXPECT_EQ(descriptions, QStringList{"调整后的摘要"});
+  editor->descriptionField()->setText(" ");
+  EXPECT_FALSE(editor->ApplyDescription());
+  EXPECT_EQ(messages_->calls().back().text, "请输入摘要！");
+}
+
+TEST_F(EditorTest, LineFeedCyclesThroughTheEntryColumns) {
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  editor->InsertLine();
+  TXLCDBGrid* grid = editor->grid();
+  grid->setCurrentIndex(editor->lines()->index(0, kColAmount));
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(grid->currentIndex().column(), kColDirection);
+  QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(grid->currentIndex().column(), kColReport);
+  QTest::keyClick(grid, Qt::Key_X);  // discarded in a picker column
+  EXPECT_EQ(editor->lines()->line(0).report, "");
+}
+
+TEST_F(EditorTest, AReadOnlyVoucherRefusesTyping) {
+  const QStringList numbers = Numbers();
+  QSqlQuery hold(db());
+  hold.prepare("UPDATE TBB_DXPZ SET FPZ_USED = 1 WHERE FPZ_NO = ?");
+  hold.addBindValue(numbers.last());
+  ASSERT_TRUE(hold.exec());
+  auto editor = OpenEditor();
+  const QString before = editor->descriptionField()->text();
+  QTest::keyClick(editor->descriptionField(), Qt::Key_A);
+  EXPECT_EQ(editor->descriptionField()->text(), before);
+  EXPECT_EQ(messages_->calls().back().text, kVoucherReadOnlyMessage);
+  editor->grid()->setCurrentIndex(editor->lines()->index(0, kColAmount));
+  QTest::keyClick(editor->grid(), Qt::Key_5);
+  EXPECT_EQ(messages_->calls().size(), 2u);
+  editor->DeleteLine();
+  EXPECT_EQ(messages_->calls().back().text, "本张凭证正被其他用户使用，不能删除其各条分录！");
+}
+
+}  // namespace
+}  // namespace kq::test
