@@ -201,6 +201,38 @@ TEST_F(DefinitionEditorTest, FormulaRefusalsAndTypeMismatch) {
   EXPECT_EQ(window->book().formula(1, kTotalRow, kValueColumn), "C9+C13");
 }
 
+struct FetchCellCase {
+  const char* label;
+  bool confirmed;
+};
+
+TEST_F(DefinitionEditorTest, FetchCellBecomesACalculationOnlyWhenConfirmed) {
+  const FetchCellCase cases[] = {{"confirmed", true}, {"declined", false}};
+  for (const FetchCellCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto window = Open();
+    ASSERT_TRUE(window);
+    TF1Book& book = window->book();
+    const int unitSheet = book.NumSheets() + 1;
+    book.insertSheets(unitSheet);
+    ASSERT_TRUE(book.setSheetName(unitSheet, QStringLiteral("SHEET_0101")));
+    Select(*window, kTotalRow, kValueColumn, kTotalRow, kValueColumn);
+    window->SetSelectionKind(CellKind::NumberFetch);
+    book.setFormula(1, kTotalRow, kValueColumn, QStringLiteral("N(\"ZW.KM(1001)\")"));
+    book.setFormula(unitSheet, kTotalRow, kValueColumn, QStringLiteral("N(\"ZW.KM(1002)\")"));
+
+    messages_->queueAnswer(c.confirmed);
+    bool shown = false;
+    if (c.confirmed) AnswerFormulaDialog(QStringLiteral("C9+C13"), &shown);
+    window->FormulaClick();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("本单元已设为取数公式类型")));
+    EXPECT_EQ(shown, c.confirmed);
+    EXPECT_EQ(window->kindAt(kTotalRow, kValueColumn), c.confirmed ? CellKind::NumberFormula : CellKind::NumberFetch);
+    EXPECT_EQ(book.hasFormula(unitSheet, kTotalRow, kValueColumn), !c.confirmed);
+  }
+}
+
 TEST_F(DefinitionEditorTest, TypedEntriesFollowTheCellKind) {
   auto window = Open();
   ASSERT_TRUE(window);

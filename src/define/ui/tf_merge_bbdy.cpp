@@ -108,6 +108,9 @@ QLabel* TF_MergeBBDY::statusPanel(int panel) const {
 void TF_MergeBBDY::UpdateKindPanel() {
   const std::optional<CellKind> kind = kindAt(book().Row(), book().Col());
   panels_[1]->setText(CellKindCaption(kind.value_or(CellKind::Unset)));
+  // Row numbers have no decimals.
+  for (const QString& decimals : {u"增加小数位数"_s, u"减少小数位数"_s})
+    command(decimals)->setEnabled(kind != CellKind::RowNumber);
 }
 
 bool TF_MergeBBDY::SaveClick() {

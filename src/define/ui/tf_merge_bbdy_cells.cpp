@@ -95,7 +95,6 @@ void TF_MergeBBDY::EditSingleFormula(int row, int column) {
                   "若改为计算公式, 则将清除所有已设置的取数公式.   "_s))
       return;
     book().setText(kAttributeSheet, row, column, WithCellKind(CellAttributeAt(book(), row, column), Unset));
-    book().clearRange(1, {row, column, row, column});
     ClearUnitFormulas(book(), row, column);
   }
   const QString old = book().formula(1, row, column);
