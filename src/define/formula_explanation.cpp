@@ -7,6 +7,7 @@
 #include "define/formula_operands.h"
 #include "define/formula_services.h"
 #include "env/database.h"
+#include "fetch/fetch_explain.h"
 #include "sheet/f1book.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
@@ -81,9 +82,21 @@ QString ExplainSumCalls(const ExplainContext& context, const QString& operand) {
   });
 }
 
+// Each N("...") or T("...") call reads as the description of its fetch expression.
+QString ExplainFetchCalls(const QString& operand) {
+  QString text = operand;
+  for (const QString name : {QStringLiteral("N"), QStringLiteral("T")}) {
+    const QString current = text;
+    text = ReplaceCalls(current, name, [&](const CallSpan& call) {
+      const std::optional<QString> expression = FirstLiteral(current.mid(call.open, call.close - call.open + 1));
+      return ExplainFetch(expression.value_or(QString()));
+    });
+  }
+  return text;
+}
+
 QString ExplainOperand(const ExplainContext& context, const QString& operand) {
-  // Fetch calls keep their text until the fetch expression explainer exists.
-  if (ContainsFetchCall(operand)) return operand;
+  if (ContainsFetchCall(operand)) return ExplainFetchCalls(operand);
   if (operand.contains(u"CHOOSE("_s, Qt::CaseInsensitive)) return ExplainChooseCalls(context, operand);
   if (operand.contains(u"SUM("_s, Qt::CaseInsensitive)) return ExplainSumCalls(context, operand);
   const BareOperand bare = StripGrouping(operand);

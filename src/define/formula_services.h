@@ -65,8 +65,8 @@ struct ExplainContext {
 
 // "取报表数据( [name], unit name, period name, cells )" for a CHOOSE(它表数据,...) call text.
 QString ExplainReportReference(const ExplainContext& context, const QString& callText);
-// Each operand of the formula in words, the operators kept between them. Operands holding a
-// fetch call N(...) or T(...) are shown as written.
+// Each operand of the formula in words, the operators kept between them. A fetch call N(...) or
+// T(...) reads as the description of its fetch expression.
 QString ExplainFormula(const ExplainContext& context, const QString& formula);
 
 enum class FormulaExportMode { Calculation = 1, Fetch = 2, Both = 3 };

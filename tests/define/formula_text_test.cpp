@@ -137,7 +137,8 @@ TEST_F(FrameTest, ExplainsCellsSumsAndConstants) {
       {"\"a-b\"+12", "\"a-b\"+12"},
       {"CHOOSE(列运算,0,\"L(B,C)\")+B2", "CHOOSE(列运算,0,\"L(B,C)\")+[货币资金][期初]"},
       {"CHOOSE(系统参数,0,\"YY\")", "CHOOSE(系统参数,0,\"YY\")"},
-      {"N(\"01.KM(1001-1002)\")+B2", "N(\"01.KM(1001-1002)\")+[货币资金][期初]"},
+      // No fetch dictionary here: the fetch call cannot be explained.
+      {"N(\"01.KM(1001-1002)\")+B2", "业务数据错误+[货币资金][期初]"},
       {"MIN(B2,B3)", "[未知项]"},
   };
   for (const auto& [formula, text] : cases)
