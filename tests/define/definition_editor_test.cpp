@@ -317,6 +317,27 @@ TEST_F(DefinitionEditorTest, DeletingARowRemovesItsReferences) {
             "C15");
 }
 
+TEST_F(DefinitionEditorTest, InsertedRowsAreStoredWithNewCells) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  TF1Book& book = window->book();
+  Select(*window, kCashRow, 2, kCashRow + 1, 2);
+  window->command(QStringLiteral("行"))->trigger();
+  EXPECT_EQ(book.worksheet(1).MaxRow(), 18);
+  EXPECT_EQ(book.formula(1, kTotalRow + 2, kValueColumn), "C11+C15");
+  EXPECT_EQ(CellAddressOf(CellAttributeAt(book, kTotalRow + 2, kValueColumn)), "C18");
+  const QString newId = CellIdOf(CellAttributeAt(book, kCashRow, kValueColumn));
+  EXPECT_EQ(window->kindAt(kCashRow, kValueColumn), CellKind::Unset);
+
+  ASSERT_TRUE(window->SaveClick());
+  EXPECT_EQ(StoredValue(QStringLiteral("SELECT FHBB_RCOU FROM TBB_HDBF WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
+            "18");
+  EXPECT_EQ(StoredValue(QStringLiteral("SELECT FHCELL_QSM FROM TBB_HCELL WHERE FHBB_NO = ? AND FHCELL_ID = ?"),
+                        {kDemoConsolidatedReport, newId}),
+            "C5");
+  EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEST_F(DefinitionEditorTest, FailedSaveKeepsTheStoredDefinitionAndTheEdits) {
   auto window = Open();
   ASSERT_TRUE(window);
