@@ -88,8 +88,8 @@ void ResetDefinitionNames(TF1Book& frame, const NewReportRequest& request, const
   quoted("报表种类", u"A"_s);
   frame.setDefinedName(u"时间种类"_s, shape.timeKind);
   quoted("报表名称", request.name);
-  frame.setDefinedName(u"报表行数"_s, QString::number(frame.worksheet(kFaceSheet).MaxRow()));
-  frame.setDefinedName(u"报表列数"_s, QString::number(frame.worksheet(kFaceSheet).MaxCol()));
+  quoted("报表行数", QString::number(frame.worksheet(kFaceSheet).MaxRow()));
+  quoted("报表列数", QString::number(frame.worksheet(kFaceSheet).MaxCol()));
   quoted("报表类别", shape.kinds);
   quoted("建表人", ReadUserName().value_or(QString()));
   quoted("版本号", u"6.0"_s);
