@@ -73,13 +73,18 @@ class CommandsTest : public WindowTest {
     QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
   }
 
-  // Runs `inspect` on the modal window the next command opens, then closes that window.
+  // Runs `inspect` on the modal window the next command opens, then closes that window. The
+  // command may show other windows first (the waiting window of a consolidation): look again
+  // every 10 ms for up to five seconds.
   template <class Dialog>
-  static void WhenShown(std::function<void(Dialog&)> inspect) {
-    QTimer::singleShot(0, [inspect] {
+  static void WhenShown(std::function<void(Dialog&)> inspect, int triesLeft = 500) {
+    QTimer::singleShot(10, [inspect, triesLeft] {
       auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-      EXPECT_NE(dialog, nullptr);
-      if (dialog == nullptr) return;
+      if (dialog == nullptr) {
+        if (triesLeft > 0) return WhenShown<Dialog>(inspect, triesLeft - 1);
+        ADD_FAILURE() << "the expected window was not shown";
+        return;
+      }
       inspect(*dialog);
       dialog->reject();
     });

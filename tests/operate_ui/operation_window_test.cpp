@@ -194,9 +194,10 @@ TEST_F(OperationWindowTest, ToolBarMenusAndViewOptions) {
     if (action->isVisible() && !action->text().isEmpty()) shown << action->text();
   }
   EXPECT_EQ(shown, (QStringList{"保存", "打印", "预览", "撤销", "重复", "合并", "审核", "合并底稿", "退出"}));
-  for (const char* off : {"撤销", "撤销(&U)", "重复", "恢复(&R)", "审核", "合并底稿", "合并底稿(&D)"})
+  for (const char* off : {"撤销", "撤销(&U)", "重复", "恢复(&R)"})
     EXPECT_FALSE(window->command(off)->isEnabled()) << off;
-  for (const char* on : {"剪切", "剪切(&T)", "锁定行(&L)", "另存(&A)", "检查项目平衡(&J)", "读取Excel表", "预览"})
+  for (const char* on : {"剪切", "剪切(&T)", "锁定行(&L)", "另存(&A)", "检查项目平衡(&J)", "读取Excel表", "预览", "审核",
+                         "合并底稿", "合并底稿(&D)"})
     EXPECT_TRUE(window->command(on)->isEnabled()) << on;
   EXPECT_EQ(window->command("合并")->menu()->actions().size(), 3);
 

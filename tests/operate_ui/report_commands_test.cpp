@@ -1,17 +1,20 @@
-// The operation window's commands on the whole report: the balance check report, taking
-// entries from an Excel file, saving under another name and format, preview and page set-up.
+// The operation window's commands on the whole report: the audit and balance check reports,
+// the consolidation worksheet, taking entries from an Excel file, saving under another name and format, preview and page set-up.
 
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 
 #include "commands_fixture.h"
+#include "calc/audit/ui/sh_form.h"
 #include "operate/ui/chk_bf_frm.h"
 #include "print/ui/print_preview_form.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/frame_storage.h"
 #include "sheet/ui/page_setup_dialog.h"
 #include "sheet/worksheet.h"
+#include "worksheet/consolidation_worksheet.h"
+#include "worksheet/ui/tf_mgdraft.h"
 
 namespace kq {
 namespace {
@@ -59,6 +62,42 @@ TEST_F(ReportCommandsTest, TheBalanceCheckReportsEveryFormula) {
 TEST_F(ReportCommandsTest, AReportWithoutBalanceFormulasSaysSo) {
   Open();
   EXPECT_EQ(BalanceReport(), QStringList{"当前合并报表没有平衡公式存在!"});
+}
+
+TEST_F(ReportCommandsTest, TheAuditReportsOnTheOperatedUnitAndPeriod) {
+  // Check formulas on sheet 3: March's consolidated 货币资金 is 1,000 + 234.50 + 30 debited;
+  // 合计 is not 0, so that check fails. Another unit or period would fail both.
+  QSqlQuery read(db());
+  ASSERT_TRUE(read.exec("SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = 'H001'") && read.next());
+  TF1Book frame;
+  LoadFrameFromBytes(frame, read.value(0).toByteArray());
+  const char* checks[][4] = {{"货币资金", "JH(H001,B2)", "=", "1264.5"}, {"合计", "JH(H001,B4)", "=", "0"}};
+  for (int row = 1; row <= 2; ++row) {
+    for (int col = 1; col <= 4; ++col) frame.setText(3, row, col, QString::fromUtf8(checks[row - 1][col - 1]));
+  }
+  test::Sql(db(), "UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = 'H001'", {SaveFrameToBytes(frame)});
+  Open();
+  Trigger("保存");
+  QString failures;
+  WhenShown<TSH_Form>([&failures](TSH_Form& form) { failures = form.SHH_Memo->toPlainText(); });
+  Trigger("审核");
+  EXPECT_TRUE(failures.contains("合计")) << failures.toStdString();
+  EXPECT_FALSE(failures.contains("货币资金")) << failures.toStdString();
+  EXPECT_EQ(book().Sheet(), 1);
+}
+
+TEST_F(ReportCommandsTest, TheWorksheetConsolidatesSavesAndShowsTheStoredFigures) {
+  Open(false);
+  QString unit;
+  WhenShown<TF_MgDraft>([&unit](TF_MgDraft& draft) { unit = draft.worksheet().unit(); });
+  Trigger("合并底稿");
+  EXPECT_FALSE(window().operation().modified());
+  QSqlQuery stored(db());
+  ASSERT_TRUE(stored.exec("SELECT COUNT(*) FROM TBB_HDATA WHERE FHBB_NO = 'H001' AND FHDW_NO = '01' "
+                          "AND FHDATA_YEAR = 2004 AND FHDATA_MON = 3 AND FHDATA_VALUE IS NOT NULL") &&
+              stored.next());
+  EXPECT_GT(stored.value(0).toInt(), 0);
+  EXPECT_EQ(unit, "01");
 }
 
 TEST_F(ReportCommandsTest, AnExcelFileFillsOnlyTheDataCells) {

@@ -66,6 +66,8 @@ class THBBBOPForm : public QDialog {
   void LockRowsClick();    // "锁定行(&L)", "锁定行"
   void LockColsClick();    // "锁定列(&H)", "锁定列"
   void CheckBalanceClick();  // "检查项目平衡(&J)"
+  void AuditClick();         // "审核"
+  void DraftClick();         // "合并底稿", "合并底稿(&D)"
   void ImportExcelClick();   // "读取Excel表"
   void SaveAsClick();        // "另存(&A)"
   void PreviewClick();       // "打印", "预览", "预览(&V)", "打印(&P)"

@@ -23,12 +23,6 @@ namespace {
 const QStringList kScales = {"10",  "20",  "50",  "80",  "100", "110", "120", "130", "140", "150",
                              "160", "170", "180", "190", "200", "250", "300", "350", "400"};
 
-// Commands that arrive with a later version: shown, not yet usable.
-QAction* Disabled(QAction* action) {
-  action->setEnabled(false);
-  return action;
-}
-
 QAction* Hidden(QAction* action) {
   action->setVisible(false);
   return action;
@@ -107,9 +101,9 @@ void THBBBOPForm::BuildToolBar() {
   merge->setMenu(mergeMenu_);
   if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(merge)))
     button->setPopupMode(QToolButton::MenuButtonPopup);
-  tool(Disabled(AddCommand(QStringLiteral("审核"))), QStyle::SP_DialogApplyButton);
+  tool(AddCommand(QStringLiteral("审核"), &THBBBOPForm::AuditClick), QStyle::SP_DialogApplyButton);
   hiddenTool(QStringLiteral("运算"), &THBBBOPForm::CalcBtnClick, QStyle::SP_MediaPlay);
-  tool(Disabled(AddCommand(QStringLiteral("合并底稿"))), QStyle::SP_FileDialogInfoView);
+  tool(AddCommand(QStringLiteral("合并底稿"), &THBBBOPForm::DraftClick), QStyle::SP_FileDialogInfoView);
   tool(AddCommand(QStringLiteral("退出"), &THBBBOPForm::reject), QStyle::SP_DialogCloseButton);
   toolBar_->addSeparator();
   toolBar_->addWidget(new QLabel(QStringLiteral("显示比例："), toolBar_));
@@ -155,8 +149,8 @@ void THBBBOPForm::BuildMenus() {
   data->addAction(AddCommand(QStringLiteral("检查项目平衡(&J)"), &THBBBOPForm::CheckBalanceClick));
   data->addAction(AddCommand(QStringLiteral("合并(&H)"), &THBBBOPForm::MergeBtnClick));
   data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &THBBBOPForm::CalcBtnClick)));
-  data->addAction(Disabled(AddCommand(QStringLiteral("审核"))));
-  data->addAction(Disabled(AddCommand(QStringLiteral("合并底稿(&D)"))));
+  data->addAction(AddCommand(QStringLiteral("审核"), &THBBBOPForm::AuditClick));
+  data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &THBBBOPForm::DraftClick));
   QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
   choose->addAction(QStringLiteral("选择单位"));
   choose->addAction(QStringLiteral("选择日期"));

@@ -1,8 +1,10 @@
-// The operation window's commands on the whole report: the balance check, taking entries
+// The operation window's commands on the whole report: the audit, the balance check, the
+// consolidation worksheet, taking entries
 // from an Excel file, saving under another name and format, previewing and printing.
 
 #include <QFileInfo>
 
+#include "calc/audit/ui/run_audit.h"
 #include "env/messages.h"
 #include "operate/balance_check.h"
 #include "operate/report_import.h"
@@ -17,6 +19,8 @@
 #include "sheet/ui/page_setup_dialog.h"
 #include "sheet/ui/printer_setup.h"
 #include "sheet/worksheet.h"
+#include "worksheet/ui/tf_mgdraft.h"
+#include "worksheet/worksheet_period.h"
 
 namespace kq {
 namespace {
@@ -33,6 +37,22 @@ void THBBBOPForm::CheckBalanceClick() {
       BalanceItemValues::Read(db_, operation.definition().number, operation.kind(), operation.periodKey()));
   TChkBF_Frm report(lines, this);
   report.exec();
+}
+
+void THBBBOPForm::AuditClick() {
+  const ReportOperation& operation = *operation_;
+  const PeriodKey key = operation.periodKey();
+  RunAudit(this, operation.definition().number, operation.unit(), key.year, key.month, key.day);
+  AfterRun();
+}
+
+void THBBBOPForm::DraftClick() {
+  MergeBtnClick();
+  // The worksheet shows the stored figures, so a finished consolidation is saved first.
+  if (operation_->consolidated()) SaveBtnClick();
+  const ReportOperation& operation = *operation_;
+  ShowConsolidationWorksheet(this, operation.definition().number, operation.unit(),
+                             WorksheetDate(operation.kind(), operation.period()), db_);
 }
 
 void THBBBOPForm::ImportExcelClick() {
