@@ -36,7 +36,7 @@ std::optional<QString> KindText(CellKind kind) {
 
 }  // namespace
 
-CheckExplainer::CheckExplainer(const CheckData& data) : data_(data) {}
+CheckExplainer::CheckExplainer(const CheckData& data, ServiceSet set) : data_(data), set_(set) {}
 
 CheckExplainer::~CheckExplainer() = default;
 
@@ -56,13 +56,19 @@ QString CheckExplainer::Explain(const QString& side) {
   return CutFractions(result + side.mid(copied));
 }
 
+void CheckExplainer::UseOpenFrame(const QString& report, const QString& name, const QString& kindCode,
+                                  const TF1Book& book) {
+  frames_[report] = std::make_unique<Frame>(
+      Frame{report, name, kindCode.isEmpty() ? QStringLiteral("Y") : kindCode, &book, nullptr});
+}
+
 QString CheckExplainer::ExplainCall(const QString& name, const QStringList& arguments) {
   const Frame* frame = FrameOf(arguments.value(0).trimmed());
   if (!frame) return kUnknownItem;
   if (name == u"JH") return frame->name + u',' + DescribeCells(*frame, arguments.mid(1).join(u','));
   const QString unit = arguments.value(1).trimmed();
   const QString unitPart = unit.isEmpty() ? QStringLiteral("本单位") : kq::UnitName(unit);
-  const QString period = PeriodName(PeriodKindIndex(frame->kindCode), arguments.value(2).trimmed());
+  const QString period = PeriodName(PeriodKindIndex(frame->kindCode), arguments.value(2).trimmed(), set_);
   return frame->name + u',' + unitPart + u',' + period + u',' + DescribeCells(*frame, arguments.mid(3).join(u','));
 }
 
@@ -79,8 +85,9 @@ const CheckExplainer::Frame* CheckExplainer::FrameOf(const QString& report) {
   }
   if (row->rowCount > 0) book->worksheet(1).setMaxRow(row->rowCount);
   if (row->colCount > 0) book->worksheet(1).setMaxCol(row->colCount);
+  const TF1Book* shown = book.get();
   frame = std::make_unique<Frame>(Frame{row->number, row->name, row->kindCode.isEmpty() ? QStringLiteral("Y") : row->kindCode,
-                                        std::move(book)});
+                                        shown, std::move(book)});
   return frame.get();
 }
 
@@ -97,12 +104,12 @@ QString CheckExplainer::DescribePiece(const Frame& frame, const QString& piece) 
   const CellPiece cell = ParseCellPiece(piece);
   if (!cell.valid) return kUnknownCell;
   const ReportSide side = data_.mode() == AuditMode::Consolidated ? ReportSide::Consolidated : ReportSide::Base;
-  if (!cell.id.isEmpty()) return DescribeCellById(*frame.book, cell.id, frame.report, side);
+  if (!cell.id.isEmpty()) return DescribeCellById(*frame.book, cell.id, frame.report, side, set_);
   const Worksheet& sheet = frame.book->worksheet(1);
   if (cell.row > sheet.MaxRow() || cell.col > sheet.MaxCol()) return kUnknownCell;
   const std::optional<CellKind> kind = CellKindOf(CellAttributeAt(*frame.book, cell.row, cell.col));
   if (const std::optional<QString> text = KindText(kind.value_or(CellKind::Unset))) return *text;
-  return DescribeCell(*frame.book, cell.row, cell.col);
+  return DescribeCell(*frame.book, cell.row, cell.col, set_);
 }
 
 }  // namespace kq

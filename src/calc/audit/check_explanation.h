@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "calc/audit/check_data.h"
+#include "define/formula_services.h"
 
 namespace kq {
 
@@ -14,19 +15,24 @@ class TF1Book;
 
 class CheckExplainer {
  public:
-  explicit CheckExplainer(const CheckData& data);
+  explicit CheckExplainer(const CheckData& data, ServiceSet set = ServiceSet::Editor);
   ~CheckExplainer();
   CheckExplainer(const CheckExplainer&) = delete;
   CheckExplainer& operator=(const CheckExplainer&) = delete;
 
   QString Explain(const QString& side);
 
+  // A report being edited: described from its open book under `name` rather than from its
+  // stored frame. The book must outlive the explainer.
+  void UseOpenFrame(const QString& report, const QString& name, const QString& kindCode, const TF1Book& book);
+
  private:
   struct Frame {
     QString report;
     QString name;
     QString kindCode;
-    std::unique_ptr<TF1Book> book;
+    const TF1Book* book = nullptr;
+    std::unique_ptr<TF1Book> owned;  // a frame read from the database
   };
 
   // nullptr when the report has no row or its frame cannot be read.
@@ -36,6 +42,7 @@ class CheckExplainer {
   QString DescribePiece(const Frame& frame, const QString& piece) const;
 
   const CheckData& data_;
+  ServiceSet set_;
   std::map<QString, std::unique_ptr<Frame>> frames_;
 };
 
