@@ -1,24 +1,32 @@
 #include "vouchers/ui/grid_title_header.h"
 
 #include <QPainter>
+#include <QPolygon>
+#include <algorithm>
 
 #include "vouchers/ui/xlc_db_grid.h"
 
 namespace kq {
 
-GridTitleHeader::GridTitleHeader(TXLCDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {
+GridTitleHeader::GridTitleHeader(Qt::Orientation orientation, TXLCDBGrid* grid)
+    : QHeaderView(orientation, grid), grid_(grid) {
   setSectionsClickable(false);
   setHighlightSections(false);
 }
 
 QSize GridTitleHeader::sizeHint() const {
   QSize size = QHeaderView::sizeHint();
-  size.setHeight(grid_->titleRowHeight());
+  if (orientation() == Qt::Horizontal) {
+    size.setHeight(grid_->titleRowHeight());
+  } else {
+    size.setWidth(fontMetrics().height() + 4);
+  }
   return size;
 }
 
 void DrawCellFrame(QPainter& painter, const QRect& rect, int style, const QColor& fixedColor) {
   const QRect outer = rect.adjusted(0, 0, -1, -1);
+  painter.setBrush(Qt::NoBrush);
   const auto edges = [&](const QColor& topLeft, const QColor& bottomRight) {
     painter.setPen(topLeft);
     painter.drawLine(outer.topLeft(), outer.topRight());
@@ -45,31 +53,50 @@ void DrawCellFrame(QPainter& painter, const QRect& rect, int style, const QColor
 
 void GridTitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
-  const QColor fixedColor = palette().color(QPalette::Button);
   painter->save();
-  if (grid_->BKPicture().width() > 0) {
-    painter->fillRect(rect, QBrush(grid_->BKPicture()));
+  if (orientation() == Qt::Horizontal) {
+    paintTitle(*painter, rect, logicalIndex);
   } else {
-    painter->fillRect(rect, fixedColor);
+    paintIndicator(*painter, rect, logicalIndex);
+  }
+  DrawCellFrame(*painter, rect, static_cast<int>(grid_->borderStyle()), palette().color(QPalette::Button));
+  painter->restore();
+}
+
+void GridTitleHeader::paintTitle(QPainter& painter, const QRect& rect, int logicalIndex) const {
+  if (grid_->BKPicture().width() > 0) {
+    painter.fillRect(rect, QBrush(grid_->BKPicture()));
+  } else {
+    painter.fillRect(rect, palette().color(QPalette::Button));
   }
   const QString title = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
   const QVariant alignment = model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole)
                                      : QVariant();
   const Qt::Alignment horizontal =
       alignment.isValid() ? Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask : Qt::AlignHCenter;
-  painter->setPen(palette().color(QPalette::ButtonText));
+  painter.setPen(palette().color(QPalette::ButtonText));
   const QStringList lines = title.split(u'/');
   const int lineHeight = grid_->TitleLineHeight() > 0 ? grid_->TitleLineHeight() : fontMetrics().height() + 4;
   if (lines.size() == 1) {
-    painter->drawText(rect.adjusted(2, 0, -2, 0), horizontal | Qt::AlignVCenter, title);
-  } else {
-    for (int i = 0; i < lines.size(); ++i) {
-      const QRect lineRect(rect.left() + 2, rect.top() + i * lineHeight, rect.width() - 4, lineHeight);
-      painter->drawText(lineRect, horizontal | Qt::AlignVCenter, lines[i]);
-    }
+    painter.drawText(rect.adjusted(2, 0, -2, 0), horizontal | Qt::AlignVCenter, title);
+    return;
   }
-  DrawCellFrame(*painter, rect, static_cast<int>(grid_->borderStyle()), fixedColor);
-  painter->restore();
+  for (int i = 0; i < lines.size(); ++i) {
+    const QRect lineRect(rect.left() + 2, rect.top() + i * lineHeight, rect.width() - 4, lineHeight);
+    painter.drawText(lineRect, horizontal | Qt::AlignVCenter, lines[i]);
+  }
+}
+
+void GridTitleHeader::paintIndicator(QPainter& painter, const QRect& rect, int logicalIndex) const {
+  painter.fillRect(rect, palette().color(QPalette::Button));
+  if (grid_->currentIndex().row() != logicalIndex) return;
+  const QPoint centre = rect.center();
+  const int size = std::max(rect.height() / 4, 3);
+  const QPolygon arrow({QPoint(centre.x() - size / 2, centre.y() - size), QPoint(centre.x() - size / 2, centre.y() + size),
+                        QPoint(centre.x() + size / 2 + 1, centre.y())});
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette().color(QPalette::ButtonText));
+  painter.drawPolygon(arrow);
 }
 
 }  // namespace kq

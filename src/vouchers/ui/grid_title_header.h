@@ -1,6 +1,7 @@
 #pragma once
-// The title row of TXLCDBGrid: the background picture or the fixed colour, titles broken into
-// lines at "/", and the frame of the grid's border style.
+// The fixed cells of TXLCDBGrid. Horizontal, the title row: the background picture or the
+// fixed colour, titles broken into lines at "/", and the frame of the grid's border style.
+// Vertical, the indicator cells: the same frame, the current line marked.
 
 #include <QHeaderView>
 
@@ -10,10 +11,12 @@ class TXLCDBGrid;
 
 class GridTitleHeader : public QHeaderView {
  public:
-  explicit GridTitleHeader(TXLCDBGrid* grid);
+  GridTitleHeader(Qt::Orientation orientation, TXLCDBGrid* grid);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  void paintTitle(QPainter& painter, const QRect& rect, int logicalIndex) const;
+  void paintIndicator(QPainter& painter, const QRect& rect, int logicalIndex) const;
   QSize sizeHint() const override;
 
  private:

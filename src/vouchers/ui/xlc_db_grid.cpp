@@ -11,7 +11,8 @@
 namespace kq {
 
 TXLCDBGrid::TXLCDBGrid(QWidget* parent) : QTableView(parent) {
-  setHorizontalHeader(new GridTitleHeader(this));
+  setHorizontalHeader(new GridTitleHeader(Qt::Horizontal, this));
+  setVerticalHeader(new GridTitleHeader(Qt::Vertical, this));
   setItemDelegate(new GridDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -220,6 +221,11 @@ bool TXLCDBGrid::event(QEvent* event) {
 void TXLCDBGrid::keyPressEvent(QKeyEvent* event) {
   if (handleKey(event, nullptr)) return;
   QTableView::keyPressEvent(event);
+}
+
+void TXLCDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  verticalHeader()->viewport()->update();  // the indicator follows the current line
 }
 
 void TXLCDBGrid::mousePressEvent(QMouseEvent* event) {

@@ -77,6 +77,7 @@ class TXLCDBGrid : public QTableView {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   bool gridKey(QKeyEvent* event, QLineEdit* editor);
