@@ -184,11 +184,6 @@ TEST(LineRulesTest, ADirectionComesFromItsText) {
   EXPECT_EQ(std::get<LineEntry>(debit).amount, 12005000);
 }
 
-}  // namespace
-}  // namespace kq::test
-
-namespace kq::test {
-namespace {
 
 class VoucherTemplateTest : public VoucherDbTest {};
 

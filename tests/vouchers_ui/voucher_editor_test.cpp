@@ -1,8 +1,10 @@
 #include <QComboBox>
 #include <QDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "editor_fixture.h"
+#include "print/ui/print_preview_form.h"
 
 namespace kq::test {
 namespace {
@@ -191,11 +193,6 @@ TEST_F(EditorTest, DeletingALineAsksAndClosesTheGap) {
   EXPECT_EQ(editor->currentVoucher(), number);
 }
 
-}  // namespace
-}  // namespace kq::test
-
-namespace kq::test {
-namespace {
 
 TEST_F(EditorTest, LeavingTheDescriptionWritesItIntoEveryLine) {
   auto editor = OpenEditor();
@@ -244,6 +241,21 @@ TEST_F(EditorTest, AReadOnlyVoucherRefusesTyping) {
   EXPECT_EQ(messages_->calls().size(), 2u);
   editor->DeleteLine();
   EXPECT_EQ(messages_->calls().back().text, "本张凭证正被其他用户使用，不能删除其各条分录！");
+}
+
+
+TEST_F(EditorTest, ThePrintPreviewOpensOnTheLaidOutVoucher) {
+  TF_SETDXPZ editor(db());
+  editor.show();
+  int pages = -1;
+  QTimer::singleShot(0, [&pages] {
+    auto* preview = qobject_cast<TPrintPreviewForm*>(QApplication::activeModalWidget());
+    if (preview == nullptr) return;
+    pages = preview->pageCount();
+    preview->reject();
+  });
+  editor.PrintPreview();
+  EXPECT_GT(pages, 0);  // -1: no preview was shown
 }
 
 }  // namespace
