@@ -14,6 +14,7 @@
 #include "define/ui/tf_otherbb.h"
 #include "define/ui/tf_selbb.h"
 #include "env/messages.h"
+#include "fetch/ui/twizard.h"
 
 namespace kq {
 
@@ -82,7 +83,23 @@ QWidget* TF_FORMULA::CreateFetchGroup() {
   connect(ownCellsButton_, &QPushButton::clicked, this, &TF_FORMULA::PickOwnCells);
   connect(systemParameterButton_, &QPushButton::clicked, this, &TF_FORMULA::PickSystemParameter);
   connect(otherReportButton_, &QPushButton::clicked, this, &TF_FORMULA::PickOtherReport);
+  connect(businessDataButton_, &QPushButton::clicked, this, &TF_FORMULA::PickBusinessData);
   return group;
+}
+
+void TF_FORMULA::setFetchContext(const QString& category, const QString& periodKind, const QString& database) {
+  category_ = category.trimmed().toUpper();
+  periodKind_ = periodKind;
+  fetchDatabase_ = database;
+  businessDataButton_->setEnabled(FetchesBusinessData());
+}
+
+bool TF_FORMULA::FetchesBusinessData() const { return category_ == u"Q"_s || category_ == u"D"_s; }
+
+void TF_FORMULA::PickBusinessData() {
+  if (!FetchesBusinessData()) return;
+  const std::optional<QString> call = RunFetchWizard(QString(), periodKind_, category_ == u"D"_s, fetchDatabase_, this);
+  if (call) InsertAtCaret(*call);
 }
 
 QString TF_FORMULA::formula() const { return formulaEdit_->text().trimmed(); }

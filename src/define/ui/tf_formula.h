@@ -25,6 +25,12 @@ class TF_FORMULA : public QDialog {
   // it, for this unit and period, as the report itself.
   void setBaseReport(const QString& report) { baseReport_ = report.trimmed(); }
 
+  // The report category ("A" consolidated, "Q" fixed rows, "D" variable rows) and period kind
+  // letter: "业务数据" composes fetch calls for categories "Q" and "D" only. database is
+  // preselected in the wizard; fetchDatabase() gives the one chosen last.
+  void setFetchContext(const QString& category, const QString& periodKind, const QString& database = {});
+  QString fetchDatabase() const { return fetchDatabase_; }
+
   // The formula as accepted by "确定" (trimmed).
   QString formula() const;
 
@@ -45,10 +51,15 @@ class TF_FORMULA : public QDialog {
   void PickOwnCells();
   void PickSystemParameter();
   void PickOtherReport();
+  bool FetchesBusinessData() const;
+  void PickBusinessData();
   void OKBtnClick();
 
   const TF1Book& book_;
   QString baseReport_;
+  QString category_ = QStringLiteral("A");
+  QString periodKind_;
+  QString fetchDatabase_;
   QLineEdit* formulaEdit_ = nullptr;
   QList<QPushButton*> operatorButtons_;
   QPushButton* ownCellsButton_ = nullptr;
