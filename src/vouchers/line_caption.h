@@ -29,7 +29,6 @@ class LineCaptions {
   QString caption(const QString& report, const QString& item);
   // Loads the report's frame unless it is the one held; a failed load keeps the old frame.
   bool loadFrame(const QString& report);
-  const QString& frameReport() const { return frameReport_; }
   const TF1Book& frame() const { return *frame_; }
 
  private:

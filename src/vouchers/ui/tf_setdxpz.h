@@ -56,7 +56,6 @@ class TF_SETDXPZ : public QDialog {
 
   const QString& currentVoucher() const { return voucherNumber_; }
   bool isReadOnly() const { return readOnly_; }
-  const QDate& voucherDate() const { return voucherDate_; }
   TXLCDBGrid* grid() const { return grd_PZ; }
   VoucherLinesModel* lines() const { return model_.get(); }
   QLineEdit* descriptionField() const { return edt_ZY; }

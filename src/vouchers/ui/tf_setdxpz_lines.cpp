@@ -1,7 +1,6 @@
 // Line entry in TF_SETDXPZ: the navigator, the pickers, the keys of the line grid and the
 // description field.
 
-#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>

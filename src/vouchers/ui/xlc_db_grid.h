@@ -23,7 +23,6 @@ struct GridColumn {
   int width = 64;
   QStringList pickList;
   bool ellipsis = false;  // a button in the editor raises ellipsisClicked
-  bool readOnly = false;
 };
 
 class TXLCDBGrid : public QTableView {
