@@ -23,16 +23,6 @@ int Extent(const TF1Book& book, DeletedBand band) {
   return IsRows(band) ? face.MaxRow() : face.MaxCol();
 }
 
-// The face, the attribute records and the per-unit fetch formulas share one grid.
-std::vector<int> MovingSheets(const TF1Book& book) {
-  std::vector<int> sheets{kFaceSheet, kAttributeSheet};
-  for (int sheet = kFirstUnitSheet; sheet <= book.NumSheets(); ++sheet) {
-    const QString name = book.sheetName(sheet).toUpper();
-    if (name.startsWith(u"SHEET_"_s) && name != u"SHEET_BALANCE"_s) sheets.push_back(sheet);
-  }
-  return sheets;
-}
-
 void SetExtent(TF1Book& book, DeletedBand band, int extent) {
   for (const int sheet : {kFaceSheet, kAttributeSheet}) {
     if (IsRows(band))
@@ -43,7 +33,17 @@ void SetExtent(TF1Book& book, DeletedBand band, int extent) {
   book.setDefinedName(IsRows(band) ? u"报表行数"_s : u"报表列数"_s, QuoteLiteral(QString::number(extent)));
 }
 
-// Positions 10-41 of the records from row (column) `from` on name their cells again.
+}  // namespace
+
+std::vector<int> MovingSheets(const TF1Book& book) {
+  std::vector<int> sheets{kFaceSheet, kAttributeSheet};
+  for (int sheet = kFirstUnitSheet; sheet <= book.NumSheets(); ++sheet) {
+    const QString name = book.sheetName(sheet).toUpper();
+    if (name.startsWith(u"SHEET_"_s) && name != u"SHEET_BALANCE"_s) sheets.push_back(sheet);
+  }
+  return sheets;
+}
+
 void RewriteAddresses(TF1Book& book, DeletedBand band, int from) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   for (int row = IsRows(band) ? from : 1; row <= face.MaxRow(); ++row) {
@@ -55,8 +55,6 @@ void RewriteAddresses(TF1Book& book, DeletedBand band, int from) {
     }
   }
 }
-
-}  // namespace
 
 std::optional<QString> InsertRefusal(const TF1Book& book, DeletedBand band, int count) {
   if (IsRows(band) && Extent(book, band) + count > 999) return u"报表行数不能超过 999 行.   "_s;

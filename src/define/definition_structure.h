@@ -5,12 +5,19 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "define/formula_services.h"
 
 namespace kq {
 
 class TF1Book;
+
+// The face, the attribute records and the per-unit fetch formula sheets: they share one grid
+// and move together.
+std::vector<int> MovingSheets(const TF1Book& book);
+// Positions 10-41 of the records from row (column) `from` on name their cells again.
+void RewriteAddresses(TF1Book& book, DeletedBand band, int from);
 
 // Why `count` rows (columns) cannot be inserted: the frame would pass 999 rows (99 columns).
 std::optional<QString> InsertRefusal(const TF1Book& book, DeletedBand band, int count);

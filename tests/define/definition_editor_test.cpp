@@ -142,8 +142,8 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
 
   // Commands whose dialogs the editor does not have yet are shown, not usable.
   for (const char* caption :
-       {"设置单元格类型...", "设置单元格名称...", "公式说明...", "合并项目...", "抵消项目...", "少数股东项目...",
-        "抵消项目平衡公式", "审核公式...", "单元格...", "打印标题设置", "格式刷", "自动填充", "图表", "直线"}) {
+       {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式...", "格式刷", "自动填充", "图表",
+        "直线"}) {
     SCOPED_TRACE(caption);
     QAction* action = window->command(QString::fromUtf8(caption));
     ASSERT_NE(action, nullptr);

@@ -28,6 +28,7 @@ namespace kq {
 
 class F1BookView;
 class TF1Book;
+class TF_BORDER;
 struct BookView;
 struct CellFormat;
 enum class ClearMode;
@@ -62,6 +63,13 @@ class TF_MergeBBDY : public QDialog {
   // The commands.
   bool SaveClick();                      // true when the definition was stored
   void SetSelectionKind(CellKind kind);  // what the cell-kind dialog hands back
+  void CellTypeClick();
+  void CellNameClick();
+  void FormulaExplainClick();
+  void PrintTitleClick();
+  void InsertCellsClick();
+  void BorderClick();
+  TF_BORDER* borderPalette() const { return border_; }  // null until first shown
   void FormulaClick();
   void InsertRowsClick();
   void InsertColsClick();
@@ -124,6 +132,8 @@ class TF_MergeBBDY : public QDialog {
   QLabel* panels_[5] = {};
   QProgressBar* progress_ = nullptr;
   QTimer* clock_ = nullptr;
+  QAction* borderButton_ = nullptr;
+  TF_BORDER* border_ = nullptr;
   QHash<QString, QAction*> commands_;
   bool closing_ = false;
 };

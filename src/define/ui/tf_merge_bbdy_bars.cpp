@@ -1,5 +1,5 @@
 // The definition editor's menus, tool bars and status bar. Commands whose dialogs belong to
-// the cell and layout dialogs, the item dialogs or the fetch wizard are shown but disabled.
+// the item dialogs or the fetch wizard are shown but disabled.
 
 #include <QAction>
 #include <QComboBox>
@@ -84,7 +84,7 @@ void TF_MergeBBDY::BuildMenus() {
   file->addSeparator();
   file->addAction(AddCommand(u"页面设置..."_s, [this] { PageSetupClick(); }));
   file->addAction(AddCommand(u"打印机设置"_s, [this] { PrinterSetupClick(); }));
-  file->addAction(Disabled(AddCommand(u"打印标题设置"_s)));
+  file->addAction(AddCommand(u"打印标题设置"_s, [this] { PrintTitleClick(); }));
   file->addAction(AddCommand(u"打印[&P]..."_s, [this] { PreviewClick(); }));
   file->addSeparator();
   file->addAction(AddCommand(u"退出[E&xit]"_s, [this] { reject(); }));
@@ -123,7 +123,7 @@ void TF_MergeBBDY::BuildMenus() {
   view->addAction(AddCommand(u"锁定列"_s, [this] { LockColsClick(); }));
 
   QMenu* insert = menuBar_->addMenu(u"插入[&I]"_s);
-  insert->addAction(Disabled(AddCommand(u"单元格..."_s)));
+  insert->addAction(AddCommand(u"单元格..."_s, [this] { InsertCellsClick(); }));
   insert->addAction(AddCommand(u"行"_s, [this] { InsertRowsClick(); }));
   insert->addAction(AddCommand(u"列"_s, [this] { InsertColsClick(); }));
   insert->addSeparator();
@@ -147,10 +147,10 @@ void TF_MergeBBDY::BuildMenus() {
   columns->addAction(AddCommand(u"取消列隐藏"_s, [this] { HideColsClick(false); }));
 
   QMenu* define = menuBar_->addMenu(u"定义[&D]"_s);
-  define->addAction(Disabled(AddCommand(u"设置单元格类型..."_s)));
-  define->addAction(Disabled(AddCommand(u"设置单元格名称..."_s)));
+  define->addAction(AddCommand(u"设置单元格类型..."_s, [this] { CellTypeClick(); }));
+  define->addAction(AddCommand(u"设置单元格名称..."_s, [this] { CellNameClick(); }));
   define->addAction(AddCommand(u"计算公式..."_s, [this] { FormulaClick(); }));
-  define->addAction(Disabled(AddCommand(u"公式说明..."_s)));
+  define->addAction(AddCommand(u"公式说明..."_s, [this] { FormulaExplainClick(); }));
   define->addSeparator();
   for (const QString& items :
        {u"合并项目..."_s, u"抵消项目..."_s, u"少数股东项目..."_s, u"抵消项目平衡公式"_s, u"审核公式..."_s})
@@ -215,8 +215,11 @@ void TF_MergeBBDY::BuildFormatBar() {
   button(u"增加小数位数"_s, [](CellFormat& f) { f.numberFormat = WithDecimals(f.numberFormat, 1); });
   button(u"减少小数位数"_s, [](CellFormat& f) { f.numberFormat = WithDecimals(f.numberFormat, -1); });
   formatBar_->addSeparator();
-  // The border palette is a dialog of its own; colours go through the format dialog pages.
-  formatBar_->addAction(Disabled(new QAction(u"边框"_s, this)));
+  // The border palette opens below its button; colours go through the format dialog pages.
+  borderButton_ = new QAction(u"边框"_s, this);
+  borderButton_->setObjectName(u"borderButton"_s);
+  connect(borderButton_, &QAction::triggered, this, &TF_MergeBBDY::BorderClick);
+  formatBar_->addAction(borderButton_);
   formatBar_->addAction(AddCommand(u"填充颜色"_s, [this] { EditFormat(CellFormatDialog::Fill); }));
   formatBar_->addAction(AddCommand(u"字体颜色"_s, [this] { EditFormat(CellFormatDialog::Font); }));
 }

@@ -9,6 +9,7 @@
 #include "define/definition_structure.h"
 #include "define/formula_print_book.h"
 #include "define/formula_services.h"
+#include "define/ui/tf_edit_cells.h"
 #include "define/ui/tf_merge_bbdy.h"
 #include "env/messages.h"
 #include "print/ui/print_preview_form.h"
@@ -62,8 +63,11 @@ void TF_MergeBBDY::DeleteClick() {
   const bool wholeRows = range.left <= 1 && range.right >= face.MaxCol();
   const bool wholeColumns = range.top <= 1 && range.bottom >= face.MaxRow();
   if (wholeRows && wholeColumns) return ShowWarning(kCaption, u"非法操作,已被取消.   "_s);
-  // Shifting cells is the delete dialog's choice; this command takes whole rows or columns.
-  if (!wholeRows && !wholeColumns) return;
+  if (!wholeRows && !wholeColumns) {
+    TF_EDITDELETE dialog(book(), this);
+    if (dialog.exec() == QDialog::Accepted) AfterStructureChange();
+    return;
+  }
   const DeletedBand band = wholeRows ? DeletedBand::Rows : DeletedBand::Columns;
   const int first = wholeRows ? range.top : range.left;
   const int last = wholeRows ? range.bottom : range.right;

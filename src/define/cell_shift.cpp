@@ -1,0 +1,55 @@
+#include "define/cell_shift.h"
+
+#include <algorithm>
+
+#include "calc/cell_attribute.h"
+#include "define/definition_structure.h"
+#include "sheet/worksheet.h"
+
+namespace kq {
+
+namespace {
+
+constexpr int kFaceSheet = 1;
+
+// The part of `range` inside the report area.
+CellRange Clipped(const TF1Book& book, CellRange range) {
+  const Worksheet& face = book.worksheet(kFaceSheet);
+  range.bottom = std::min(range.bottom, face.MaxRow());
+  range.right = std::min(range.right, face.MaxCol());
+  return range;
+}
+
+bool Horizontal(ShiftDirection direction) {
+  return direction == ShiftDirection::Right || direction == ShiftDirection::Left;
+}
+
+// Shifting along a row moves the records from the range's first column on; along a column,
+// from its first row on.
+void RewriteMoved(TF1Book& book, const CellRange& range, ShiftDirection direction) {
+  if (Horizontal(direction))
+    RewriteAddresses(book, DeletedBand::Columns, range.left);
+  else
+    RewriteAddresses(book, DeletedBand::Rows, range.top);
+}
+
+}  // namespace
+
+void InsertShiftedCells(TF1Book& book, const CellRange& requested, ShiftDirection direction) {
+  const CellRange range = Clipped(book, requested);
+  if (range.bottom < range.top || range.right < range.left) return;
+  for (const int sheet : MovingSheets(book)) book.insertCells(sheet, range, direction);
+  for (int row = range.top; row <= range.bottom; ++row)
+    for (int column = range.left; column <= range.right; ++column)
+      book.setText(kAttributeSheet, row, column, NewCellAttribute(book, CellAddress(row, column)));
+  RewriteMoved(book, range, direction);
+}
+
+void DeleteShiftedCells(TF1Book& book, const CellRange& requested, ShiftDirection direction) {
+  const CellRange range = Clipped(book, requested);
+  if (range.bottom < range.top || range.right < range.left) return;
+  for (const int sheet : MovingSheets(book)) book.deleteCells(sheet, range, direction);
+  RewriteMoved(book, range, direction);
+}
+
+}  // namespace kq
