@@ -67,7 +67,7 @@ QString RelationName(const QString& relation) {
 TypedCheck ReadTypedCheck(const TF1Book& book, const QString& name, const QString& text, CheckEntryMode mode) {
   const auto refuse = [](const char* message) { return TypedCheck{std::nullopt, QString::fromUtf8(message)}; };
   const QString trimmedName = name.trimmed();
-  if (name.isEmpty()) return refuse("审核公式名称不能为空!   ");
+  if (trimmedName.isEmpty()) return refuse("审核公式名称不能为空!   ");
   const std::vector<CheckFormula> stored = ReadCheckFormulas(book);
   const bool isNew = mode == CheckEntryMode::New;
   if (isNew && std::ranges::any_of(stored, [&](const CheckFormula& f) { return f.name.trimmed() == trimmedName; })) {

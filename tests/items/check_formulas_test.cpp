@@ -32,6 +32,7 @@ TEST(TypedCheckTest, RefusesInTheListOrderAndSplitsAtTheRelation) {
     CheckFormula stored;
   } cases[] = {
       {"", "A1=B1", CheckEntryMode::New, "审核公式名称不能为空!   ", {}},
+      {"  ", "A1=B1", CheckEntryMode::Edit, "审核公式名称不能为空!   ", {}},
       {" 甲 ", "C1=D1", CheckEntryMode::New, "该审核公式名称已经存在!   ", {}},
       {" 甲 ", "C1=D1", CheckEntryMode::Edit, "", {"甲", "C1", "=", "D1"}},
       {"乙", "  ", CheckEntryMode::New, "审核公式不能为空!   ", {}},
