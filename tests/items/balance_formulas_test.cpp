@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formula_fixture.h"
+#include "item_fixture.h"
 #include "demo/demo_frames.h"
 #include "items/balance_formulas.h"
 #include "sheet/f1book.h"
@@ -80,6 +81,33 @@ TEST_F(BalanceWordsTest, TermsBecomeEliminationItemsAndTheRestIsKept) {
   EXPECT_TRUE(formula.startsWith("平衡公式左子式: 抵消项目( ")) << formula.toStdString();
   EXPECT_TRUE(formula.endsWith(" )\r\n\r\n 等于\r\n\r\n平衡公式右子式: 1")) << formula.toStdString();
 }
+
+}  // namespace
+}  // namespace kq
+
+namespace kq {
+namespace {
+
+class FrameStoreTest : public ReportDbTest {};
+
+TEST_P(FrameStoreTest, TheEditedBookIsStoredWithTheReportOfItsSide) {
+  test::AddItemReports(db());
+  TF1Book book;
+  AppendBalanceFormula(book, "BLN(2)", "BLN(3)");
+  ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, book), QString());
+  AppendBalanceFormula(book, "BLN(4)", "BLN(5)");
+  ASSERT_EQ(StoreFrameBlob(db(), "0001", ReportSide::Base, book), QString());
+
+  TF1Book consolidated;
+  TF1Book base;
+  ASSERT_EQ(LoadStoredFrame(db(), consolidated, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
+  ASSERT_EQ(LoadStoredFrame(db(), base, "0001", ReportSide::Base), FrameLoad::Loaded);
+  EXPECT_EQ(ReadBalanceFormulas(consolidated).size(), 1u);
+  EXPECT_EQ(ReadBalanceFormulas(base).size(), 2u);
+  EXPECT_EQ(LoadStoredFrame(db(), consolidated, "H002", ReportSide::Consolidated), FrameLoad::Damaged);
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(FrameStoreTest);
 
 }  // namespace
 }  // namespace kq
