@@ -18,6 +18,7 @@
 #include "define/print_titles.h"
 #include "define/ui/tf_cellname.h"
 #include "define/ui/tf_celltype.h"
+#include "define/ui/tf_czfs.h"
 #include "define/ui/tf_edit_cells.h"
 #include "define/ui/tf_formulaexp.h"
 #include "define/ui/tf_settitle.h"
@@ -258,6 +259,29 @@ TEST_F(EditorDialogsTest, FormulaExplanationShowsFormulaAndWords) {
   TF_FORMULAEXP input(context, 10, 2, u"B10"_s);
   EXPECT_TRUE(input.formulaBox()->toPlainText().isEmpty());
   EXPECT_TRUE(input.explanationBox()->toPlainText().isEmpty());
+}
+
+TEST_F(EditorDialogsTest, OperationModeAnswersByChoiceAndButton) {
+  struct Case {
+    std::optional<TF_CZFS::Mode> chosen;
+    bool ok;
+    TF_CZFS::Mode expected;
+  };
+  const Case cases[] = {
+      {TF_CZFS::ChangeExisting, true, TF_CZFS::ChangeExisting},
+      {TF_CZFS::SetMissing, true, TF_CZFS::SetMissing},
+      {std::nullopt, true, TF_CZFS::Cancelled},
+      {TF_CZFS::SetMissing, false, TF_CZFS::Cancelled},
+  };
+  for (const Case& c : cases) {
+    TF_CZFS dialog(u"B2:C4"_s, 2, 4);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), u"操作方式"_s);
+    if (c.chosen) Choose(dialog.option(*c.chosen));
+    Click(c.ok ? dialog.okButton() : dialog.cancelButton());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.mode(), c.expected);
+  }
 }
 
 }  // namespace
