@@ -31,7 +31,8 @@ void WriteCellName(TF1Book& book, int row, int column, const QString& name) {
   QString record = CellAttributeAt(book, row, column);
   if (record.trimmed().isEmpty()) record = NewCellAttribute(book, CellAddress(row, column));
   record = record.leftJustified(kAttributeLength, u' ');
-  record.replace(kNameStart, kCellNameLength, name.trimmed().left(kCellNameLength).leftJustified(kCellNameLength, u' '));
+  record.replace(kNameStart, kCellNameLength,
+                 name.trimmed().left(kCellNameLength).leftJustified(kCellNameLength, u' '));
   book.setText(kAttributeSheet, row, column, record);
 }
 

@@ -20,8 +20,8 @@ int CountOr(const TF1Book& book, const QString& name, int fallback) {
   if (!book.hasDefinedName(name)) return fallback;
   const CellValue value = book.definedNameValue(name);
   bool ok = false;
-  const int count = value.type() == ValueType::Number ? static_cast<int>(value.asNumber())
-                                                       : value.asText().trimmed().toInt(&ok);
+  const int count =
+      value.type() == ValueType::Number ? static_cast<int>(value.asNumber()) : value.asText().trimmed().toInt(&ok);
   if (value.type() == ValueType::Number) ok = true;
   return ok && count > 0 ? count : fallback;
 }

@@ -61,8 +61,7 @@ class EditorDialogCommandsTest : public ::testing::Test {
     demo::DemoSummary summary;
     ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).isEmpty());
     window_ = std::make_unique<TF_MergeBBDY>(database_->db());
-    const std::optional<DefinitionParams> params =
-        ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
+    const std::optional<DefinitionParams> params = ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
     ASSERT_TRUE(params);
     ASSERT_TRUE(window_->OpenDefinition(*params));
     window_->show();

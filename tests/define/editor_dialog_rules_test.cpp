@@ -63,9 +63,9 @@ TEST(CellKindChoiceTest, UnfinishedChoicesAskTheirQuestion) {
 
 TEST(CellKindChoiceTest, LabelTextsFollowTheTimeKind) {
   const KindChoice period{KindGroup::Label, KindDetail::PeriodLabel};
-  const std::pair<QString, QString> cases[] = {{u"N"_s, u"YYYY 年"_s},           {u"J"_s, u"YYYY 年 JJ 季"_s},
-                                               {u"Y"_s, u"YYYY 年 MM 月"_s},     {u"X"_s, u"YYYY 年 XX 旬"_s},
-                                               {u"Z"_s, u"YYYY 年 ZZ 周"_s},     {u"R"_s, u"YYYY 年 MM 月 DD 日"_s}};
+  const std::pair<QString, QString> cases[] = {{u"N"_s, u"YYYY 年"_s},       {u"J"_s, u"YYYY 年 JJ 季"_s},
+                                               {u"Y"_s, u"YYYY 年 MM 月"_s}, {u"X"_s, u"YYYY 年 XX 旬"_s},
+                                               {u"Z"_s, u"YYYY 年 ZZ 周"_s}, {u"R"_s, u"YYYY 年 MM 月 DD 日"_s}};
   for (const auto& [kind, text] : cases) EXPECT_EQ(LabelTextOfChoice(period, kind), text);
   EXPECT_EQ(LabelTextOfChoice({KindGroup::Label, KindDetail::UnitLabel}, u"Y"_s), u"编制单位:DW"_s);
   EXPECT_EQ(LabelTextOfChoice({KindGroup::Label, KindDetail::PlainLabel}, u"Y"_s), u""_s);
@@ -122,8 +122,8 @@ TEST_F(FrameTest, PageBreakListsAreCheckedAgainstTheReportSize) {
     std::optional<QString> refusal;
   };
   const Case cases[] = {
-      {u"5,8"_s, u"2"_s, std::nullopt}, {u"10"_s, u""_s, std::nullopt},  {u"0"_s, u"2"_s, rowMessage},
-      {u"11"_s, u"2"_s, rowMessage},    {u"abc"_s, u"2"_s, rowMessage},  {u"3,,4"_s, u"2"_s, rowMessage},
+      {u"5,8"_s, u"2"_s, std::nullopt}, {u"10"_s, u""_s, std::nullopt},    {u"0"_s, u"2"_s, rowMessage},
+      {u"11"_s, u"2"_s, rowMessage},    {u"abc"_s, u"2"_s, rowMessage},    {u"3,,4"_s, u"2"_s, rowMessage},
       {u"3"_s, u"5"_s, columnMessage},  {u"3"_s, u"1.5"_s, columnMessage},
   };
   for (const Case& c : cases) {

@@ -129,12 +129,13 @@ TEST_F(EditorDialogsTest, CellNameSavesMovesAndRefusesDuplicates) {
 
   // A duplicate (spaces ignored) is refused; OK stays on the cell without saving.
   dialog.nameEdit()->setText(u" 存货 "_s);
-  messages_->queueAnswer(true);   // save to the report
-  messages_->queueAnswer(true);   // set it again
+  messages_->queueAnswer(true);  // save to the report
+  messages_->queueAnswer(true);  // set it again
   Click(dialog.downButton());
   EXPECT_EQ(dialog.row(), 2);
   EXPECT_EQ(CellNameAt(book_, 2, 2), u""_s);
-  EXPECT_EQ(Texts(), (std::vector<QString>{u"是否将名称设置保存到报表？   "_s, u"重复的单元格名称, 是否重新设置？   "_s}));
+  EXPECT_EQ(Texts(),
+            (std::vector<QString>{u"是否将名称设置保存到报表？   "_s, u"重复的单元格名称, 是否重新设置？   "_s}));
 
   // A new name is saved before the move, shown in the status panel, and the next cell loads.
   dialog.askBox()->setChecked(false);

@@ -61,10 +61,13 @@ TF_CELLTYPE::TF_CELLTYPE(std::optional<CellKind> current, const QString& text, Q
 
   auto* dataPage = new QWidget;
   auto* dataLayout = new QVBoxLayout(dataPage);
-  labelBox_ = OptionBox(
-      details_, {{u" 普通表样"_s, int(KindDetail::PlainLabel)}, {u" 编制单位"_s, int(KindDetail::UnitLabel)}, {u" 报表时期 "_s, int(KindDetail::PeriodLabel)}});
-  formulaBox_ = OptionBox(details_, {{u" 文字公式"_s, int(KindDetail::TextFormula)}, {u" 数字公式"_s, int(KindDetail::NumberFormula)}});
-  inputBox_ = OptionBox(details_, {{u" 文字输入"_s, int(KindDetail::TextInput)}, {u" 数字输入"_s, int(KindDetail::NumberInput)}});
+  labelBox_ = OptionBox(details_, {{u" 普通表样"_s, int(KindDetail::PlainLabel)},
+                                   {u" 编制单位"_s, int(KindDetail::UnitLabel)},
+                                   {u" 报表时期 "_s, int(KindDetail::PeriodLabel)}});
+  formulaBox_ = OptionBox(
+      details_, {{u" 文字公式"_s, int(KindDetail::TextFormula)}, {u" 数字公式"_s, int(KindDetail::NumberFormula)}});
+  inputBox_ = OptionBox(details_,
+                        {{u" 文字输入"_s, int(KindDetail::TextInput)}, {u" 数字输入"_s, int(KindDetail::NumberInput)}});
   for (QGroupBox* box : {labelBox_, formulaBox_, inputBox_}) dataLayout->addWidget(box);
 
   // Both pairs share one group: the mode is calculation or fetch whichever pair is shown.
@@ -95,9 +98,8 @@ TF_CELLTYPE::TF_CELLTYPE(std::optional<CellKind> current, const QString& text, Q
 
   connect(groups_, &QButtonGroup::idClicked, this, [this](int id) { ChooseGroup(static_cast<KindGroup>(id)); });
   connect(details_, &QButtonGroup::idClicked, this, [this](int id) { ChooseDetail(static_cast<KindDetail>(id)); });
-  connect(modes_, &QButtonGroup::idClicked, this, [this](int id) {
-    ChooseMode(id % 2 == 1 ? FormulaMode::Calculation : FormulaMode::Fetch);
-  });
+  connect(modes_, &QButtonGroup::idClicked, this,
+          [this](int id) { ChooseMode(id % 2 == 1 ? FormulaMode::Calculation : FormulaMode::Fetch); });
   ShowChoice();
 }
 
@@ -128,14 +130,16 @@ void TF_CELLTYPE::ShowChoice() {
   Select(groups_, group == KindGroup::None ? -1 : int(group));
   Select(details_, choice_.detail == KindDetail::None ? -1 : int(choice_.detail));
   const bool textFormula = choice_.detail == KindDetail::TextFormula;
-  const int mode = choice_.mode == FormulaMode::None ? -1
-                   : (textFormula ? 0 : 2) + (choice_.mode == FormulaMode::Calculation ? 1 : 2);
+  const int mode = choice_.mode == FormulaMode::None
+                       ? -1
+                       : (textFormula ? 0 : 2) + (choice_.mode == FormulaMode::Calculation ? 1 : 2);
   Select(modes_, mode);
 
   labelBox_->setVisible(group == KindGroup::Label);
   formulaBox_->setVisible(group == KindGroup::Formula);
   inputBox_->setVisible(group == KindGroup::Input);
-  pages_->setTabVisible(kDataPage, group == KindGroup::Label || group == KindGroup::Formula || group == KindGroup::Input);
+  pages_->setTabVisible(kDataPage,
+                        group == KindGroup::Label || group == KindGroup::Formula || group == KindGroup::Input);
   const bool formulaDetail = group == KindGroup::Formula && choice_.detail != KindDetail::None;
   pages_->setTabVisible(kFormulaPage, formulaDetail);
   textModeBox_->setVisible(formulaDetail && textFormula);

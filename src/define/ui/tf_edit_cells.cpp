@@ -71,9 +71,7 @@ CellEditDialog::CellEditDialog(TF1Book& book, const QString& caption, const QStr
   layout->addLayout(buttons);
 }
 
-QRadioButton* CellEditDialog::option(int index) const {
-  return qobject_cast<QRadioButton*>(choices_->button(index));
-}
+QRadioButton* CellEditDialog::option(int index) const { return qobject_cast<QRadioButton*>(choices_->button(index)); }
 
 void CellEditDialog::OkClick() {
   if (choices_->checkedId() < 0) return;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "define/ui/tf_border.h"
 #include "define/ui/tf_cellname.h"
@@ -14,6 +15,7 @@
 #include "define/ui/tf_settitle.h"
 #include "sheet/f1book.h"
 #include "sheet/ui/f1book_view.h"
+#include "sheet/worksheet.h"
 
 namespace kq {
 
@@ -28,10 +30,12 @@ void TF_MergeBBDY::CellTypeClick() {
   if (!dialog.result()) return;
   SetSelectionKind(*dialog.result());
   if (*dialog.result() == CellKind::Label && !dialog.labelText().isEmpty()) {
+    const Worksheet& face = book().worksheet(1);
     for (int i = 0; i < book().SelectionCount(); ++i) {
       const CellRange range = book().selection(i);
-      for (int r = range.top; r <= range.bottom; ++r)
-        for (int c = range.left; c <= range.right; ++c) book().setText(1, r, c, dialog.labelText());
+      for (int r = range.top; r <= std::min(range.bottom, face.MaxRow()); ++r)
+        for (int c = range.left; c <= std::min(range.right, face.MaxCol()); ++c)
+          book().setText(1, r, c, dialog.labelText());
     }
   }
   view_->refresh();
@@ -45,8 +49,8 @@ void TF_MergeBBDY::CellNameClick() {
 }
 
 void TF_MergeBBDY::FormulaExplainClick() {
-  const QString selection = book().SelectionCount() > 0 ? RangeAddress(book().selection(0))
-                                                        : CellAddress(book().Row(), book().Col());
+  const QString selection =
+      book().SelectionCount() > 0 ? RangeAddress(book().selection(0)) : CellAddress(book().Row(), book().Col());
   const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
   TF_FORMULAEXP dialog(context, book().Row(), book().Col(), selection, this);
   dialog.exec();

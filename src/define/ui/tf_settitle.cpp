@@ -108,8 +108,8 @@ void TF_SETTITLE::OkClick() {
     SetPageBreaks(book_, {}, {});
     return accept();
   }
-  if (const auto refusal = PageBreakRefusal(rowBreaks_->text(), columnBreaks_->text(), ReportRowCount(book_),
-                                            ReportColumnCount(book_)))
+  if (const auto refusal =
+          PageBreakRefusal(rowBreaks_->text(), columnBreaks_->text(), ReportRowCount(book_), ReportColumnCount(book_)))
     return ShowInfo(kCaption, *refusal);
   SetPageBreaks(book_, rowBreaks_->text(), columnBreaks_->text());
   accept();
