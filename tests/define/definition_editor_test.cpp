@@ -140,7 +140,7 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   window->F1Book1()->moveTo(kCashRow, kValueColumn);
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 数字输入");
 
-  // Commands whose dialogs the editor does not have yet are shown, not usable.
+  // Commands whose dialogs are not installed here, or that the model lacks, are shown, not usable.
   for (const char* caption : {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式...",
                               "格式刷", "自动填充", "图表", "直线"}) {
     SCOPED_TRACE(caption);

@@ -12,6 +12,7 @@
 
 #include "calc/cell_attribute.h"
 #include "define/definition_params.h"
+#include "define/ui/item_dialogs.h"
 #include "sheet/ui/book_view_events.h"
 
 class QAction;
@@ -88,6 +89,10 @@ class TF_MergeBBDY : public QDialog {
   void ExportFormulasClick();
   void PrintFormulasClick();
   void ImportFormatClick();
+  void ConsolidationItemsClick();  // "合并项目..."
+  void EliminationItemsClick();    // "抵消项目..."
+  // "少数股东项目...", "抵消项目平衡公式", "审核公式...": dialogs on the editor's frame book.
+  void FrameDialogClick(ItemDialogs::FrameDialog ItemDialogs::*dialog);
   void ScaleEntered();
 
  protected:

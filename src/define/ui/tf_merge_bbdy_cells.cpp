@@ -99,6 +99,7 @@ void TF_MergeBBDY::EditSingleFormula(int row, int column) {
   }
   const QString old = book().formula(1, row, column);
   TF_FORMULA dialog(book(), CellAddress(row, column), old, this);
+  dialog.setBaseReport(params_.baseReport);
   if (dialog.exec() != QDialog::Accepted) return;
   if (WriteCellFormula(book(), row, column, dialog.formula()) == FormulaWrite::TypeMismatch) {
     ShowInfo(kCaption, old.isEmpty() ? u"公式设置失败.   \n\r\n\r可能的原因: 类型不匹配.   "_s

@@ -1,0 +1,33 @@
+#pragma once
+// The dialogs of the consolidation items, balance and check formulas that the definition
+// editor opens. They live in a library built on this one, so the module installs them at
+// start-up; until then their commands are disabled.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kq {
+
+class TF1Book;
+
+struct ItemDialogs {
+  // Items are stored in the database at once; the frame and its view only show the cells.
+  using ItemDialog = std::function<void(QSqlDatabase db, const QString& report, const TF1Book& frame,
+                                        const QWidget* frameView, QWidget* parent)>;
+  // These change the editor's frame book.
+  using FrameDialog = std::function<void(QSqlDatabase db, const QString& report, TF1Book& frame, QWidget* parent)>;
+
+  ItemDialog consolidationItems;  // "合并项目..."
+  ItemDialog eliminationItems;    // "抵消项目..."
+  FrameDialog minorityItems;      // "少数股东项目..."
+  FrameDialog balanceFormulas;    // "抵消项目平衡公式"
+  FrameDialog checkFormulas;      // "审核公式..."
+};
+
+void InstallItemDialogs(ItemDialogs dialogs);
+const ItemDialogs& InstalledItemDialogs();
+
+}  // namespace kq
