@@ -14,6 +14,7 @@
 #include "entry/module.h"
 #include "env/messages.h"
 #include "operate/ui/operate_report.h"
+#include "vouchers/ui/pzcx_form.h"
 #include "vouchers/ui/set_vouchers.h"
 
 namespace kq::entry {
@@ -93,7 +94,13 @@ void HBBB_DXPZ(const char* /*unused*/, const char* /*unused*/) {
 }
 
 void HBBB_CXPZ(const char* /*unused*/, const char* /*unused*/) {
-  kq::entry::RunExport([] { kq::entry::ShowWindowUnavailable(QStringLiteral("抵消凭证分录查询")); });
+  kq::entry::RunExport([] {
+    if (!kq::entry::HasWidgetApplication()) {
+      kq::entry::ShowWindowUnavailable(QStringLiteral("抵消凭证分录查询"));
+      return;
+    }
+    kq::ShowVoucherQuery();
+  });
 }
 
 }  // extern "C"
