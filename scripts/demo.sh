@@ -35,6 +35,12 @@ else
   echo "demo: this build has no consolidate command; the database holds the group described above"
 fi
 
+if offers audit; then
+  echo "demo: audit of the saved report (check formulas on sheet 3):"
+  "$kqtybb" --ini "$ini" audit --report "$report" --unit "$unit" --period "$period" | tail -n 4 ||
+    echo "demo: a check formula failed (see the lines above)"
+fi
+
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "demo: no display (DISPLAY and WAYLAND_DISPLAY unset): the operation window is not opened"
 elif offers operate && [[ -e "$build/bin/libKqHbbb.so" ]]; then
