@@ -172,7 +172,8 @@ QString PickedTerm(const TF1Book& frame, const QString& prefix, const CellRange&
 QString WithOperator(const QString& side, QChar sign) {
   if (sign == u'(') return side + QStringLiteral(" (");
   if (side.trimmed().isEmpty()) return side;
-  return side + u' ' + sign;
+  // The next picked term follows after a blank: "B5 - C7".
+  return sign == u')' ? side + QStringLiteral(" )") : side + u' ' + sign + u' ';
 }
 
 QString WithCoefficient(const QString& side, const QString& coefficient) {

@@ -73,7 +73,7 @@ TEST(CheckSideEditing, OperatorsAndCoefficients) {
     QString result;
   };
   const Case cases[] = {
-      {"JH(0001,B5)", u'-', {}, "JH(0001,B5) -"},
+      {"JH(0001,B5)", u'-', {}, "JH(0001,B5) - "},
       {"  ", u'+', {}, "  "},
       {"", u'(', {}, " ("},
       {"JH(0001,B5)", u')', {}, "JH(0001,B5) )"},

@@ -62,7 +62,7 @@ TEST_F(CheckListDialogTest, ListsTheFormulasAndExplainsTheSelectedOne) {
   EXPECT_EQ(dialog_->ListBox1()->item(3)->text(),
             "[ 少数股东权益不为负 ]JH(H001," + At(demo::bs::kMinorityInterest) + ")>=0");
   EXPECT_FALSE(dialog_->deleteAction()->isEnabled());
-  EXPECT_FALSE(dialog_->setAction()->isEnabled());
+  EXPECT_TRUE(dialog_->setAction()->isEnabled());
   EXPECT_TRUE(dialog_->setAction()->isVisible());
 
   Select({3});

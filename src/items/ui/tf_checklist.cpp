@@ -17,6 +17,7 @@
 #include "items/check_formulas.h"
 #include "items/item_messages.h"
 #include "items/ui/formula_dialog_support.h"
+#include "items/ui/tf_setcheck.h"
 #include "sheet/f1book.h"
 
 namespace kq {
@@ -59,9 +60,7 @@ void TF_CHECKLIST::BuildControls() {
     action->setToolTip(hint);
     return action;
   };
-  // The composition dialog is not part of this window; its button stays in place, disabled.
-  set_ = command(QStringLiteral("设置"), QStringLiteral("单元稽核关系"), [] {});
-  set_->setEnabled(false);
+  set_ = command(QStringLiteral("设置"), QStringLiteral("单元稽核关系"), [this] { SetClick(); });
   command(QStringLiteral("录入"), QStringLiteral("手工录入审核公式"), [this] { EntryClick(); });
   command(QStringLiteral("保存"), QStringLiteral("保存录入或修改后的审核公式"), [this] { SaveClick(); });
   delete_ = command(QStringLiteral("删除"), QStringLiteral("删除表达式，按Ctrl键可删多个"), [this] { DeleteClick(); });
@@ -155,6 +154,17 @@ void TF_CHECKLIST::ListBox1Click() {
 void TF_CHECKLIST::StoreCheckFormulas() {
   const QString error = StoreFrameBlob(db_, own_.number, own_.side, frame_);
   if (!error.isEmpty()) ShowInfo(kItemCaption, error);
+}
+
+void TF_CHECKLIST::SetClick() {
+  {
+    TF_SETCHECK composer(db_, context_, own_, frame_, this);
+    ScaleFormToScreen(composer);
+    composer.exec();
+  }
+  FillList();
+  explanation_->clear();
+  editing_ = false;
 }
 
 void TF_CHECKLIST::SaveClick() {

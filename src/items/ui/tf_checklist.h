@@ -43,6 +43,7 @@ class TF_CHECKLIST : public QDialog {
   bool isEditing() const { return editing_; }
 
   void ListBox1Click();  // the selection changed
+  void SetClick();       // "设置": the composition dialog, the list refilled after it
   void SaveClick();      // "保存", Enter in the formula field
   void EntryClick();     // "录入"
   void DeleteClick();    // "删除"
