@@ -99,6 +99,25 @@ TEST_P(FetchWizardTest, AnotherSourceThanTheChangedOnesStartsEmpty) {
   EXPECT_EQ(account, "");
 }
 
+TEST_P(FetchWizardTest, AnotherDatabaseDropsTheChangedCallsArguments) {
+  Insert("TQSDB", "FDB_CODE,FDB_DESC,FDB_RDB,FDB_PTYPE,FDICT_CODE,FDB_PATH", {"ZW2", "账务二", "P", "2", "ZW", "''"});
+  QString account = u"unset"_s;
+  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+    ASSERT_EQ(dialog.databaseBox()->currentText(), "[ZW]账务");
+    dialog.databaseBox()->setCurrentIndex(dialog.databaseBox()->findText(u"[ZW2]账务二"_s));
+    account = Editor(dialog, u"KMDM"_s).text();
+    Editor(dialog, u"KMDM"_s).setText(u"2202"_s);
+    Editor(dialog, u"STAMONTH"_s).setText(u"季开始月"_s);
+    Editor(dialog, u"ENDMONTH"_s).setText(u"季结束月"_s);
+    dialog.completeButton()->click();
+  });
+  QString database;
+  EXPECT_EQ(RunFetchWizard(u"N(\"ZW.YE(1001,BN,1,3)\")"_s, u"J"_s, false, database).value_or(u"none"_s),
+            "N(\"ZW2.YE(2202,BN,JSY,JEY)\")");
+  EXPECT_EQ(account, "");
+  EXPECT_EQ(database, "ZW2");
+}
+
 TEST_P(FetchWizardTest, CompleteRefusesEmptyEditors) {
   std::vector<QString> shown;
   test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {

@@ -44,11 +44,10 @@ QIcon NodeIcon(const QStyle& style, int image) {
 
 }  // namespace
 
-TFmSelectDB::TFmSelectDB(QStringList& formulas, TQSHParser_MSSQL& engine, int flag, int mode, const QString& database,
+TFmSelectDB::TFmSelectDB(QStringList& formulas, TQSHParser_MSSQL& engine, int mode, const QString& database,
                          const QString& scope, QWidget* parent)
     : QDialog(parent),
       mode_(mode),
-      flag_(flag),
       scope_(scope),
       currentDatabase_(database),
       formulas_(formulas),
@@ -171,6 +170,8 @@ void TFmSelectDB::showEvent(QShowEvent* event) {
 }
 
 void TFmSelectDB::ShowSourceTree() {
+  // Databases of one dictionary share its tree: the selection stays when the database changes.
+  const QString selectedLabel = sourceTree_->currentItem() ? sourceTree_->currentItem()->text(0) : QString();
   sourceTree_->clear();
   const TKindNode* tree = engine_.GetKindTree(currentDatabase_);
   if (!tree || tree->children.empty()) {
@@ -196,7 +197,15 @@ void TFmSelectDB::ShowSourceTree() {
     sourceTree_->setCurrentItem(nullptr);
     return;
   }
-  if (chosenSource_.isEmpty() && nodes.size() > 1) sourceTree_->setCurrentItem(nodes[1]);
+  if (chosenSource_.isEmpty() && nodes.size() > 1) {
+    sourceTree_->setCurrentItem(nodes[1]);
+    return;
+  }
+  for (QTreeWidgetItem* node : nodes) {
+    if (node->text(0) != selectedLabel) continue;
+    sourceTree_->setCurrentItem(node);
+    return;
+  }
 }
 
 void TFmSelectDB::FillTree(const TKindNode& root) {

@@ -25,7 +25,7 @@ class TFmSelectDB : public QDialog {
 
  public:
   // formulas is the wizard's own list: the formula being modified first (empty for a new one).
-  TFmSelectDB(QStringList& formulas, TQSHParser_MSSQL& engine, int flag, int mode, const QString& database,
+  TFmSelectDB(QStringList& formulas, TQSHParser_MSSQL& engine, int mode, const QString& database,
               const QString& scope, QWidget* parent = nullptr);
 
   // Fills the database list; false when there is nothing to show.
@@ -63,7 +63,6 @@ class TFmSelectDB : public QDialog {
   void Inform(const QString& text);
 
   int mode_;
-  int flag_;
   QString scope_;
   QString currentDatabase_;
   QString openedDatabase_;

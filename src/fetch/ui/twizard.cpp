@@ -19,12 +19,14 @@ TWizard::TWizard() {
 }
 
 bool TWizard::Execute(QWidget* parent) {
+  // Changing the common parameters of several formulas at once is not offered yet.
+  if (mode_ != 1 && mode_ != 2) return false;
   if (engine_.ListDatabases().isEmpty()) {
     ShowInfo(u"向导提示"_s, u"您还未与任何业务数据库建立连接，请检查设置！"_s);
     return false;
   }
   if (formulas_.isEmpty()) formulas_ << QString();
-  TFmSelectDB dialog(formulas_, engine_, flag_, mode_, database_, scope_, parent);
+  TFmSelectDB dialog(formulas_, engine_, mode_, database_, scope_, parent);
   const bool shown = dialog.PrepareDialog() && dialog.exec() == QDialog::Accepted;
   database_ = dialog.currentDatabase();
   if (!shown || dialog.failureFlag() != 0) return false;

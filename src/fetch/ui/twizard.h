@@ -19,9 +19,11 @@ class TWizard {
   void AddFormula(const QString& text) { formulas_ << text.toUpper(); }
   QString TakeFormula() { return formulas_.isEmpty() ? QString() : formulas_.takeFirst(); }
   void ClearFormulas() { formulas_.clear(); }
-  // 1 a new formula, 2 a changed formula.
+  // 1 a new formula, 2 a changed formula; Execute refuses 3 (the common parameters of
+  // several formulas), which is not offered yet.
   void SetWizardMode(int mode) { mode_ = mode; }
-  // 1 when the report being defined has variable rows (category "D").
+  // 1 when the report being defined has variable rows (category "D"); only changes of
+  // several formulas at once depend on it.
   void SetWizardFlag(int value) { flag_ = value; }
   void SetWizardDatabase(const QString& code) { database_ = code; }
   QString GetWizardDatabase() const { return database_; }
