@@ -118,6 +118,28 @@ TEST_P(FetchWizardTest, AnotherDatabaseDropsTheChangedCallsArguments) {
   EXPECT_EQ(database, "ZW2");
 }
 
+TEST_P(FetchWizardTest, LogicalParameterAndDateRange) {
+  Insert("TQSKIND", "FDICT_CODE,FKIND_ORDER,FKIND_DESC,FSRC_CODE", {"ZW", "0104", "日期发生", "RQ"});
+  QString refusal;
+  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+    SelectSource(dialog, u"RQ"_s);
+    ASSERT_NE(Editor(dialog, u"STADATE"_s).calendar(), nullptr);
+    EXPECT_EQ(Editor(dialog, u"JZ"_s).pickerButton(), nullptr);
+    Editor(dialog, u"JZ"_s).setText(u"是"_s);
+    Editor(dialog, u"STADATE"_s).setText(u"2001.1.31"_s);
+    Editor(dialog, u"ENDDATE"_s).setText(u"2001.1.1"_s);
+    dialog.completeButton()->click();
+    refusal = messages->calls().empty() ? QString() : messages->calls().back().text;
+    Editor(dialog, u"STADATE"_s).setText(u"2001.1.1"_s);
+    Editor(dialog, u"ENDDATE"_s).setText(u"2001.1.31"_s);
+    dialog.completeButton()->click();
+  });
+  QString database = u"ZW"_s;
+  EXPECT_EQ(RunFetchWizard(QString(), u"D"_s, false, database).value_or(u"none"_s),
+            "N(\"ZW.RQ(True,2001.1.1,2001.1.31)\")");
+  EXPECT_EQ(refusal, "终止日期不应小于开始日期");
+}
+
 TEST_P(FetchWizardTest, CompleteRefusesEmptyEditors) {
   std::vector<QString> shown;
   test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
