@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include "items/check_formulas.h"
+#include "items/column_letters.h"
+#include "sheet/ui/f1book_view.h"
+#include "sheet/worksheet.h"
 #include "items/ui/tf_checklist.h"
 #include "items/ui/tf_setcheck.h"
 #include "items/ui/tf_setxs.h"
@@ -97,6 +100,37 @@ TEST_F(CheckCompositionDialogTest, RefusalsKeepTheTextsAndNewAsksBeforeDroppingT
   composer.close();
   EXPECT_TRUE(composer.isVisible());
   EXPECT_EQ(Messages().last(), "是否保存审核公式设置?");
+}
+
+TEST_F(CheckCompositionDialogTest, RangesGatheredWithCtrlMakeOneTermAndAWholeColumnEndsIt) {
+  TF_SETCHECK composer(db(), context_, OwnReport{"H001", "合并资产负债表", ReportSide::Consolidated}, frame_);
+  composer.show();
+  TF1Book& shown = composer.F1Book1()->book();
+  const CellPos cash = Line(demo::bs::kCash);
+  const CellPos receivables = Line(demo::bs::kReceivables);
+  const CellPos inventory = Line(demo::bs::kInventory);
+  shown.selectRange(cash.row, cash.col, cash.row, cash.col);
+  shown.addSelection(CellRange::cell(receivables.row, receivables.col));
+  composer.PickSelection(true);
+  shown.addSelection(CellRange::cell(inventory.row, inventory.col));
+  composer.PickSelection(true);
+  const QString gathered = "JH(H001," + At(demo::bs::kCash) + " + " + At(demo::bs::kReceivables) + " + " +
+                           At(demo::bs::kInventory) + ")";
+  EXPECT_EQ(composer.Memo1()->toPlainText(), gathered);
+
+  const int column = cash.col;
+  shown.addSelection({1, column, shown.worksheet(1).MaxRow(), column});
+  composer.PickSelection(true);
+  EXPECT_EQ(Messages(), QStringList{"单个单元不能与整列单元同在一个审核公式里!   "});
+  ASSERT_EQ(shown.SelectionCount(), 1);  // the column alone stays selected
+  composer.PickSelection(false);
+  const QString withColumn = gathered + " + JH(H001," + ColumnLetters(column) + "1L)";
+  EXPECT_EQ(composer.Memo1()->toPlainText(), withColumn);
+
+  composer.UndoClick();
+  EXPECT_EQ(composer.Memo1()->toPlainText(), gathered);
+  composer.UndoClick();
+  EXPECT_EQ(composer.Memo1()->toPlainText(), withColumn);
 }
 
 TEST_F(CheckCompositionDialogTest, CalculationFormulasAreConvertedOnce) {

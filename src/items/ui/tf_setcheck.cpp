@@ -75,8 +75,8 @@ void TF_SETCHECK::BuildControls() {
   command(QStringLiteral("选择报表"), QStringLiteral("选择其他报表"), [this] { SelectReportClick(); });
   command(QStringLiteral("新增公式"), QStringLiteral("编辑新的审核公式"), [this] { NewClick(); });
   command(QStringLiteral("保存公式"), QStringLiteral("检验并保存表达式"), [this] { SaveClick(); });
-  command(QStringLiteral("撤消输入"), QStringLiteral("撤消一次输入"), [this] { ActiveBox()->undo(); });
-  command(QStringLiteral("恢复输入"), QStringLiteral("恢复一次输入"), [this] { ActiveBox()->undo(); });
+  command(QStringLiteral("撤消输入"), QStringLiteral("撤消一次输入"), [this] { UndoClick(); });
+  command(QStringLiteral("恢复输入"), QStringLiteral("恢复一次输入"), [this] { UndoClick(); });
   import_ = bar->addAction(QStringLiteral("导入运算公式"), [this] { ImportClick(); });
   for (const QChar sign : QStringView(u"+-*/()")) bar->addAction(QString(sign), [this, sign] { AddOperator(sign); });
   bar->addAction(QStringLiteral("系数"), [this] { CoefficientClick(); });
@@ -143,9 +143,10 @@ void TF_SETCHECK::BuildControls() {
   connect(view_, &F1BookView::OnDblClick, this, [this](int row, int column) {
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier)) PickCell(row, column);
   });
-  connect(view_, &F1BookView::OnMouseUp, this, [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers, int, int) {
-    PickSelection(modifiers & Qt::ControlModifier);
-  });
+  connect(view_, &F1BookView::OnMouseUp, this,
+          [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int, int) {
+            if (button == Qt::LeftButton) PickSelection(modifiers & Qt::ControlModifier);
+          });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
@@ -219,6 +220,9 @@ bool TF_SETCHECK::eventFilter(QObject* watched, QEvent* event) {
       if (watched == view_->viewport())
         status_->setText(QStringLiteral("双击选择单个单元,单击行标题选中整行,单击列标题选中整列"));
       break;
+    case QEvent::KeyPress:
+      if (watched == left_ || watched == right_) undoneLast_ = false;
+      break;
     case QEvent::KeyRelease:
       if (watched == view_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) EndGathering();
       break;
@@ -241,23 +245,38 @@ QPlainTextEdit* TF_SETCHECK::ActiveBox() const { return side_ == Side::Left ? le
 
 void TF_SETCHECK::Append(const QString& term) {
   if (term.isEmpty()) return;
+  SetBoxText(JoinForNextTerm(ActiveBox()->toPlainText()) + term);
+}
+
+void TF_SETCHECK::SetBoxText(const QString& text) {
+  // One editing step of the box, so that "撤消输入" takes it back.
   QPlainTextEdit* box = ActiveBox();
-  box->setPlainText(JoinForNextTerm(box->toPlainText()) + term);
+  QTextCursor cursor(box->document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
   box->moveCursor(QTextCursor::End);
+  undoneLast_ = false;
+}
+
+void TF_SETCHECK::UndoClick() {
+  // A single level: a second request brings the undone input back.
+  QPlainTextEdit* box = ActiveBox();
+  if (undoneLast_) {
+    box->redo();
+  } else {
+    box->undo();
+  }
+  undoneLast_ = !undoneLast_;
 }
 
 void TF_SETCHECK::AddOperator(QChar sign) {
-  QPlainTextEdit* box = ActiveBox();
-  box->setPlainText(WithOperator(box->toPlainText(), sign));
-  box->moveCursor(QTextCursor::End);
+  SetBoxText(WithOperator(ActiveBox()->toPlainText(), sign));
 }
 
 void TF_SETCHECK::CoefficientClick() {
   const QString coefficient = AskCoefficient(this);
   if (coefficient.isEmpty()) return;
-  QPlainTextEdit* box = ActiveBox();
-  box->setPlainText(WithCoefficient(box->toPlainText(), coefficient));
-  box->moveCursor(QTextCursor::End);
+  SetBoxText(WithCoefficient(ActiveBox()->toPlainText(), coefficient));
 }
 
 void TF_SETCHECK::PickCell(int row, int column) {
@@ -299,12 +318,10 @@ void TF_SETCHECK::GatherInto(const CellRange& range) {
   }
   const QStringList cells = NumericCellsOf(view_->book(), range);
   if (cells.isEmpty()) return;
-  QPlainTextEdit* box = ActiveBox();
-  QString text = box->toPlainText();
+  QString text = ActiveBox()->toPlainText();
   text.chop(1);
   if (!text.endsWith(u',')) text += QStringLiteral(" + ");
-  box->setPlainText(text + cells.join(QStringLiteral(" + ")) + u')');
-  box->moveCursor(QTextCursor::End);
+  SetBoxText(text + cells.join(QStringLiteral(" + ")) + u')');
 }
 
 void TF_SETCHECK::EndGathering() {

@@ -53,6 +53,7 @@ class TF_SETCHECK : public QDialog {
   void ActivateSide(Side side);
   void AddOperator(QChar sign);  // "+", "-", "*", "/", "(", ")"
   void CoefficientClick();       // "系数"
+  void UndoClick();              // "撤消输入" and "恢复输入"
   void SelectReportClick();      // "选择报表"
   void NewClick();               // "新增公式"
   void SaveClick();              // "保存公式"
@@ -75,6 +76,7 @@ class TF_SETCHECK : public QDialog {
   void BuildControls();
   bool LoadFace(const QString& report, ReportSide side, bool ownCounts);
   QPlainTextEdit* ActiveBox() const;
+  void SetBoxText(const QString& text);
   void Append(const QString& term);
   void GatherInto(const CellRange& range);
   void ReduceSelection();
@@ -90,6 +92,7 @@ class TF_SETCHECK : public QDialog {
   Side side_ = Side::Left;
   Mode mode_ = Mode::New;
   bool termOpen_ = false;
+  bool undoneLast_ = false;
 
   QLineEdit* name_ = nullptr;
   QPlainTextEdit* left_ = nullptr;
