@@ -88,9 +88,10 @@ void TF_SETDXPZ::buildWindow() {
   connect(button("SpeedButtonDown"), &QToolButton::clicked, this, &TF_SETDXPZ::NextVoucher);
   connect(button("SpeedButton8"), &QToolButton::clicked, this, &TF_SETDXPZ::PrintPreview);
   connect(button("SpeedButton9"), &QToolButton::clicked, this, &TF_SETDXPZ::close);
-  for (const char* later : {"sbtn_InputMod", "sbtn_SaveToMod", "SpeedButton12", "SpeedButton1"}) {
-    button(QString::fromLatin1(later))->setEnabled(false);
-  }
+  connect(button("sbtn_InputMod"), &QToolButton::clicked, this, &TF_SETDXPZ::ImportTemplate);
+  connect(button("sbtn_SaveToMod"), &QToolButton::clicked, this, &TF_SETDXPZ::SaveAsTemplate);
+  connect(button("SpeedButton1"), &QToolButton::clicked, this, &TF_SETDXPZ::ChooseVoucherDate);
+  button(QStringLiteral("SpeedButton12"))->setEnabled(false);  // the holding ratio dialog is not built yet
 
   auto* title = new QLabel(QStringLiteral("抵销凭证"), this);
   QFont titleFont = title->font();

@@ -29,6 +29,12 @@ class VoucherLinesModel;
 inline const QString kVoucherReadOnlyMessage =
     QStringLiteral("其他用户正在使用或已更改本张凭证，\n因此不允许修改，请重新进入再操作！");
 
+// What the save-as-template dialog returns.
+struct TemplateName {
+  QString number;
+  QString description;
+};
+
 class TF_SETDXPZ : public QDialog {
   Q_OBJECT
 
@@ -51,6 +57,11 @@ class TF_SETDXPZ : public QDialog {
   void PickForColumn(int row, int column);
   // Leaving the description field.
   bool ApplyDescription();
+  // "导入模板", "导出模板" and "选择日期".
+  void ImportTemplate();
+  void SaveAsTemplate();
+  void ChooseVoucherDate();
+  const QDate& voucherDate() const { return voucherDate_; }
 
   bool LeaveVoucher();
 
@@ -70,6 +81,11 @@ class TF_SETDXPZ : public QDialog {
                                               const QString& nameTitle);
   virtual std::optional<ItemPick> PickItem(const QString& report, int startRow, int startColumn);
   virtual void ShowPrintPreview(const TF1Book& book);
+  // Seams for the template and date dialogs: the chosen template (empty when none), the
+  // template number and description (std::nullopt when cancelled), the picked date.
+  virtual QString ChooseTemplate();
+  virtual std::optional<TemplateName> AskTemplateName(const QString& number, const QString& description);
+  virtual std::optional<QDate> AskVoucherDate(const QDate& date);
 
   void closeEvent(QCloseEvent* event) override;
   void reject() override;

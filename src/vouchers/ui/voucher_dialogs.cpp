@@ -1,0 +1,161 @@
+#include "vouchers/ui/voucher_dialogs.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "env/messages.h"
+#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/voucher_templates.h"
+
+namespace kq {
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+// Ctrl+Enter, the line feed of the voucher windows.
+bool IsLineFeed(const QKeyEvent* key) {
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() & Qt::ControlModifier;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (QPushButton* button : buttons) {
+    button->setAutoDefault(false);
+    row->addWidget(button);
+  }
+  return row;
+}
+
+}  // namespace
+
+TFmSelectMod::TFmSelectMod(QSqlDatabase db, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("选择导入模板"));
+  auto* layout = new QVBoxLayout(this);
+  model_ = new QStandardItemModel(0, 2, this);
+  for (const TemplateEntry& entry : ListTemplates(db)) {
+    model_->appendRow({new QStandardItem(entry.number), new QStandardItem(entry.description)});
+  }
+  grd_Mod = new TXLCDBGrid(this);
+  grd_Mod->setModel(model_);
+  grd_Mod->setColumns({{"FPZ_NO", QStringLiteral("模板编号"), 68, {}, false}, {"FPZ_DESC", QStringLiteral("模板摘要"), 286, {}, false}});
+  grd_Mod->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grd_Mod->installEventFilter(this);
+  if (model_->rowCount() > 0) grd_Mod->setCurrentIndex(model_->index(0, 0));
+  connect(grd_Mod, &QAbstractItemView::doubleClicked, this, &TFmSelectMod::Choose);
+  layout->addWidget(grd_Mod);
+  auto* import = new QPushButton(QStringLiteral("导 入(&I)"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取 消(&C)"), this);
+  connect(import, &QPushButton::clicked, this, &TFmSelectMod::Choose);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(ButtonRow({import, cancel}));
+  resize(400, 300);
+}
+
+void TFmSelectMod::Choose() {
+  const QModelIndex current = grd_Mod->currentIndex();
+  const QString number = current.isValid() ? model_->index(current.row(), 0).data().toString() : QString();
+  if (number.isEmpty()) {
+    ShowInfo(kHint, QStringLiteral("您未选择模板！"));
+    grd_Mod->setFocus();
+    return;
+  }
+  chosen_ = number;
+  accept();
+}
+
+bool TFmSelectMod::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grd_Mod && event->type() == QEvent::KeyPress && IsLineFeed(static_cast<QKeyEvent*>(event))) {
+    Choose();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+TFmNewModNo::TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
+                         QWidget* parent)
+    : QDialog(parent), db_(std::move(db)) {
+  setWindowTitle(QStringLiteral("另存为模板"));
+  auto* layout = new QVBoxLayout(this);
+  auto* fields = new QGridLayout;
+  edt_ModNo = new QLineEdit(this);
+  edt_ModNo->setMaxLength(8);
+  edt_ModNo->setToolTip(QStringLiteral("模板编号只允许由字母或数字组成"));
+  edt_ModNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), edt_ModNo));
+  edt_ModNo->installEventFilter(this);
+  edt_ZY = new QLineEdit(this);
+  edt_ZY->installEventFilter(this);
+  fields->addWidget(new QLabel(QStringLiteral("模 板 编 号："), this), 0, 0);
+  fields->addWidget(edt_ModNo, 0, 1);
+  fields->addWidget(new QLabel(QStringLiteral("模 板 摘 要："), this), 1, 0);
+  fields->addWidget(edt_ZY, 1, 1);
+  layout->addLayout(fields);
+  auto* save = new QPushButton(QStringLiteral("保存(&S)"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+  connect(save, &QPushButton::clicked, this, &TFmNewModNo::Save);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(ButtonRow({save, cancel}));
+  // The proposal goes through the same rules as typing.
+  QString number = proposedNumber;
+  number.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+  edt_ModNo->setText(number.left(8));
+  edt_ZY->setText(QString(proposedDescription).remove(u' '));
+}
+
+void TFmNewModNo::Save() {
+  const QString number = edt_ModNo->text().trimmed();
+  if (number.isEmpty()) {
+    ShowInfo(kHint, QStringLiteral("请您先确定模板编号！"));
+    edt_ModNo->setFocus();
+    return;
+  }
+  if (TemplateExists(db_, number) && !AskYesNo(kHint, QStringLiteral("此模板编号已存在，是否覆盖？"))) {
+    edt_ModNo->setFocus();
+    edt_ModNo->selectAll();
+    return;
+  }
+  number_ = number;
+  description_ = edt_ZY->text().trimmed();
+  accept();
+}
+
+bool TFmNewModNo::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == edt_ModNo && IsLineFeed(key)) {
+    edt_ZY->setFocus();
+    return true;
+  }
+  if (watched == edt_ZY && IsLineFeed(key)) {
+    Save();
+    return true;
+  }
+  if (watched == edt_ZY && key->key() == Qt::Key_Space) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+TSetPzDateForm::TSetPzDateForm(const QDate& date, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("设置凭证日期"));
+  auto* layout = new QVBoxLayout(this);
+  picker_ = new QDateEdit(date, this);
+  picker_->setCalendarPopup(true);
+  picker_->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+  layout->addWidget(picker_);
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addLayout(ButtonRow({ok, cancel}));
+}
+
+QDate TSetPzDateForm::date() const { return picker_->date(); }
+
+}  // namespace kq

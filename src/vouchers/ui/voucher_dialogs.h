@@ -1,0 +1,74 @@
+#pragma once
+// The small dialogs of the voucher editor: the template chooser "选择导入模板", the
+// save-as-template dialog "另存为模板" and the voucher date dialog "设置凭证日期".
+
+#include <QDate>
+#include <QDialog>
+#include <QSqlDatabase>
+
+class QDateEdit;
+class QLineEdit;
+class QStandardItemModel;
+
+namespace kq {
+
+class TXLCDBGrid;
+
+class TFmSelectMod : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFmSelectMod(QSqlDatabase db, QWidget* parent = nullptr);
+  // "导 入(&I)", a double click or Ctrl+Enter: the current row's number, refused when empty.
+  void Choose();
+  // The chosen template number; empty when none.
+  const QString& chosen() const { return chosen_; }
+  TXLCDBGrid* grid() const { return grd_Mod; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QString chosen_;
+  QStandardItemModel* model_ = nullptr;
+  TXLCDBGrid* grd_Mod = nullptr;
+};
+
+class TFmNewModNo : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
+              QWidget* parent = nullptr);
+  // "保存(&S)".
+  void Save();
+  // Both empty unless saved.
+  const QString& templateNumber() const { return number_; }
+  const QString& templateDescription() const { return description_; }
+  QLineEdit* numberField() const { return edt_ModNo; }
+  QLineEdit* descriptionField() const { return edt_ZY; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QSqlDatabase db_;
+  QString number_;
+  QString description_;
+  QLineEdit* edt_ModNo = nullptr;
+  QLineEdit* edt_ZY = nullptr;
+};
+
+class TSetPzDateForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSetPzDateForm(const QDate& date, QWidget* parent = nullptr);
+  QDate date() const;
+  QDateEdit* picker() const { return picker_; }
+
+ private:
+  QDateEdit* picker_ = nullptr;
+};
+
+}  // namespace kq
