@@ -102,6 +102,24 @@ TEST_F(CheckCompositionDialogTest, RefusalsKeepTheTextsAndNewAsksBeforeDroppingT
   EXPECT_EQ(Messages().last(), "是否保存审核公式设置?");
 }
 
+TEST_F(CheckCompositionDialogTest, AChosenEntryIsOverwrittenOnlyWhenChangedAndConfirmed) {
+  TF_SETCHECK composer(db(), context_, OwnReport{"H001", "合并资产负债表", ReportSide::Consolidated}, frame_);
+  composer.show();
+  composer.SelectEntry(3);
+  EXPECT_EQ(composer.mode(), TF_SETCHECK::Mode::Edit);
+  EXPECT_EQ(composer.ComboBox1()->currentText(), ">=");
+  composer.SaveClick();
+  EXPECT_TRUE(calls().empty());
+
+  composer.Memo2()->setPlainText(" 1 ");
+  messages_->queueAnswer(true);
+  composer.SaveClick();
+  EXPECT_EQ(Messages(), QStringList{"确定要保存当前修改吗?   "});
+  EXPECT_EQ(Stored()[3].right, " 1 ");
+  EXPECT_TRUE(composer.ComboBox2()->itemText(3).endsWith(">=1"));
+  EXPECT_EQ(composer.ComboBox2()->count(), 4);
+}
+
 TEST_F(CheckCompositionDialogTest, RangesGatheredWithCtrlMakeOneTermAndAWholeColumnEndsIt) {
   TF_SETCHECK composer(db(), context_, OwnReport{"H001", "合并资产负债表", ReportSide::Consolidated}, frame_);
   composer.show();

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "define/ui/tf_selbb.h"
 #include "env/messages.h"
@@ -42,12 +43,9 @@ QString EntryText(const QString& name, const QString& key) {
   return QStringLiteral("[ ") + name.trimmed() + QStringLiteral(" ]") + key;
 }
 
-int FrameCategory(const TF1Book& frame) {
-  const QString kind = frame.definedNameValue(QStringLiteral("报表种类")).toString().trimmed();
-  if (kind == u"\"Q\"" || kind == u"Q") return 1;
-  if (kind == u"\"D\"" || kind == u"D") return 2;
-  if (kind == u"\"A\"" || kind == u"A") return 3;
-  return 0;
+// The sides and relation as a formula is known by: blanks removed.
+QString KeyOf(const CheckFormula& formula) {
+  return RemoveBlanks(formula.left) + formula.relation.trimmed() + RemoveBlanks(formula.right);
 }
 
 }  // namespace
@@ -58,6 +56,7 @@ TF_SETCHECK::TF_SETCHECK(QSqlDatabase db, const ItemContext& context, const OwnR
   setWindowTitle(QStringLiteral("设置审核公式"));
   prefix_ = CheckTermPrefix(own_.number);
   BuildControls();
+  installEventFilter(this);
   setGeometry(1, 1, 640, 477);
   LoadFace(context_.baseReport, ReportSide::Base, true);
 }
@@ -217,6 +216,7 @@ bool TF_SETCHECK::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Enter:
       if (watched == left_) status_->setText(QStringLiteral("左表达式编辑框,有背景色表示当前正处在输入状态"));
       if (watched == right_) status_->setText(QStringLiteral("右表达式编辑框,有背景色表示当前正处在输入状态"));
+      if (watched == this) status_->clear();
       if (watched == view_->viewport())
         status_->setText(QStringLiteral("双击选择单个单元,单击行标题选中整行,单击列标题选中整列"));
       break;
@@ -355,17 +355,18 @@ void TF_SETCHECK::ReduceSelection() {
 }
 
 void TF_SETCHECK::SelectReportClick() {
+  // A consolidated frame's formulas refer to consolidated reports, a base frame's to base ones.
+  const bool consolidated = FrameReportSide(frame_) == ReportSide::Consolidated;
+  const ReportCatalog catalog = consolidated ? ReportCatalog::Consolidated : ReportCatalog::Base;
   QString report, unit, token;
   {
-    TF_SELBB chooser(ReportCatalog::Base, context_.baseReport, this);
-    const int category = FrameCategory(frame_);
-    if (category > 0 && category < chooser.categoryFilter()->count()) chooser.categoryFilter()->setCurrentIndex(category - 1);
+    TF_SELBB chooser(catalog, consolidated ? own_.number : context_.baseReport, this);
     if (chooser.exec() != QDialog::Accepted || chooser.reportNumber().trimmed().isEmpty()) return;
     report = chooser.reportNumber().trimmed();
     unit = chooser.unit().isEmpty() ? QStringLiteral("11") : chooser.unit();
     token = chooser.periodToken();
   }
-  if (!LoadFace(report, ReportSide::Base, false)) return;
+  if (!LoadFace(report, consolidated ? ReportSide::Consolidated : ReportSide::Base, false)) return;
   prefix_ = CheckTermPrefix(report, unit, token);
 }
 
@@ -373,6 +374,7 @@ void TF_SETCHECK::SelectEntry(int position) {
   const std::vector<CheckFormula> formulas = ReadCheckFormulas(frame_);
   if (position < 0 || position >= static_cast<int>(formulas.size())) return;
   const CheckFormula& formula = formulas[position];
+  list_->setCurrentIndex(position);
   name_->setText(formula.name);
   left_->setPlainText(formula.left);
   relation_->setCurrentIndex(relation_->findText(formula.relation.trimmed()));
@@ -386,10 +388,8 @@ QString TF_SETCHECK::Key() const {
 
 bool TF_SETCHECK::KeyStored() const {
   const QString key = Key();
-  for (const CheckFormula& stored : ReadCheckFormulas(frame_)) {
-    if (RemoveBlanks(stored.left + stored.relation + stored.right) == key) return true;
-  }
-  return false;
+  const std::vector<CheckFormula> stored = ReadCheckFormulas(frame_);
+  return std::ranges::any_of(stored, [&](const CheckFormula& formula) { return KeyOf(formula) == key; });
 }
 
 void TF_SETCHECK::StoreCheckFormulas() {
@@ -444,7 +444,8 @@ void TF_SETCHECK::SaveClick() {
     list_->setCurrentIndex(list_->count() - 1);
     mode_ = Mode::Edit;
   } else if (const int position = list_->currentIndex();
-             position >= 0 && EntryText(name, key) != list_->currentText() &&
+             position >= 0 && position < static_cast<int>(stored.size()) &&
+             EntryText(name, key) != EntryText(stored[position].name, KeyOf(stored[position])) &&
              AskYesNo(kItemCaption, QStringLiteral("确定要保存当前修改吗?   "))) {
     WriteCheckFormula(frame_, position + 1, formula);
     list_->setItemText(position, EntryText(name, key));
