@@ -63,6 +63,7 @@ TEST_F(CheckCompositionDialogTest, AFormulaComposedFromPickedCellsIsStoredAndLis
     composer->Edit_NAME()->setText(" 现金减应收 ");
     composer->SaveClick();
     EXPECT_EQ(composer->mode(), TF_SETCHECK::Mode::Edit);
+    Screenshot(*composer, "tf_setcheck.png");
     composer->close();
   });
   list.setAction()->trigger();
@@ -100,6 +101,10 @@ TEST_F(CheckCompositionDialogTest, RefusalsKeepTheTextsAndNewAsksBeforeDroppingT
   composer.close();
   EXPECT_TRUE(composer.isVisible());
   EXPECT_EQ(Messages().last(), "是否保存审核公式设置?");
+  messages_->queueAnswer(false);
+  composer.reject();  // Escape
+  EXPECT_FALSE(composer.isVisible());
+  EXPECT_EQ(Stored().size(), 5u);
 }
 
 TEST_F(CheckCompositionDialogTest, AChosenEntryIsOverwrittenOnlyWhenChangedAndConfirmed) {

@@ -1,7 +1,6 @@
 #include "items/ui/tf_setcheck.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -479,17 +478,15 @@ void TF_SETCHECK::ImportClick() {
   ShowInfo(QStringLiteral("提示"), QStringLiteral("转换成功"));
 }
 
-void TF_SETCHECK::closeEvent(QCloseEvent* event) {
+// "退出", the window's close and Escape all end here.
+void TF_SETCHECK::reject() {
   if (mode_ == Mode::New && !RemoveBlanks(left_->toPlainText()).isEmpty() &&
       !RemoveBlanks(right_->toPlainText()).isEmpty()) {
     const Answer answer = AskYesNoCancel(kItemCaption, QStringLiteral("是否保存审核公式设置?"));
-    if (answer != Answer::No) {
-      if (answer == Answer::Yes) SaveClick();
-      event->ignore();
-      return;
-    }
+    if (answer == Answer::Yes) SaveClick();
+    if (answer != Answer::No) return;
   }
-  QDialog::closeEvent(event);
+  QDialog::reject();
 }
 
 }  // namespace kq

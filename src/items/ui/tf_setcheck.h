@@ -66,11 +66,12 @@ class TF_SETCHECK : public QDialog {
   void PickSelection(bool gathering);
   // Ctrl released: the open term is closed and the last range stays the only selection.
   void EndGathering();
+  // Asks to keep a new formula not saved yet; Yes saves it and the dialog stays open.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
