@@ -27,8 +27,7 @@ TEST_F(EditorTest, OpensOnTheNewestVoucherAndHoldsIt) {
   EXPECT_EQ(editor->statusText(1), "当前凭证时间：2025年12月");
   EXPECT_EQ(editor->statusText(4), "差额：0");
   EXPECT_TRUE(editor->button("sbtn_InputMod")->isEnabled());
-  EXPECT_FALSE(editor->button("SpeedButton12")->isEnabled());
-  EXPECT_TRUE(editor->button("SpeedButton12")->isVisible());
+  EXPECT_TRUE(editor->button("SpeedButton12")->isEnabled());
   EXPECT_TRUE(editor->close());
   EXPECT_EQ(Held(numbers.last()), 0);
 }

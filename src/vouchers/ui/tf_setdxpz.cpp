@@ -91,7 +91,7 @@ void TF_SETDXPZ::buildWindow() {
   connect(button("sbtn_InputMod"), &QToolButton::clicked, this, &TF_SETDXPZ::ImportTemplate);
   connect(button("sbtn_SaveToMod"), &QToolButton::clicked, this, &TF_SETDXPZ::SaveAsTemplate);
   connect(button("SpeedButton1"), &QToolButton::clicked, this, &TF_SETDXPZ::ChooseVoucherDate);
-  button(QStringLiteral("SpeedButton12"))->setEnabled(false);  // the holding ratio dialog is not built yet
+  connect(button("SpeedButton12"), &QToolButton::clicked, this, &TF_SETDXPZ::SetHoldingRatios);
 
   auto* title = new QLabel(QStringLiteral("抵销凭证"), this);
   QFont titleFont = title->font();

@@ -57,9 +57,10 @@ class TF_SETDXPZ : public QDialog {
   void PickForColumn(int row, int column);
   // Leaving the description field.
   bool ApplyDescription();
-  // "导入模板", "导出模板" and "选择日期".
+  // "导入模板", "导出模板", "资产比例" and "选择日期".
   void ImportTemplate();
   void SaveAsTemplate();
+  void SetHoldingRatios();
   void ChooseVoucherDate();
   const QDate& voucherDate() const { return voucherDate_; }
 

@@ -1,9 +1,10 @@
-// The template and date commands of TF_SETDXPZ: a new voucher from a template, the current
-// voucher saved as a template, and the voucher date of new lines.
+// The template, holding ratio and date commands of TF_SETDXPZ: a new voucher from a template,
+// the current voucher saved as a template, the holding ratios, and the voucher date of new lines.
 
 #include <QToolButton>
 
 #include "env/messages.h"
+#include "vouchers/ui/holding_ratio_form.h"
 #include "vouchers/ui/tf_setdxpz.h"
 #include "vouchers/ui/voucher_dialogs.h"
 #include "vouchers/ui/voucher_lines_model.h"
@@ -61,6 +62,11 @@ void TF_SETDXPZ::SaveAsTemplate() {
                      RemoveOtherSpelling(db_, name->number);
   ShowInfo(kVoucherCaption, saved ? QStringLiteral("本凭证已成功保存为模板\"") + name->number + u'"'
                                   : QStringLiteral("对不起，未能成功保存模板！"));
+}
+
+void TF_SETDXPZ::SetHoldingRatios() {
+  TFmSetZCBL dialog(db_, this);
+  dialog.exec();
 }
 
 void TF_SETDXPZ::ChooseVoucherDate() {
