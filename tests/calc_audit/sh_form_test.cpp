@@ -20,17 +20,10 @@
 #include "calc/audit/ui/sh_form.h"
 #include "report_db.h"
 #include "scripted_messages.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
-
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "calc_audit_sh_form_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 const QStringList kFull = {"", "[01]集团公司,报表H100的审核公式的审核情况", "    合计: 1 = 1", "      差额=0    审核通过",
                            "    不等: 1 = 2", "      差额=-1.00    审核未通过"};
@@ -39,7 +32,7 @@ const QStringList kFailures = {"", "[01]集团公司,报表H100的审核公式�
 
 class TSH_FormTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureApplication(); }
+  void SetUp() override { test::EnsureApplication(); }
 
   QString ReadFile(const QString& path) {
     QFile file(path);
@@ -131,7 +124,7 @@ TEST_F(TSH_FormTest, ProgressWindowStepsWithItsHint) {
 class RunAuditTest : public ReportDbTest {
  protected:
   void SetUp() override {
-    EnsureApplication();  // before the database, which would otherwise make a core application
+    test::EnsureApplication();  // before the database, which would otherwise make a core application
     ReportDbTest::SetUp();
   }
   ScriptedMessages messages_;

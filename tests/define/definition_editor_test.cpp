@@ -32,20 +32,12 @@
 #include "sheet/formats/book_formats.h"
 #include "sheet/ui/f1book_view.h"
 #include "sheet/worksheet.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
 
 using demo::kDemoConsolidatedReport;
-
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "define_definition_editor_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // never destroyed: outlives every test window
-}
 
 // Places in the demo's balance sheet: C5 cash (input), C9 current assets SUM(C5:C8),
 // C13 non-current assets, C16 total assets C9+C13.
@@ -72,7 +64,7 @@ void AnswerFormulaDialog(const QString& formula, bool* shown) {
 class DefinitionEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    test::EnsureApplication();
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;

@@ -27,7 +27,7 @@
 #include "sheet/cell_format.h"
 #include "sheet/f1book.h"
 #include "sheet/ui/f1book_view.h"
-#include "widget_app.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
@@ -55,7 +55,7 @@ void OnDialog(bool* shown, std::function<void(D&)> answer) {
 class EditorDialogCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::EnsureWidgetApplication();
+    test::EnsureApplication();
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;

@@ -24,7 +24,7 @@
 #include "define/ui/tf_settitle.h"
 #include "scripted_messages.h"
 #include "ten_row_frame.h"
-#include "widget_app.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
@@ -36,7 +36,7 @@ const QString kCaption = u"提示:"_s;
 class EditorDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::EnsureWidgetApplication();
+    test::EnsureApplication();
     test::BuildTenRowFrame(book_);
   }
 

@@ -14,18 +14,10 @@
 #include "define/ui/tf_formula.h"
 #include "frame_fixture.h"
 #include "scripted_messages.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
-
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "define_formula_dialog_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // never destroyed: outlives every test window
-}
 
 // Runs `answer` on the chooser the next click opens, as soon as it is shown.
 template <typename Chooser, typename Answer>
@@ -40,7 +32,7 @@ void AnswerNextChooser(Answer answer) {
 class FormulaDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    test::EnsureApplication();
     test::BuildBalanceFrame(book_);
   }
 

@@ -21,7 +21,7 @@
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/frame_storage.h"
-#include "widget_app.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
@@ -116,7 +116,7 @@ void Type(QLineEdit* edit, const QString& text) {
 class NewReportTest : public ReportDbTest {
  protected:
   void SetUp() override {
-    test::EnsureWidgetApplication();
+    test::EnsureApplication();
     ReportDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     demo::DemoSummary summary;

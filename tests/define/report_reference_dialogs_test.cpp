@@ -24,7 +24,7 @@
 #include "frame_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "widget_app.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
@@ -57,7 +57,7 @@ const QString kCashAddress = CellAddress(kCash.row, kCash.col);
 class ReferenceDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::EnsureWidgetApplication();
+    test::EnsureApplication();
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;

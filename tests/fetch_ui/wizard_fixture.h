@@ -17,17 +17,9 @@
 #include "fetch/ui/tparams_panel.h"
 #include "fetch/ui/tvalue_param.h"
 #include "scripted_messages.h"
+#include "ui_application.h"
 
 namespace kq::test {
-
-inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fetch_ui_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // never destroyed: test input devices outlive a teardown
-}
 
 // Runs act on the modal dialog of type Dialog as soon as the event loop of its exec() runs.
 template <class Dialog>

@@ -19,17 +19,9 @@
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/f1book.h"
+#include "ui_application.h"
 
 namespace kq::test {
-
-inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "items_window_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // outlives the tests: Qt's devices made by test events need it
-}
 
 class ItemWindowTest : public ::testing::Test {
  protected:

@@ -10,18 +10,9 @@
 #include "../operate/operate_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
+#include "ui_application.h"
 
 namespace kq::test {
-
-inline void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "operate_ui_test";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: Qt's input devices made by test events outlive an orderly teardown.
-  new QApplication(argc, argv);
-}
 
 class WindowTest : public ::testing::Test {
  protected:

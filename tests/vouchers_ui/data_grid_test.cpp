@@ -6,7 +6,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-#include "application.h"
+#include "ui_application.h"
 #include "vouchers/ui/xlc_db_grid.h"
 
 namespace kq::test {

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <deque>
 
-#include "application.h"
+#include "ui_application.h"
 #include "demo/demo_group.h"
 #include "report_db.h"
 #include "scripted_messages.h"

@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <deque>
 
-#include "application.h"
+#include "ui_application.h"
 #include "demo/demo_figures.h"
 #include "demo/demo_group.h"
 #include "report_db.h"

@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "application.h"
+#include "ui_application.h"
 #include "demo/demo_figures.h"
 #include "env/database.h"
 #include "demo/demo_group.h"

@@ -21,23 +21,15 @@
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet/ui/tf_mgdraft.h"
 #include "worksheet_fixture.h"
+#include "ui_application.h"
 
 namespace kq {
 namespace {
 
-void EnsureApplication() {
-  if (QApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "worksheet_window_test";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);  // outlives the tests: Qt's devices made by test events need it
-}
-
 class WorksheetWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    test::EnsureApplication();
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     test::AddWorksheetReports(db());
