@@ -3,6 +3,7 @@
 #include "env/settings.h"
 #include "sheet/native_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,18 @@ QString TempFileName(const QString& directory, int number) {
   return QDir(directory).filePath(QStringLiteral("BbTempFile%1.vts").arg(number));
 }
 
-bool NameIsFree(const QString& path) {
+// A frame operation takes milliseconds: an older file was left behind by a process that
+// ended, a newer one belongs to another window or process working at this moment.
+constexpr qint64 kStaleSeconds = 600;
+
+// Creates the file only if it is not there (atomically, so two processes never share a
+// name); a stale file is deleted first.
+bool ClaimName(const QString& path) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
   const QFileInfo info(path);
-  if (!info.exists() && !info.isSymLink()) return true;
-  return QFile::remove(path);
+  if (!info.isFile() || info.lastModified().secsTo(QDateTime::currentDateTime()) < kStaleSeconds) return false;
+  return QFile::remove(path) && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -48,7 +57,7 @@ int FieldIndex(const QSqlRecord& record, const QString& field) {
 FrameTempFile::FrameTempFile(const QString& directory) {
   for (int number = 0; number < kTempFileNumbers; ++number) {
     path_ = TempFileName(directory, number);
-    if (NameIsFree(path_)) return;
+    if (ClaimName(path_)) return;
   }
 }
 

@@ -11,9 +11,11 @@ namespace kq {
 
 class TF1Book;
 
-// The scratch file "BbTempFile<n>.vts" of one frame operation: n counts from 0; an existing
-// file is deleted and its name reused, a name whose file cannot be deleted is skipped; after
-// 100 numbers the last name is used as it is. The file is removed when the object dies.
+// The scratch file "BbTempFile<n>.vts" of one frame operation: n counts from 0; the first
+// name that is free is claimed by creating the file. A stale file (older than ten minutes) is
+// deleted and its name reused; a name in use by another operation, or whose file cannot be
+// deleted, is skipped; after 100 numbers the last name is used as it is. The file is removed
+// when the object dies.
 class FrameTempFile {
  public:
   explicit FrameTempFile(const QString& directory);

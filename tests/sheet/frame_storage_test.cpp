@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlField>
+#include <QDateTime>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -26,16 +27,20 @@ void BlockName(const QDir& dir, int number) {
   ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
 }
 
-void WriteStale(const QDir& dir, int number) {
-  QFile stale(dir.filePath(QStringLiteral("BbTempFile%1.vts").arg(number)));
-  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-  stale.write("stale");
+// A file left behind an hour ago, or (age 0) one another operation is using right now.
+void WriteLeftover(const QDir& dir, int number, int ageSeconds) {
+  QFile file(dir.filePath(QStringLiteral("BbTempFile%1.vts").arg(number)));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("left");
+  ASSERT_TRUE(file.flush());  // a later flush would touch the time again
+  ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
 }
 
 struct NumberingCase {
   std::vector<int> blocked;
   std::vector<int> stale;
   int expected;
+  std::vector<int> busy = {};
 };
 
 class TempFileNumbering : public testing::TestWithParam<NumberingCase> {};
@@ -44,7 +49,8 @@ TEST_P(TempFileNumbering, SkipsOnlyNamesThatCannotBeDeleted) {
   QTemporaryDir temp;
   const QDir dir(temp.path());
   for (int n : GetParam().blocked) BlockName(dir, n);
-  for (int n : GetParam().stale) WriteStale(dir, n);
+  for (int n : GetParam().stale) WriteLeftover(dir, n, 3600);
+  for (int n : GetParam().busy) WriteLeftover(dir, n, 0);
 
   const QString expected = dir.filePath(QStringLiteral("BbTempFile%1.vts").arg(GetParam().expected));
   QString used;
@@ -53,7 +59,7 @@ TEST_P(TempFileNumbering, SkipsOnlyNamesThatCannotBeDeleted) {
     used = file.path();
     EXPECT_EQ(used, expected);
     if (!QFileInfo(used).isDir()) {
-      EXPECT_FALSE(QFileInfo::exists(used)) << "a stale file must be deleted before use";
+      EXPECT_EQ(QFileInfo(used).size(), 0) << "a stale file must be deleted before use";
       QFile write(used);
       ASSERT_TRUE(write.open(QIODevice::WriteOnly));
     }
@@ -72,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TempFileNumbering,
                                          NumberingCase{{}, {0}, 0},
                                          NumberingCase{{0}, {}, 1},
                                          NumberingCase{{0, 1}, {2, 3}, 2},
-                                         NumberingCase{Range(0, 99), {}, 99}));
+                                         NumberingCase{Range(0, 99), {}, 99},
+                                         NumberingCase{{}, {1}, 1, {0}},
+                                         NumberingCase{{1}, {}, 3, {0, 2}}));
 
 // Points the module's temporary directory at a fresh directory through the settings file.
 class FrameStorage : public testing::Test {

@@ -85,7 +85,7 @@ const Parts& HandMadeWorkbook() {
 }
 
 QString DataFile(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/") + QLatin1String(name));
+  return QStringLiteral(KQ_TEST_DATA_DIR "/") + QLatin1String(name);
 }
 
 TEST(XlsxReader, ReadsWhatExcelWrites) {
