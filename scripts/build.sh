@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build (or $KQ_BUILD_DIR).
+# Configures and builds into ./build (or $KQ_BUILD_DIR). Release: without debug information
+# the many test programs link in a fraction of the time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KQ_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build"

@@ -3,45 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStringEncoder>
-#include <QTemporaryDir>
-#include <memory>
 
+#include "host_command.h"
 #include "operate/report_printout.h"
 #include "operate_fixture.h"
-#include "schema/schema.h"
 
 namespace kq {
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-class CommandLine : public ::testing::Test {
+class CommandLine : public test::HostCommandTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "operate_command_line_test";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QCoreApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { app_.reset(); }
-
   void SetUp() override {
-    const QString path = dir_.filePath("report.db");
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
-      db.setDatabaseName(path);
-      ASSERT_TRUE(db.open());
-      ASSERT_EQ(CreateReportSchema(db), QString());
+    CreateReportDatabase([](QSqlDatabase db) {
       test::AddUnitsAndItems(db);
       test::AddReport(db, "H001", "01", "Y");
       test::AddBase(db, "0101", "B10", 2004, 3, 0, 1234.5);
@@ -49,31 +24,12 @@ class CommandLine : public ::testing::Test {
       test::AddBase(db, "0102", "B11", 2004, 3, 0, 300);
       test::AddBase(db, "0101", "B10", 2004, 4, 0, 1);
       test::AddVoucher(db, "0403001", "10", "0101", "1", 100, 2004, 3, 5);
-      db.close();
-    }
-    QSqlDatabase::removeDatabase("setup");
-    ini_ = dir_.filePath("KQTYBB.INI");
-    QFile ini(ini_);
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringEncoder("GB18030")("[Data]\nTYPE=sqlite\nDATABASE NAME=" + path + "\n"));
-  }
-
-  Outcome Kq(QStringList args) {
-    args.prepend(ini_);
-    args.prepend("--ini");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KQ_KQTYBB_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    });
   }
 
   int StoredRows() {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
-    db.setDatabaseName(dir_.filePath("report.db"));
+    db.setDatabaseName(filePath("report.db"));
     int count = -1;
     if (db.open()) {
       QSqlQuery query(db);
@@ -85,9 +41,6 @@ class CommandLine : public ::testing::Test {
     return count;
   }
 
-  static inline std::unique_ptr<QCoreApplication> app_;
-  QTemporaryDir dir_;
-  QString ini_;
 };
 
 const QString kConsolidatedCsv = QStringLiteral(
@@ -100,24 +53,24 @@ const QString kConsolidatedCsv = QStringLiteral(
     "7,2,15,B,0\n");
 
 TEST_F(CommandLine, ConsolidatePrintsCsvAndWritesNothingWithoutSave) {
-  const Outcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "csv"});
+  const test::HostOutcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "csv"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, kConsolidatedCsv);
   EXPECT_EQ(StoredRows(), 0);
 }
 
 TEST_F(CommandLine, SavedFiguresAreShownAgain) {
-  const Outcome run =
+  const test::HostOutcome run =
       Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save", "--format", "csv"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(StoredRows(), 5);
-  const Outcome shown = Kq({"show", "--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "csv"});
+  const test::HostOutcome shown = Kq({"show", "--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "csv"});
   ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
   EXPECT_EQ(shown.out, kConsolidatedCsv);
 }
 
 TEST_F(CommandLine, TableAlignsLabelsAndFigures) {
-  const Outcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--mode", "sum"});
+  const test::HostOutcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--mode", "sum"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QStringList lines = run.out.split(u'\n');
   ASSERT_GE(lines.size(), 10);
@@ -141,7 +94,7 @@ TEST_F(CommandLine, ErrorsPrintTheMessageAndWriteNothing) {
       {{"show", "--report", "H001", "--unit", "01", "--period", "2004"}, "2004"},
   };
   for (const auto& c : cases) {
-    const Outcome run = Kq(c.args);
+    const test::HostOutcome run = Kq(c.args);
     EXPECT_EQ(run.exitCode, 1) << c.args.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
@@ -152,13 +105,13 @@ TEST_F(CommandLine, ErrorsPrintTheMessageAndWriteNothing) {
 TEST_F(CommandLine, NoItemsGivesTheSystemsWarning) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "items");
-    db.setDatabaseName(dir_.filePath("report.db"));
+    db.setDatabaseName(filePath("report.db"));
     ASSERT_TRUE(db.open());
     test::Sql(db, "DELETE FROM TBB_ITEM");
     db.close();
   }
   QSqlDatabase::removeDatabase("items");
-  const Outcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save"});
+  const test::HostOutcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("该表未设置合并项目，无法进行合并操作，请在合并报表定义中设置合并项目")))
       << run.err.toStdString();
