@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "calc/audit/op_book.h"
+#include "calc/audit/audit_run.h"
 #include "command.h"
 #include "env/database.h"
 #include "operate/period_range.h"
@@ -44,7 +44,7 @@ int AuditOpened(const QString& report, const QString& unit, const QString& perio
   bool passed = true;
   for (const CurrentPeriod& period : periods.periods) {
     const PeriodKey key = KeyOfPeriod(definition->kind, period);
-    TOpBook book;
+    AuditRun book;
     book.SetMode(AuditMode::Consolidated);
     book.SetPeriod(0, QString::number(key.year), QString::number(key.day), QString::number(key.month));
     passed = book.Run({report}, {}, {unit}) && passed;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "command.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 
 namespace {
@@ -29,7 +29,7 @@ int RunBook(const QStringList& args) {
                    .arg(out));
     return 1;
   }
-  kq::TF1Book book;
+  kq::Workbook book;
   QString error;
   if (!kq::ReadBook(in, book, &error) || !kq::WriteBook(book, out, *format, &error)) {
     PrintError(error);

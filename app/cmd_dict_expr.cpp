@@ -58,12 +58,12 @@ int RunDictExpr(const QStringList& args) {
     std::fprintf(stderr, "usage: kqtybb [--ini PATH] %s\n", kUsage);
     return 2;
   }
-  std::unique_ptr<kq::TSQL> dialect = kq::MakeDialect(arguments->dialect);
+  std::unique_ptr<kq::SourceDialect> dialect = kq::MakeDialect(arguments->dialect);
   if (!dialect) {
     Print(stderr, QStringLiteral("数据库类型“%1”没有SQL方言").arg(arguments->dialect));
     return 1;
   }
-  kq::TDictParser parser;
+  kq::DictParser parser;
   parser.SetDialect(std::move(dialect));
   parser.SetDateRange(arguments->from, arguments->to);
   const kq::TokenPtr tree =

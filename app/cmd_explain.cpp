@@ -10,7 +10,7 @@
 #include "define/formula_services.h"
 #include "env/database.h"
 #include "operate/report_definition.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -42,7 +42,7 @@ int RunExplain(const QStringList& args) {
   const std::optional<kq::ReportDefinition> definition =
       kq::ReadReportDefinition(kq::ReportDatabase(), options["--report"]);
   if (!definition) return Fail(QStringLiteral("no consolidated report %1").arg(options["--report"]));
-  kq::TF1Book book;
+  kq::Workbook book;
   try {
     kq::LoadFrameFromBytes(book, definition->frame);
   } catch (const std::exception&) {

@@ -57,7 +57,7 @@ int RunFetchCommand(const QStringList& args) {
     return 2;
   }
   if (!kq::OpenReportDatabase()) return 1;  // the failure has been reported
-  kq::TQSHParser_MSSQL engine;
+  kq::FetchEngine engine;
   engine.SetDateRange(arguments->from, arguments->to);
   const int built = engine.BuildFetch(arguments->expression);
   if (built == kq::kFetchExternal) {

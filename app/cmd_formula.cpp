@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "command.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 namespace {
@@ -26,9 +26,9 @@ int RunFormula(const QStringList& args) {
     std::fputs("usage: kqtybb [--ini PATH] formula [--book FILE] TEXT\n", stderr);
     return 2;
   }
-  std::unique_ptr<kq::TF1Book> book;
+  std::unique_ptr<kq::Workbook> book;
   if (bookPath.isEmpty()) {
-    book = std::make_unique<kq::TF1Book>();
+    book = std::make_unique<kq::Workbook>();
   } else {
     QString error;
     book = kq::ReadBookFile(bookPath, &error);

@@ -4,7 +4,7 @@
 //   chain:  A1 = 1, A_n = A_{n-1}+1 up to n = 1,000,000
 // Formula texts are built before the clock starts; every engine gets the same texts.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <ixion/address.hpp>
 #include <ixion/document.hpp>
@@ -91,7 +91,7 @@ Phases RunOurs(const Workload& w, std::vector<double>& results) {
   std::vector<QString> texts;
   texts.reserve(w.formulas.size());
   for (const std::string& f : w.formulas) texts.push_back(QString::fromStdString(f));
-  kq::TF1Book book;
+  kq::Workbook book;
   book.setAutoRecalc(false);
   for (int r = 1; r <= w.inputs; ++r) book.setNumber(1, r, 1, r);
 

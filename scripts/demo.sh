@@ -14,7 +14,7 @@ unit=01
 period=2025-12
 
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" kqtybb KqHbbb
 
 mkdir -p "$demo"
 printf '[Data]\nTYPE=SQLITE\nDATABASE NAME=demo.db\n\n[用户]\nUSERNAME=演示\n' |

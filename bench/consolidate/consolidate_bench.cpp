@@ -18,7 +18,7 @@
 #include "operate/report_operation.h"
 #include "schema/schema.h"
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace {
@@ -39,7 +39,7 @@ void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) 
 
 // One column of 1,000 numeric input cells with their attribute records.
 QByteArray Frame() {
-  kq::TF1Book book;
+  kq::Workbook book;
   book.insertSheets(2, 2);
   for (int row = 1; row <= kCells; ++row) {
     const QString record = (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))

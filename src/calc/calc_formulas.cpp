@@ -1,17 +1,17 @@
 #include "calc/calc_formulas.h"
 
 #include "calc/formula_syntax.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
 constexpr int kScratchPosition = 4;
 
 // Writes a formula; one the book rejects leaves the cell as it was.
-bool TryWriteFormula(TF1Book& book, int sheet, int row, int col, const QString& formula) {
+bool TryWriteFormula(Workbook& book, int sheet, int row, int col, const QString& formula) {
   try {
     book.setFormula(sheet, row, col, formula);
     return true;
@@ -22,7 +22,7 @@ bool TryWriteFormula(TF1Book& book, int sheet, int row, int col, const QString& 
 
 }  // namespace
 
-int InsertScratchSheet(TF1Book& book, const QString& name) {
+int InsertScratchSheet(Workbook& book, const QString& name) {
   if (const int existing = book.findSheet(name); existing != 0) book.deleteSheets(existing);
   if (book.NumSheets() < kScratchPosition) {
     book.insertSheets(book.NumSheets() + 1, kScratchPosition - book.NumSheets());
@@ -34,7 +34,7 @@ int InsertScratchSheet(TF1Book& book, const QString& name) {
 }
 
 void KeepFormulas(const OperationContext& context, const QString& name, FormulaSelection selection) {
-  TF1Book& book = *context.book;
+  Workbook& book = *context.book;
   const int current = book.Sheet();
   const int scratch = InsertScratchSheet(book, name);
   for (int row = 1; row <= context.rowCount; ++row) {
@@ -49,7 +49,7 @@ void KeepFormulas(const OperationContext& context, const QString& name, FormulaS
 }
 
 int ReapplyCalculationFormulas(const OperationContext& context) {
-  TF1Book& book = *context.book;
+  Workbook& book = *context.book;
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
   if (kept == 0) return 0;
   int written = 0;

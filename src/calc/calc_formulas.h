@@ -8,7 +8,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr const char* kSheetCalculationFormulas = "SHEET_JSFormula";  // formulas without fetch calls
 inline constexpr const char* kSheetAllFormulas = "SHEET_ALLGS";              // every formula, at load
@@ -16,7 +16,7 @@ inline constexpr const char* kSheetLoadedFormulas = "SHEET_CALCF";           // 
 
 // Inserts an empty sheet of that name at position 4 (a sheet of the same name is deleted
 // first; a book of fewer than 4 sheets is filled up to 4). Returns its index.
-int InsertScratchSheet(TF1Book& book, const QString& name);
+int InsertScratchSheet(Workbook& book, const QString& name);
 
 enum class FormulaSelection { CalculationOnly, All };
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "calc/formula_syntax.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -88,12 +88,12 @@ QString WithCellKind(const QString& record, CellKind kind) {
   return result;
 }
 
-QString CellAttributeAt(const TF1Book& book, int row, int col) {
+QString CellAttributeAt(const Workbook& book, int row, int col) {
   if (book.NumSheets() < kAttributeSheet) return {};
   return book.value(kAttributeSheet, row, col).asText();
 }
 
-QString NewCellAttribute(TF1Book& book, const QString& address) {
+QString NewCellAttribute(Workbook& book, const QString& address) {
   const int id = book.definedNameValue(kIndexName).toString().trimmed().toInt() + 1;
   book.setDefinedName(kIndexName, QuoteLiteral(QString::number(id)));
   return Padded(Padded(QString::number(id), 9) + address, kAttributeLength);

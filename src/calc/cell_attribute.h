@@ -8,11 +8,12 @@
 #include <QString>
 #include <optional>
 
+#include "schema/frame_book.h"
+
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
-inline constexpr int kAttributeSheet = 2;
 inline constexpr int kAttributeLength = 105;
 inline constexpr int kMarkedAttributeLength = 114;
 
@@ -51,10 +52,10 @@ QString WithCellAddress(const QString& record, const QString& address);
 QString WithCellKind(const QString& record, CellKind kind);
 
 // The record stored for a cell of the report face ("" when none).
-QString CellAttributeAt(const TF1Book& book, int row, int col);
+QString CellAttributeAt(const Workbook& book, int row, int col);
 
 // A record for a new cell at `address`: the next id from the defined name "索引号" (which is
 // advanced), no kind, no name, no code.
-QString NewCellAttribute(TF1Book& book, const QString& address);
+QString NewCellAttribute(Workbook& book, const QString& address);
 
 }  // namespace kq

@@ -1,7 +1,7 @@
 #include "calc/formula_kind.h"
 
 #include "calc/formula_syntax.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -24,7 +24,7 @@ QString ReduceFetchCalls(const QString& formula) {
   return ReplaceCalls(numbers, QStringLiteral("T"), [](const CallSpan&) { return QStringLiteral("\"\""); });
 }
 
-QChar FormulaKindOf(TF1Book& book, const QString& formula) {
+QChar FormulaKindOf(Workbook& book, const QString& formula) {
   QString body = formula.trimmed();
   if (body.startsWith(u'=')) body.remove(0, 1);
   CellValue type;

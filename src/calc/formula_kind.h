@@ -7,13 +7,13 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Every fetch call N(...) replaced by 1 and T(...) by "" (each with all it contains).
 QString ReduceFetchCalls(const QString& formula);
 
 // 'B' numeric, 'A' text, 'W' invalid (does not parse, or yields a logical or an error),
 // ' ' anything else. Evaluated on the book's current sheet; nothing is written to the book.
-QChar FormulaKindOf(TF1Book& book, const QString& formula);
+QChar FormulaKindOf(Workbook& book, const QString& formula);
 
 }  // namespace kq

@@ -18,6 +18,11 @@ struct CallSpan {
   qsizetype close;       // its matching ")"
 };
 
+// The four arithmetic operators of formulas.
+inline bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
+// A character of a name or an address in a formula.
+inline bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+
 // Every call with balanced parentheses, nested ones included, in the order of their names.
 std::vector<CallSpan> FindCalls(const QString& formula);
 

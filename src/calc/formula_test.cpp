@@ -5,7 +5,7 @@
 #include "calc/cell_attribute.h"
 #include "calc/formula_syntax.h"
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -13,8 +13,6 @@ namespace {
 
 const QString kNumber = QStringLiteral("1");
 const QString kText = QStringLiteral("\"\"");
-
-bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
 
 // Pseudo-calls become a constant of their result type: numeric for column operations and for
 // a type argument 0.
@@ -49,7 +47,7 @@ struct Substitution {
   QString message;
 };
 
-Substitution SubstituteCell(const TF1Book& book, const QString& address, int& nextNumber) {
+Substitution SubstituteCell(const Workbook& book, const QString& address, int& nextNumber) {
   const std::optional<CellPos> pos = ParseCellAddress(address);
   const QString record = pos ? CellAttributeAt(book, pos->row, pos->col) : QString();
   if (record.isEmpty()) return {{}, Failure(QStringLiteral("未知的公式符号"), address)};
@@ -61,7 +59,7 @@ Substitution SubstituteCell(const TF1Book& book, const QString& address, int& ne
 
 }  // namespace
 
-FormulaCheck TestFormula(const TF1Book& book, const QString& formula) {
+FormulaCheck TestFormula(const Workbook& book, const QString& formula) {
   QString text = formula.trimmed().toUpper();
   if (text.startsWith(u'=')) text.remove(0, 1);
   const QString reduced = ReduceCalls(text);

@@ -7,7 +7,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct FormulaCheck {
   QString message;   // empty when the formula passed; else the text of the "提示:" box
@@ -16,6 +16,6 @@ struct FormulaCheck {
   bool ok() const { return message.isEmpty(); }
 };
 
-FormulaCheck TestFormula(const TF1Book& book, const QString& formula);
+FormulaCheck TestFormula(const Workbook& book, const QString& formula);
 
 }  // namespace kq

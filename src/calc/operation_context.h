@@ -10,10 +10,10 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct OperationContext {
-  TF1Book* book = nullptr;  // the operated book; not owned
+  Workbook* book = nullptr;  // the operated book; not owned
   QString report;           // FHBB_NO
   QString unit;             // FHDW_NO
   OperatedPeriod period;    // kind and current period of the report

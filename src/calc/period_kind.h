@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "schema/period.h"
+
 namespace kq {
 
 // In the order of the kind index (0 to 5) used by lists and display names.
@@ -25,15 +27,6 @@ struct CurrentPeriod {
   int day = 0;
 
   friend bool operator==(const CurrentPeriod&, const CurrentPeriod&) = default;
-};
-
-// Year, month field and day field of the stored rows (quarter and week live in the month field).
-struct PeriodKey {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-
-  friend bool operator==(const PeriodKey&, const PeriodKey&) = default;
 };
 
 PeriodKey KeyOfPeriod(ReportKind kind, const CurrentPeriod& period);

@@ -3,15 +3,14 @@
 #include "calc/cell_attribute.h"
 #include "calc/formula_syntax.h"
 #include "calc/report_reference.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-
-bool IsFormulaCell(const TF1Book& book, int row, int col) {
+bool IsFormulaCell(const Workbook& book, int row, int col) {
   const std::optional<CellKind> kind = CellKindOf(CellAttributeAt(book, row, col));
   return kind && IsFormulaKind(*kind);
 }
@@ -45,7 +44,7 @@ QString ExpandFormula(const OperationContext& context, const QString& formula, Q
 
 ReferenceExpansion ExpandReportReferences(const OperationContext& context) {
   ReferenceExpansion expansion;
-  TF1Book& book = *context.book;
+  Workbook& book = *context.book;
   for (int row = 1; row <= context.rowCount; ++row) {
     for (int col = 1; col <= context.colCount; ++col) {
       if (!IsFormulaCell(book, row, col)) continue;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "sheet/cell_format.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -36,7 +36,7 @@ BorderStyle StyleOf(int code) { return static_cast<BorderStyle>(code); }
 
 }  // namespace
 
-void ApplyBorderPattern(TF1Book& book, int sheet, const CellRange& range, int pattern) {
+void ApplyBorderPattern(Workbook& book, int sheet, const CellRange& range, int pattern) {
   if (pattern < 1 || pattern > kBorderPatternCount) return;
   const Pattern& p = kPatterns[pattern - 1];
   const Worksheet& ws = book.worksheet(sheet);

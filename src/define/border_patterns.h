@@ -8,11 +8,11 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr int kBorderPatternCount = 12;
 
 // Applies pattern 1..12 to `range` of `sheet`; other numbers do nothing.
-void ApplyBorderPattern(TF1Book& book, int sheet, const CellRange& range, int pattern);
+void ApplyBorderPattern(Workbook& book, int sheet, const CellRange& range, int pattern);
 
 }  // namespace kq

@@ -3,7 +3,8 @@
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -12,40 +13,38 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-
 QString Unknown() { return QStringLiteral("[未知项]"); }
 
-bool InsideFrame(const TF1Book& book, int row, int column) {
+bool InsideFrame(const Workbook& book, int row, int column) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   return row >= 1 && column >= 1 && row <= face.MaxRow() && column <= face.MaxCol();
 }
 
-std::optional<CellKind> KindAt(const TF1Book& book, int row, int column) {
+std::optional<CellKind> KindAt(const Workbook& book, int row, int column) {
   return CellKindOf(CellAttributeAt(book, row, column));
 }
 
 // The text of a label cell with something in it, else nothing.
-std::optional<QString> HeadingAt(const TF1Book& book, int row, int column) {
+std::optional<QString> HeadingAt(const Workbook& book, int row, int column) {
   if (KindAt(book, row, column) != CellKind::Label) return std::nullopt;
   const QString text = book.value(kFaceSheet, row, column).toString();
   if (text.isEmpty()) return std::nullopt;
   return text;
 }
 
-QString RowHeading(const TF1Book& book, int row, int column) {
+QString RowHeading(const Workbook& book, int row, int column) {
   for (int c = column - 1; c >= 1; --c)
     if (const auto heading = HeadingAt(book, row, c)) return *heading;
   return {};
 }
 
-QString ColumnHeading(const TF1Book& book, int row, int column) {
+QString ColumnHeading(const Workbook& book, int row, int column) {
   for (int r = row - 1; r >= 1; --r)
     if (const auto heading = HeadingAt(book, r, column)) return *heading;
   return {};
 }
 
-QString DescribeRectangle(const TF1Book& book, CellPlace first, CellPlace last, ServiceSet set) {
+QString DescribeRectangle(const Workbook& book, CellPlace first, CellPlace last, ServiceSet set) {
   if (first == CellPlace{} || last == CellPlace{}) return DescribeCell(book, 0, 0, set);
   QStringList parts;
   for (int row = std::min(first.row, last.row); row <= std::max(first.row, last.row); ++row)
@@ -56,7 +55,7 @@ QString DescribeRectangle(const TF1Book& book, CellPlace first, CellPlace last, 
 
 }  // namespace
 
-QString DescribeCell(const TF1Book& book, int row, int column, ServiceSet set) {
+QString DescribeCell(const Workbook& book, int row, int column, ServiceSet set) {
   if (!InsideFrame(book, row, column))
     return set == ServiceSet::Dialogs ? QStringLiteral("[不存在的报表单元]") : Unknown();
   switch (KindAt(book, row, column).value_or(CellKind::Unset)) {
@@ -76,7 +75,7 @@ QString DescribeCell(const TF1Book& book, int row, int column, ServiceSet set) {
   return text.remove(u' ');
 }
 
-QString DescribeRange(const TF1Book& book, const QString& range, ServiceSet set) {
+QString DescribeRange(const Workbook& book, const QString& range, ServiceSet set) {
   const qsizetype colon = range.indexOf(u':');
   if (colon < 0) {
     const CellPlace place = AddressToPosition(range);
@@ -85,7 +84,7 @@ QString DescribeRange(const TF1Book& book, const QString& range, ServiceSet set)
   return DescribeRectangle(book, AddressToPosition(range.left(colon)), AddressToPosition(range.mid(colon + 1)), set);
 }
 
-QString DescribeCellById(const TF1Book& book, const QString& cells, const QString& report, ReportSide side,
+QString DescribeCellById(const Workbook& book, const QString& cells, const QString& report, ReportSide side,
                          ServiceSet set) {
   const qsizetype tilde = cells.indexOf(u'~');
   if (tilde < 0) {

@@ -2,7 +2,7 @@
 
 #include "calc/cell_attribute.h"
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -13,11 +13,11 @@ constexpr int kNameStart = 41;  // 0-based index of position 42
 
 }  // namespace
 
-QString CellNameAt(const TF1Book& book, int row, int column) {
+QString CellNameAt(const Workbook& book, int row, int column) {
   return CellNameOf(CellAttributeAt(book, row, column)).trimmed();
 }
 
-bool CellNameTaken(const TF1Book& book, int row, int column, const QString& name) {
+bool CellNameTaken(const Workbook& book, int row, int column, const QString& name) {
   const QString wanted = name.trimmed();
   if (wanted.isEmpty()) return false;
   const Worksheet& face = book.worksheet(1);
@@ -27,7 +27,7 @@ bool CellNameTaken(const TF1Book& book, int row, int column, const QString& name
   return false;
 }
 
-void WriteCellName(TF1Book& book, int row, int column, const QString& name) {
+void WriteCellName(Workbook& book, int row, int column, const QString& name) {
   QString record = CellAttributeAt(book, row, column);
   if (record.trimmed().isEmpty()) record = NewCellAttribute(book, CellAddress(row, column));
   record = record.leftJustified(kAttributeLength, u' ');

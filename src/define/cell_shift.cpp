@@ -4,16 +4,15 @@
 
 #include "calc/cell_attribute.h"
 #include "define/definition_structure.h"
+#include "schema/frame_book.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-
 // The part of `range` inside the report area.
-CellRange Clipped(const TF1Book& book, CellRange range) {
+CellRange Clipped(const Workbook& book, CellRange range) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   range.bottom = std::min(range.bottom, face.MaxRow());
   range.right = std::min(range.right, face.MaxCol());
@@ -26,7 +25,7 @@ bool Horizontal(ShiftDirection direction) {
 
 // Shifting along a row moves the records from the range's first column on; along a column,
 // from its first row on.
-void RewriteMoved(TF1Book& book, const CellRange& range, ShiftDirection direction) {
+void RewriteMoved(Workbook& book, const CellRange& range, ShiftDirection direction) {
   if (Horizontal(direction))
     RewriteAddresses(book, DeletedBand::Columns, range.left);
   else
@@ -35,7 +34,7 @@ void RewriteMoved(TF1Book& book, const CellRange& range, ShiftDirection directio
 
 }  // namespace
 
-void InsertShiftedCells(TF1Book& book, const CellRange& requested, ShiftDirection direction) {
+void InsertShiftedCells(Workbook& book, const CellRange& requested, ShiftDirection direction) {
   const CellRange range = Clipped(book, requested);
   if (range.bottom < range.top || range.right < range.left) return;
   for (const int sheet : MovingSheets(book)) book.insertCells(sheet, range, direction);
@@ -45,7 +44,7 @@ void InsertShiftedCells(TF1Book& book, const CellRange& requested, ShiftDirectio
   RewriteMoved(book, range, direction);
 }
 
-void DeleteShiftedCells(TF1Book& book, const CellRange& requested, ShiftDirection direction) {
+void DeleteShiftedCells(Workbook& book, const CellRange& requested, ShiftDirection direction) {
   const CellRange range = Clipped(book, requested);
   if (range.bottom < range.top || range.right < range.left) return;
   for (const int sheet : MovingSheets(book)) book.deleteCells(sheet, range, direction);

@@ -4,13 +4,13 @@
 // sheets shift together, new cells get new records and moved records their new addresses.
 
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 // `direction` is Right or Down.
-void InsertShiftedCells(TF1Book& book, const CellRange& range, ShiftDirection direction);
+void InsertShiftedCells(Workbook& book, const CellRange& range, ShiftDirection direction);
 // `direction` is Left or Up.
-void DeleteShiftedCells(TF1Book& book, const CellRange& range, ShiftDirection direction);
+void DeleteShiftedCells(Workbook& book, const CellRange& range, ShiftDirection direction);
 
 }  // namespace kq

@@ -4,7 +4,8 @@
 
 #include "calc/formula_kind.h"
 #include "calc/formula_test.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -12,9 +13,6 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFaceSheet = 1;
-constexpr int kFirstUnitSheet = 4;
 
 QColor WindowsColour(unsigned rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -58,7 +56,7 @@ QColor KindColour(std::optional<CellKind> kind) {
   }
 }
 
-void ApplyKindLook(TF1Book& book, int row, int column, std::optional<CellKind> kind) {
+void ApplyKindLook(Workbook& book, int row, int column, std::optional<CellKind> kind) {
   const QColor colour = KindColour(kind);
   const bool formula = book.hasFormula(kFaceSheet, row, column);
   book.modifyFormat(kFaceSheet, {row, column, row, column}, [&](CellFormat& format) {
@@ -70,7 +68,7 @@ void ApplyKindLook(TF1Book& book, int row, int column, std::optional<CellKind> k
   });
 }
 
-void ClearUnitFormulas(TF1Book& book, int row, int column) {
+void ClearUnitFormulas(Workbook& book, int row, int column) {
   for (int sheet = kFirstUnitSheet; sheet <= book.NumSheets(); ++sheet) {
     const QString name = book.sheetName(sheet).toUpper();
     if (!name.startsWith(u"SHEET_"_s) || name == u"SHEET_BALANCE"_s) continue;
@@ -78,7 +76,7 @@ void ClearUnitFormulas(TF1Book& book, int row, int column) {
   }
 }
 
-int SetCellKind(TF1Book& book, const CellRange& range, CellKind kind) {
+int SetCellKind(Workbook& book, const CellRange& range, CellKind kind) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   int changed = 0;
   for (int row = range.top; row <= std::min(range.bottom, face.MaxRow()); ++row) {
@@ -116,7 +114,7 @@ bool IsAcceptedDefinitionKey(std::optional<CellKind> kind, const QString& typed,
   return IsDigitText(typed, sofar.isEmpty() ? u"+-."_s : QString());
 }
 
-FormulaWrite WriteCellFormula(TF1Book& book, int row, int column, const QString& formula) {
+FormulaWrite WriteCellFormula(Workbook& book, int row, int column, const QString& formula) {
   const QString text = formula.trimmed();
   if (text.isEmpty()) {
     book.clearRange(kFaceSheet, {row, column, row, column});

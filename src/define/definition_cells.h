@@ -11,18 +11,18 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The background a kind gives its cells on the face; an invalid colour for "1" (no pattern).
 QColor KindColour(std::optional<CellKind> kind);
 
 // Colour and number format of one face cell after its kind was set.
-void ApplyKindLook(TF1Book& book, int row, int column, std::optional<CellKind> kind);
+void ApplyKindLook(Workbook& book, int row, int column, std::optional<CellKind> kind);
 
 // Writes `kind` into the record of every cell of `range` inside the report area (a cell
 // without a record gets a new one), clears what the old kind held and the new one cannot
 // keep, and sets the look. Returns the number of cells whose kind changed.
-int SetCellKind(TF1Book& book, const CellRange& range, CellKind kind);
+int SetCellKind(Workbook& book, const CellRange& range, CellKind kind);
 
 // A finished edit of a cell of that kind: row numbers take digits, "-" and "_"; numeric
 // inputs a number with an optional leading sign. Other kinds are not checked.
@@ -34,10 +34,10 @@ enum class FormulaWrite { Written, Cleared, TypeMismatch };
 
 // A calculation formula for the cell: classified on its test text (TestFormula) and written
 // as a numeric (kind B) or text (kind A) formula; an empty formula clears the cell.
-FormulaWrite WriteCellFormula(TF1Book& book, int row, int column, const QString& formula);
+FormulaWrite WriteCellFormula(Workbook& book, int row, int column, const QString& formula);
 
 // The face cell's formula is removed from the per-unit sheets "SHEET_<unit>" (not from the
 // balance formulas).
-void ClearUnitFormulas(TF1Book& book, int row, int column);
+void ClearUnitFormulas(Workbook& book, int row, int column);
 
 }  // namespace kq

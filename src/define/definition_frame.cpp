@@ -9,7 +9,7 @@
 #include "calc/formula_syntax.h"
 #include "define/definition_params.h"
 #include "env/database.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 const QString kIndexName = u"索引号"_s;
 
-std::optional<int> StoredCounter(const TF1Book& book) {
+std::optional<int> StoredCounter(const Workbook& book) {
   if (!book.hasDefinedName(kIndexName)) return std::nullopt;
   bool ok = false;
   const int value = book.definedNameValue(kIndexName).toString().trimmed().toInt(&ok);
@@ -31,7 +31,7 @@ std::optional<int> StoredCounter(const TF1Book& book) {
 
 }  // namespace
 
-FrameLoad LoadDefinitionFrame(QSqlDatabase db, TF1Book& book, const QString& number) {
+FrameLoad LoadDefinitionFrame(QSqlDatabase db, Workbook& book, const QString& number) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!OpenQuery(query, u"SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"_s, {number}).isEmpty() || !query.next())
@@ -44,7 +44,7 @@ FrameLoad LoadDefinitionFrame(QSqlDatabase db, TF1Book& book, const QString& num
   return FrameLoad::Loaded;
 }
 
-int EnsureCellIdCounter(TF1Book& book) {
+int EnsureCellIdCounter(Workbook& book) {
   if (const std::optional<int> stored = StoredCounter(book)) return *stored;
   const Worksheet& face = book.worksheet(1);
   int largest = 0;
@@ -55,7 +55,7 @@ int EnsureCellIdCounter(TF1Book& book) {
   return largest;
 }
 
-void PrepareBlankFrame(TF1Book& book, int rows, int columns) {
+void PrepareBlankFrame(Workbook& book, int rows, int columns) {
   rows = std::clamp(rows, kMinFrameRows, kMaxFrameRows);
   columns = std::clamp(columns, kMinFrameColumns, kMaxFrameColumns);
   while (book.NumSheets() < 3) book.insertSheets(book.NumSheets() + 1);
@@ -78,7 +78,7 @@ void PrepareBlankFrame(TF1Book& book, int rows, int columns) {
   book.setDefinedName(u"审核公式"_s, QuoteLiteral(u"0"_s));
 }
 
-void PrepareFrameForEditing(TF1Book& book, const DefinitionParams& params) {
+void PrepareFrameForEditing(Workbook& book, const DefinitionParams& params) {
   if (book.NumSheets() < kAttributeSheet) book.insertSheets(book.NumSheets() + 1, kAttributeSheet - book.NumSheets());
   for (const int sheet : {1, kAttributeSheet}) {
     if (params.rowCount > 0) book.worksheet(sheet).setMaxRow(params.rowCount);

@@ -6,7 +6,7 @@
 
 #include "calc/cell_attribute.h"
 #include "env/database.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -20,7 +20,7 @@ QString Failure(const QSqlQuery& query) { return query.lastError().text(); }
 
 }  // namespace
 
-QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book, const SaveProgress& progress) {
+QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress) {
   const Worksheet& face = book.worksheet(1);
   Transaction transaction(db);
   QSqlQuery query(db);

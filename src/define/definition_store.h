@@ -9,13 +9,13 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Called after each row of cells with (rows done, rows in all).
 using SaveProgress = std::function<void(int done, int total)>;
 
 // Empty on success; else why the definition was not saved. Cells without an attribute
 // record have no id and get no TBB_HCELL row.
-QString SaveDefinition(QSqlDatabase db, const QString& number, const TF1Book& book, const SaveProgress& progress = {});
+QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress = {});
 
 }  // namespace kq

@@ -4,7 +4,8 @@
 
 #include "calc/cell_attribute.h"
 #include "calc/formula_syntax.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -13,17 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-constexpr int kFirstUnitSheet = 4;
-
 bool IsRows(DeletedBand band) { return band == DeletedBand::Rows; }
 
-int Extent(const TF1Book& book, DeletedBand band) {
+int Extent(const Workbook& book, DeletedBand band) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   return IsRows(band) ? face.MaxRow() : face.MaxCol();
 }
 
-void SetExtent(TF1Book& book, DeletedBand band, int extent) {
+void SetExtent(Workbook& book, DeletedBand band, int extent) {
   for (const int sheet : {kFaceSheet, kAttributeSheet}) {
     if (IsRows(band))
       book.worksheet(sheet).setMaxRow(extent);
@@ -35,7 +33,7 @@ void SetExtent(TF1Book& book, DeletedBand band, int extent) {
 
 }  // namespace
 
-std::vector<int> MovingSheets(const TF1Book& book) {
+std::vector<int> MovingSheets(const Workbook& book) {
   std::vector<int> sheets{kFaceSheet, kAttributeSheet};
   for (int sheet = kFirstUnitSheet; sheet <= book.NumSheets(); ++sheet) {
     const QString name = book.sheetName(sheet).toUpper();
@@ -44,7 +42,7 @@ std::vector<int> MovingSheets(const TF1Book& book) {
   return sheets;
 }
 
-void RewriteAddresses(TF1Book& book, DeletedBand band, int from) {
+void RewriteAddresses(Workbook& book, DeletedBand band, int from) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   for (int row = IsRows(band) ? from : 1; row <= face.MaxRow(); ++row) {
     for (int column = IsRows(band) ? 1 : from; column <= face.MaxCol(); ++column) {
@@ -56,13 +54,13 @@ void RewriteAddresses(TF1Book& book, DeletedBand band, int from) {
   }
 }
 
-std::optional<QString> InsertRefusal(const TF1Book& book, DeletedBand band, int count) {
+std::optional<QString> InsertRefusal(const Workbook& book, DeletedBand band, int count) {
   if (IsRows(band) && Extent(book, band) + count > 999) return u"报表行数不能超过 999 行.   "_s;
   if (!IsRows(band) && Extent(book, band) + count > 99) return u"报表列数不能超过 99 列.   "_s;
   return std::nullopt;
 }
 
-void InsertBand(TF1Book& book, DeletedBand band, int at, int count) {
+void InsertBand(Workbook& book, DeletedBand band, int at, int count) {
   for (const int sheet : MovingSheets(book)) {
     if (IsRows(band))
       book.insertRows(sheet, at, count);
@@ -79,7 +77,7 @@ void InsertBand(TF1Book& book, DeletedBand band, int at, int count) {
   RewriteAddresses(book, band, at + count);
 }
 
-std::optional<StructureRefusal> DeleteRefusal(const TF1Book& book, DeletedBand band, int first, int last) {
+std::optional<StructureRefusal> DeleteRefusal(const Workbook& book, DeletedBand band, int first, int last) {
   const int extent = Extent(book, band);
   if (first <= 1 && last >= extent) return StructureRefusal{u"非法操作,已被取消.   "_s, true};
   const int left = extent - (std::min(last, extent) - first + 1);
@@ -88,7 +86,7 @@ std::optional<StructureRefusal> DeleteRefusal(const TF1Book& book, DeletedBand b
   return std::nullopt;
 }
 
-QString DeleteQuestion(const TF1Book& book, DeletedBand band) {
+QString DeleteQuestion(const Workbook& book, DeletedBand band) {
   const Worksheet& face = book.worksheet(kFaceSheet);
   bool referenced = false;
   for (int row = 1; row <= face.MaxRow() && !referenced; ++row) {
@@ -102,7 +100,7 @@ QString DeleteQuestion(const TF1Book& book, DeletedBand band) {
                       : u"删除列将同时清除对该列的所有引用.   \n\r\n\r      请确认是否删除选定列？  "_s;
 }
 
-void DeleteBand(TF1Book& book, DeletedBand band, int first, int last) {
+void DeleteBand(Workbook& book, DeletedBand band, int first, int last) {
   last = std::min(last, Extent(book, band));
   const int count = last - first + 1;
   if (count <= 0) return;

@@ -7,8 +7,9 @@
 #include "define/formula_operands.h"
 #include "define/formula_services.h"
 #include "env/database.h"
-#include "fetch/fetch_explain.h"
-#include "sheet/f1book.h"
+#include "fetch/fetch_explainer.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -17,9 +18,6 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFaceSheet = 1;
-
 
 // An empty unit argument means the unit being operated.
 QString UnitText(const QString& unit) { return unit.isEmpty() ? QStringLiteral("本单位") : UnitName(unit); }
@@ -42,7 +40,7 @@ QString ExplainOtherReport(const ExplainContext& context, const QString& report,
     return QStringLiteral("取报表数据( [未知项] )");
   const QString prefix = ReferencePrefix(query.value(0).toString().trimmed(), unit,
                                          PeriodKindIndex(query.value(1).toString()), period, context.set);
-  TF1Book frame;
+  Workbook frame;
   try {
     LoadFrameFromBytes(frame, query.value(4).toByteArray());
   } catch (const std::exception&) {

@@ -4,7 +4,8 @@
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
 #include "env/messages.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -12,8 +13,6 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFaceSheet = 1;
 
 bool Includes(FormulaExportMode mode, FormulaExportMode part) { return (int(mode) & int(part)) != 0; }
 
@@ -25,7 +24,7 @@ QString ExportProgressText(int done, int total) {
 
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
                            const ExportProgress& progress) {
-  const TF1Book& book = context.book;
+  const Workbook& book = context.book;
   const QString reportCategory = book.definedName(QStringLiteral("报表种类"));
   // A consolidated report keeps its fetch formulas on the face, others per unit.
   const int fetchSheet = reportCategory == u"\"A\""_s ? kFaceSheet : book.findSheet(u"SHEET_"_s + unit.trimmed());

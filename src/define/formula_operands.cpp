@@ -4,14 +4,6 @@
 
 namespace kq {
 
-namespace {
-
-bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
-
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
-
-}  // namespace
-
 std::vector<FormulaPiece> SplitAtOperators(const QString& formula) {
   std::vector<FormulaPiece> pieces{{QChar(), QString()}};
   std::vector<bool> openCalls;  // per open parenthesis: whether it opens a call

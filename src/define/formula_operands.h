@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "calc/formula_syntax.h"
+
 namespace kq {
 
 struct FormulaPiece {

@@ -1,6 +1,6 @@
 #include "define/formula_print_book.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kPageWidthTwips = 9600;  // about 17 cm: the width of a portrait A4 page's text
 
-void SetFont(TF1Book& book, int row, const QString& name, bool bold) {
+void SetFont(Workbook& book, int row, const QString& name, bool bold) {
   book.modifyFormat(1, {row, 1, row, 1}, [&](CellFormat& format) {
     format.font.name = name;
     format.font.bold = bold;
@@ -25,8 +25,8 @@ QString FormulaListHeading(const QString& report, const QString& reportName, con
   return u"       "_s + report + u"  "_s + reportName + u"     "_s + unit + u"单位  "_s + unitName + u"  计算公式"_s;
 }
 
-std::unique_ptr<TF1Book> FormulaPrintBook(const QString& heading, const QStringList& lines) {
-  auto book = std::make_unique<TF1Book>();
+std::unique_ptr<Workbook> FormulaPrintBook(const QString& heading, const QStringList& lines) {
+  auto book = std::make_unique<Workbook>();
   Worksheet& sheet = book->worksheet(1);
   sheet.setMaxRow(static_cast<int>(lines.size()) + 2);
   sheet.setMaxCol(1);

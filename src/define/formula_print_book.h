@@ -8,12 +8,12 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // "       <report>  <name>     <unit>单位  <unit name>  计算公式"
 QString FormulaListHeading(const QString& report, const QString& reportName, const QString& unit,
                            const QString& unitName);
 
-std::unique_ptr<TF1Book> FormulaPrintBook(const QString& heading, const QStringList& lines);
+std::unique_ptr<Workbook> FormulaPrintBook(const QString& heading, const QStringList& lines);
 
 }  // namespace kq

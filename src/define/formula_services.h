@@ -10,7 +10,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Two callers use the services with slightly different texts: the definition editor and the
 // item, balance, check, voucher and formula-explanation dialogs.
@@ -46,17 +46,17 @@ int PeriodKindIndex(const QString& kind);
 QString PeriodName(int kindIndex, const QString& token, ServiceSet set = ServiceSet::Editor);
 
 // "[row heading][column heading]" of a cell of sheet 1, or the bracketed text of its kind.
-QString DescribeCell(const TF1Book& book, int row, int column, ServiceSet set = ServiceSet::Editor);
+QString DescribeCell(const Workbook& book, int row, int column, ServiceSet set = ServiceSet::Editor);
 // "A1:C4" (every cell, row by row, joined by " + ") or a single address.
-QString DescribeRange(const TF1Book& book, const QString& range, ServiceSet set = ServiceSet::Editor);
+QString DescribeRange(const Workbook& book, const QString& range, ServiceSet set = ServiceSet::Editor);
 // "id~id" (the rectangle between the two cells) or a single id of `report`.
-QString DescribeCellById(const TF1Book& book, const QString& cells, const QString& report, ReportSide side,
+QString DescribeCellById(const Workbook& book, const QString& cells, const QString& report, ReportSide side,
                          ServiceSet set = ServiceSet::Editor);
 
 // What an explanation needs to know of the edited report: its frame, its number and time kind,
 // and the base report it derives from (a reference with an empty report names that one).
 struct ExplainContext {
-  const TF1Book& book;
+  const Workbook& book;
   QString report;      // the consolidated report edited (cell ids of `book`)
   QString periodKind;  // its time kind letter
   QString baseReport;  // the base report it derives from
@@ -92,6 +92,6 @@ enum class DeletedBand { Rows, Columns };
 
 // Before rows (or columns) first..last are deleted: references to cells of the band are
 // removed from every formula outside it. Returns the number of formulas rewritten.
-int StripReferences(TF1Book& book, DeletedBand band, int first, int last);
+int StripReferences(Workbook& book, DeletedBand band, int first, int last);
 
 }  // namespace kq

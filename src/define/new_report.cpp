@@ -9,9 +9,10 @@
 #include "env/database.h"
 #include "env/messages.h"
 #include "env/settings.h"
+#include "schema/frame_book.h"
 #include "sheet/book_image.h"
 #include "sheet/cell_format.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -21,12 +22,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFaceSheet = 1;
 constexpr int kFrameSheets = 3;
 constexpr int kTitleRows = 5;
 constexpr double kDefaultFontSize = 10;
 const QString kBalanceSheetName = u"SHEET_BALANCE"_s;
-const QString kCaption = u"提示:"_s;
 
 // A query of one or more rows; a failed query reads as no row.
 bool HasRow(QSqlQuery& query, const QString& sql, const QVariantList& values) {
@@ -39,7 +38,7 @@ bool HasRow(const QString& sql, const QVariantList& values) {
   return HasRow(query, sql, values);
 }
 
-void KeepThreeSheetsAndBalance(TF1Book& frame) {
+void KeepThreeSheetsAndBalance(Workbook& frame) {
   if (frame.NumSheets() > kFrameSheets) frame.deleteSheets(kFrameSheets + 1, frame.NumSheets() - kFrameSheets);
   if (frame.NumSheets() < kFrameSheets) frame.insertSheets(frame.NumSheets() + 1, kFrameSheets - frame.NumSheets());
   frame.insertSheets(kFrameSheets + 1);
@@ -48,7 +47,7 @@ void KeepThreeSheetsAndBalance(TF1Book& frame) {
 
 // What a converted cell keeps: fetch formulas become inputs, inputs hold no data, and
 // calculation formulas go unless they are kept.
-void ConvertCells(TF1Book& frame, bool keepFormulas) {
+void ConvertCells(Workbook& frame, bool keepFormulas) {
   const Worksheet& face = frame.worksheet(kFaceSheet);
   for (int row = 1; row <= face.MaxRow(); ++row) {
     for (int col = 1; col <= face.MaxCol(); ++col) {
@@ -80,7 +79,7 @@ void ConvertCells(TF1Book& frame, bool keepFormulas) {
   }
 }
 
-void ResetDefinitionNames(TF1Book& frame, const NewReportRequest& request, const DerivedReport& shape) {
+void ResetDefinitionNames(Workbook& frame, const NewReportRequest& request, const DerivedReport& shape) {
   const auto quoted = [&frame](const char* name, const QString& value) {
     frame.setDefinedName(QString::fromUtf8(name), QuoteLiteral(value));
   };
@@ -100,7 +99,7 @@ void ResetDefinitionNames(TF1Book& frame, const NewReportRequest& request, const
   for (const char* name : {"它表数据", "其它单位", "业务数据"}) frame.setDefinedName(QString::fromUtf8(name), u"1"_s);
 }
 
-void SetTitle(TF1Book& frame, const QString& name) {
+void SetTitle(Workbook& frame, const QString& name) {
   const int columns = frame.worksheet(kFaceSheet).MaxCol();
   for (int row = 1; row <= kTitleRows; ++row) {
     for (int col = 1; col <= columns; ++col) {
@@ -111,7 +110,7 @@ void SetTitle(TF1Book& frame, const QString& name) {
   }
 }
 
-void SetLook(TF1Book& frame) {
+void SetLook(Workbook& frame) {
   BookView view = frame.view();
   view.ShowGridLines = false;
   frame.setView(view);
@@ -128,7 +127,7 @@ const char* const kInsertCell =
     "FCELL_NFMT) VALUES(?,?,?,?,?,?,?,?,?)";
 
 // One row per cell record of the report area; cells never given an id have none.
-QString InsertCells(QSqlQuery& query, const QString& number, const TF1Book& frame) {
+QString InsertCells(QSqlQuery& query, const QString& number, const Workbook& frame) {
   if (!query.prepare(QString::fromUtf8(kInsertCell))) return query.lastError().text();
   const Worksheet& face = frame.worksheet(kFaceSheet);
   for (int row = 1; row <= face.MaxRow(); ++row) {
@@ -185,7 +184,7 @@ std::optional<QString> ExistingConsolidation(const QString& baseReport, const QS
   return Trimmed(query, 0);
 }
 
-void ConvertBaseFrame(TF1Book& frame, const NewReportRequest& request, const DerivedReport& shape) {
+void ConvertBaseFrame(Workbook& frame, const NewReportRequest& request, const DerivedReport& shape) {
   if (shape.rowCount > 0) frame.worksheet(kFaceSheet).setMaxRow(shape.rowCount);
   if (shape.columnCount > 0) frame.worksheet(kFaceSheet).setMaxCol(shape.columnCount);
   KeepThreeSheetsAndBalance(frame);
@@ -200,7 +199,7 @@ std::optional<DerivedReport> DeriveConsolidatedReport(const NewReportRequest& re
   QSqlQuery query(ReportDatabase());
   if (!HasRow(query, u"SELECT FBB_DKIND, FBB_RCOU, FBB_CCOU, FBB_KINDS, FBB_FRAME FROM TBB_DBF WHERE FBB_NO=?"_s,
               {request.baseReport})) {
-    ShowInfo(kCaption, u"无法读取报表格式, 对应报表[ "_s + request.baseReport + u" ]可能已损坏.   "_s);
+    ShowInfo(kPromptCaption, u"无法读取报表格式, 对应报表[ "_s + request.baseReport + u" ]可能已损坏.   "_s);
     return std::nullopt;
   }
   DerivedReport report;
@@ -208,11 +207,11 @@ std::optional<DerivedReport> DeriveConsolidatedReport(const NewReportRequest& re
   report.rowCount = query.value(1).toInt();
   report.columnCount = query.value(2).toInt();
   report.kinds = Trimmed(query, 3);
-  report.frame = std::make_unique<TF1Book>();
+  report.frame = std::make_unique<Workbook>();
   try {
     LoadFrameFromBytes(*report.frame, query.value(4).toByteArray());
   } catch (const BookImageError&) {
-    ShowInfo(kCaption, u"对应报表[ "_s + request.baseReport + u" ]已损坏.   "_s);
+    ShowInfo(kPromptCaption, u"对应报表[ "_s + request.baseReport + u" ]已损坏.   "_s);
     return std::nullopt;
   }
   ConvertBaseFrame(*report.frame, request, report);
@@ -230,7 +229,7 @@ bool StoreConsolidatedReport(const NewReportRequest& request, const DerivedRepor
                              face.MaxRow(), face.MaxCol(), report.kinds, SaveFrameToBytes(*report.frame)});
   if (error.isEmpty()) error = InsertCells(query, request.number, *report.frame);
   if (error.isEmpty() && transaction.commit()) return true;
-  ShowInfo(kCaption, u"保存失败, 请在固定报表定义中修复对应报表再新建合并报表."_s);
+  ShowInfo(kPromptCaption, u"保存失败, 请在固定报表定义中修复对应报表再新建合并报表."_s);
   return false;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -36,7 +36,7 @@ struct DerivedReport {
   int rowCount = 0;  // FBB_RCOU
   int columnCount = 0;
   QString kinds;     // FBB_KINDS
-  std::unique_ptr<TF1Book> frame;
+  std::unique_ptr<Workbook> frame;
 };
 
 // Fetch cells become input cells of the same type (F -> C, E -> D), input data is cleared,
@@ -44,7 +44,7 @@ struct DerivedReport {
 // the definition names are reset (the cell-id counter and the check formula count kept), the
 // title (first non-empty cell of rows 1 to 5) becomes the report name, grid lines are hidden
 // and the default font size is 10.
-void ConvertBaseFrame(TF1Book& frame, const NewReportRequest& request, const DerivedReport& shape);
+void ConvertBaseFrame(Workbook& frame, const NewReportRequest& request, const DerivedReport& shape);
 
 // Reads and converts the base report. Refusals are "提示:" boxes: "无法读取报表格式, 对应报表[ <no> ]
 // 可能已损坏.   " (no row) or "对应报表[ <no> ]已损坏.   " (a frame that does not load).

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "calc/formula_syntax.h"
+#include "schema/frame_book.h"
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -14,9 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-
-int CountOr(const TF1Book& book, const QString& name, int fallback) {
+int CountOr(const Workbook& book, const QString& name, int fallback) {
   if (!book.hasDefinedName(name)) return fallback;
   const CellValue value = book.definedNameValue(name);
   bool ok = false;
@@ -39,7 +38,7 @@ bool ListIsValid(const QString& list, int maximum) {
 
 }  // namespace
 
-std::optional<int> PrintTitleEndRow(const TF1Book& book) {
+std::optional<int> PrintTitleEndRow(const Workbook& book) {
   QString titles = book.worksheet(kFaceSheet).printSettings().printTitles;
   titles.remove(u'$');
   if (titles.isEmpty()) return std::nullopt;
@@ -55,7 +54,7 @@ int BoundedTitleEndRow(const QString& typed) {
   return std::clamp(typed.trimmed().toInt(), 1, kMaxTitleRows);
 }
 
-void SetPrintTitleRows(TF1Book& book, int endRow) {
+void SetPrintTitleRows(Workbook& book, int endRow) {
   Worksheet& face = book.worksheet(kFaceSheet);
   PrintSettings settings = face.printSettings();
   settings.printTitles = u"$A$1:$IV$"_s + QString::number(endRow);
@@ -63,14 +62,14 @@ void SetPrintTitleRows(TF1Book& book, int endRow) {
   book.setModified(true);
 }
 
-QString DefinedText(const TF1Book& book, const QString& name) {
+QString DefinedText(const Workbook& book, const QString& name) {
   if (!book.hasDefinedName(name)) return {};
   const CellValue value = book.definedNameValue(name);
   return value.type() == ValueType::Error ? QString() : value.toString();
 }
 
-int ReportRowCount(const TF1Book& book) { return CountOr(book, u"报表行数"_s, 65536); }
-int ReportColumnCount(const TF1Book& book) { return CountOr(book, u"报表列数"_s, 256); }
+int ReportRowCount(const Workbook& book) { return CountOr(book, u"报表行数"_s, 65536); }
+int ReportColumnCount(const Workbook& book) { return CountOr(book, u"报表列数"_s, 256); }
 
 std::optional<QString> PageBreakRefusal(const QString& rows, const QString& columns, int rowCount, int columnCount) {
   if (!ListIsValid(rows, rowCount)) return u"行分页参数中包含非法参数，请输入1~最大行之间的数值。"_s;
@@ -78,7 +77,7 @@ std::optional<QString> PageBreakRefusal(const QString& rows, const QString& colu
   return std::nullopt;
 }
 
-void SetPageBreaks(TF1Book& book, const QString& rows, const QString& columns) {
+void SetPageBreaks(Workbook& book, const QString& rows, const QString& columns) {
   book.setDefinedName(u"行分页"_s, QuoteLiteral(rows.trimmed()));
   book.setDefinedName(u"列分页"_s, QuoteLiteral(columns.trimmed()));
 }

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 #include "calc/cell_attribute.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -12,20 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kFaceSheet = 1;
-
 const QString kInvalidRange = u"无效的选择区域.   "_s;
 const QString kCannotSum = u"不能对所选区域内的单元格进行求和运算.   "_s;
 const QString kUnsetCell = u"不能选择未设置类型的单元格.   "_s;
 const QString kLabelCell = u"不能选择'表样'或'行次'类型的单元格.   "_s;
 
-std::optional<CellKind> KindAt(const TF1Book& frame, int row, int col) {
+std::optional<CellKind> KindAt(const Workbook& frame, int row, int col) {
   return CellKindOf(CellAttributeAt(frame, row, col));
 }
 
 bool IsSingleCell(const CellRange& range) { return range.top == range.bottom && range.left == range.right; }
 
-bool InsideFrame(const TF1Book& frame, const CellRange& range) {
+bool InsideFrame(const Workbook& frame, const CellRange& range) {
   const Worksheet& face = frame.worksheet(kFaceSheet);
   return range.top >= 1 && range.left >= 1 && range.bottom <= face.MaxRow() && range.right <= face.MaxCol() &&
          range.top <= range.bottom && range.left <= range.right;
@@ -40,7 +39,7 @@ QString SingleCellRefusal(std::optional<CellKind> kind) {
   return {};
 }
 
-bool AllNumeric(const TF1Book& frame, const CellRange& range) {
+bool AllNumeric(const Workbook& frame, const CellRange& range) {
   for (int row = range.top; row <= range.bottom; ++row)
     for (int col = range.left; col <= range.right; ++col)
       if (!IsNumeric(KindAt(frame, row, col))) return false;
@@ -54,11 +53,11 @@ QString ReportCall(const QString& type, const QString& report, const QString& ce
          u',' + Quoted(target.token) + u')';
 }
 
-QString CellIdAt(const TF1Book& frame, int row, int col) { return CellIdOf(CellAttributeAt(frame, row, col)); }
+QString CellIdAt(const Workbook& frame, int row, int col) { return CellIdOf(CellAttributeAt(frame, row, col)); }
 
 ReferenceFormula Refused(const QString& message) { return {{}, message}; }
 
-ReferenceFormula ColumnOperation(const TF1Book& frame, const QList<CellRange>& ranges, const ReferenceTarget& target) {
+ReferenceFormula ColumnOperation(const Workbook& frame, const QList<CellRange>& ranges, const ReferenceTarget& target) {
   QStringList columns;
   const int rows = frame.worksheet(kFaceSheet).MaxRow();
   for (const CellRange& range : ranges) {
@@ -79,7 +78,7 @@ ReferenceFormula ColumnOperation(const TF1Book& frame, const QList<CellRange>& r
 }
 
 // One selected rectangle as a formula operand.
-ReferenceFormula Operand(const TF1Book& frame, const CellRange& range, const ReferenceTarget& target) {
+ReferenceFormula Operand(const Workbook& frame, const CellRange& range, const ReferenceTarget& target) {
   const QString first = CellAddress(range.top, range.left);
   if (IsSingleCell(range)) {
     const std::optional<CellKind> kind = KindAt(frame, range.top, range.left);
@@ -115,7 +114,7 @@ ReferenceTarget ReferenceTargetOf(const QString& baseReport, const QString& repo
   return target;
 }
 
-ReferenceFormula ComposeReferenceFormula(const TF1Book& frame, const QList<CellRange>& ranges,
+ReferenceFormula ComposeReferenceFormula(const Workbook& frame, const QList<CellRange>& ranges,
                                          const ReferenceTarget& target) {
   if (ranges.isEmpty()) return Refused(kInvalidRange);
   for (const CellRange& range : ranges)

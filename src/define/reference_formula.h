@@ -10,7 +10,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct ReferenceTarget {
   QString report;        // the chosen report number
@@ -33,7 +33,7 @@ ReferenceTarget ReferenceTargetOf(const QString& baseReport, const QString& repo
 
 // `frame` is the chosen report's frame (sheet 1 face with its report area, sheet 2 records);
 // `ranges` the selected rectangles in order.
-ReferenceFormula ComposeReferenceFormula(const TF1Book& frame, const QList<CellRange>& ranges,
+ReferenceFormula ComposeReferenceFormula(const Workbook& frame, const QList<CellRange>& ranges,
                                          const ReferenceTarget& target);
 
 }  // namespace kq

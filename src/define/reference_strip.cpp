@@ -4,7 +4,8 @@
 #include "calc/formula_syntax.h"
 #include "define/formula_operands.h"
 #include "define/formula_services.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -12,9 +13,6 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFaceSheet = 1;
-constexpr int kFirstUnitSheet = 4;
 
 struct Band {
   DeletedBand direction;
@@ -52,8 +50,6 @@ QString StripOperand(const QString& operand, const Band& band) {
   return band.holds(PlaceOf(bare.core)) ? bare.before + bare.after : operand;
 }
 
-bool IsOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
 
 // Spaces, empty groups and the operators they leave dangling are removed; a leading minus
 // stays, since it still gives the remaining operand its sign.
@@ -95,7 +91,7 @@ QString StripFormula(const QString& formula, const Band& band) {
   return CleanRemains(text);
 }
 
-std::vector<int> FormulaSheets(const TF1Book& book, CellKind kind) {
+std::vector<int> FormulaSheets(const Workbook& book, CellKind kind) {
   std::vector<int> sheets{kFaceSheet};
   if (kind != CellKind::TextFetch && kind != CellKind::NumberFetch) return sheets;
   for (int sheet = kFirstUnitSheet; sheet <= book.NumSheets(); ++sheet)
@@ -104,7 +100,7 @@ std::vector<int> FormulaSheets(const TF1Book& book, CellKind kind) {
 }
 
 // Writes the rewritten formula; one the book rejects leaves the cell as it was.
-bool WriteFormula(TF1Book& book, int sheet, int row, int column, const QString& formula) {
+bool WriteFormula(Workbook& book, int sheet, int row, int column, const QString& formula) {
   if (formula.isEmpty()) {
     book.clearRange(sheet, {row, column, row, column});
     return true;
@@ -119,7 +115,7 @@ bool WriteFormula(TF1Book& book, int sheet, int row, int column, const QString& 
 
 }  // namespace
 
-int StripReferences(TF1Book& book, DeletedBand direction, int first, int last) {
+int StripReferences(Workbook& book, DeletedBand direction, int first, int last) {
   const Band band{direction, first, last};
   const int maxRow = book.worksheet(kFaceSheet).MaxRow();
   const int maxColumn = book.worksheet(kFaceSheet).MaxCol();

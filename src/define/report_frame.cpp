@@ -6,7 +6,7 @@
 
 #include "env/database.h"
 #include "env/messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -21,7 +21,7 @@ bool Refuse(const QString& text) {
 
 }  // namespace
 
-bool LoadReportFrame(TF1Book& book, const QString& report, ReportSide side) {
+bool LoadReportFrame(Workbook& book, const QString& report, ReportSide side) {
   const QString number = report.trimmed();
   if (number.isEmpty()) return Refuse(QStringLiteral("报表编号为空."));
   const QString sql = side == ReportSide::Base

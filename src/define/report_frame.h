@@ -8,11 +8,11 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Reads FBB_FRAME of TBB_DBF (base) or FHBB_FRAME of TBB_HDBF (consolidated) into `book`,
 // with the report area of the stored row and column counts. Refusals are "提示:" boxes:
 // "报表编号为空.", "报表[ <no> ]不存在.", "报表[ <no> ]已损坏."; the book is then unchanged.
-bool LoadReportFrame(TF1Book& book, const QString& report, ReportSide side);
+bool LoadReportFrame(Workbook& book, const QString& report, ReportSide side);
 
 }  // namespace kq

@@ -1,18 +1,17 @@
 #include "demo/demo_frames.h"
 
 #include "calc/cell_attribute.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 
 namespace kq::demo {
 namespace {
 
-constexpr int kFaceSheet = 1;
-constexpr int kCheckSheet = 3;
 const QString kBalanceSheetName = QStringLiteral("SHEET_BALANCE");
 
 QString Quoted(const QString& text) { return "\"" + text + "\""; }
 
-void WriteFace(TF1Book& book, const ReportFace& face) {
+void WriteFace(Workbook& book, const ReportFace& face) {
   for (const FaceCell& cell : face.cells) {
     if (!cell.entry.isEmpty()) book.setEntry(kFaceSheet, cell.row, cell.col, cell.entry);
     const QString record = NewCellAttribute(book, CellAddress(cell.row, cell.col));
@@ -21,7 +20,7 @@ void WriteFace(TF1Book& book, const ReportFace& face) {
   }
 }
 
-void FormatFace(TF1Book& book, const ReportFace& face) {
+void FormatFace(Workbook& book, const ReportFace& face) {
   const CellRange table{3, 1, face.rowCount, face.colCount};
   book.modifyFormat(kFaceSheet, {1, 1, face.rowCount, face.colCount}, [](CellFormat& format) {
     format.font.size = 10;
@@ -64,7 +63,7 @@ void FormatFace(TF1Book& book, const ReportFace& face) {
   book.setView(view);
 }
 
-void WriteChecks(TF1Book& book, const std::vector<CheckFormula>& checks) {
+void WriteChecks(Workbook& book, const std::vector<CheckFormula>& checks) {
   int row = 0;
   for (const CheckFormula& check : checks) {
     ++row;
@@ -78,9 +77,9 @@ void WriteChecks(TF1Book& book, const std::vector<CheckFormula>& checks) {
 
 }  // namespace
 
-std::unique_ptr<TF1Book> BuildFrame(const ReportFace& face, FrameCategory category,
+std::unique_ptr<Workbook> BuildFrame(const ReportFace& face, FrameCategory category,
                                     const std::vector<CheckFormula>& checks) {
-  auto book = std::make_unique<TF1Book>();
+  auto book = std::make_unique<Workbook>();
   book->insertSheets(2, 2);
   for (const char* name : {"它表数据", "其它单位", "业务数据"}) book->setDefinedName(QString::fromUtf8(name), "1");
   book->setDefinedName(QStringLiteral("索引号"), Quoted("0"));
@@ -99,15 +98,15 @@ std::unique_ptr<TF1Book> BuildFrame(const ReportFace& face, FrameCategory catego
   return book;
 }
 
-QString CellIdAt(const TF1Book& frame, const CellPos& cell) {
+QString CellIdAt(const Workbook& frame, const CellPos& cell) {
   return CellIdOf(CellAttributeAt(frame, cell.row, cell.col));
 }
 
-QString BalanceTerm(const TF1Book& frame, const ReportFace& face, const QString& label) {
+QString BalanceTerm(const Workbook& frame, const ReportFace& face, const QString& label) {
   return "BLN(" + CellIdAt(frame, face.valueCell(label)) + ")";
 }
 
-void SetBalanceFormulas(TF1Book& frame, const std::vector<BalanceFormula>& formulas) {
+void SetBalanceFormulas(Workbook& frame, const std::vector<BalanceFormula>& formulas) {
   const int sheet = frame.findSheet(kBalanceSheetName);
   int row = 0;
   for (const BalanceFormula& formula : formulas) {
@@ -118,7 +117,7 @@ void SetBalanceFormulas(TF1Book& frame, const std::vector<BalanceFormula>& formu
   frame.setDefinedName(QStringLiteral("平衡公式"), Quoted(QString::number(row)));
 }
 
-void MarkMinorityItem(TF1Book& frame, const CellPos& cell) {
+void MarkMinorityItem(Workbook& frame, const CellPos& cell) {
   const QString record = CellAttributeAt(frame, cell.row, cell.col);
   const QString marked = record.left(kMarkedAttributeLength - 1).leftJustified(kMarkedAttributeLength - 1) + "1" +
                          record.mid(kMarkedAttributeLength);

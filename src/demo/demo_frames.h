@@ -11,7 +11,7 @@
 #include "sheet/cell_range.h"
 
 namespace kq {
-class TF1Book;
+class Workbook;
 }
 
 namespace kq::demo {
@@ -34,19 +34,19 @@ enum class FrameCategory { Consolidated, Base };
 // The face with a new attribute record (and so a new cell id) for every cell, row by row,
 // and the check formulas on sheet 3. A consolidated frame also gets "SHEET_BALANCE" as
 // sheet 4, with no balance formulas yet.
-std::unique_ptr<TF1Book> BuildFrame(const ReportFace& face, FrameCategory category,
+std::unique_ptr<Workbook> BuildFrame(const ReportFace& face, FrameCategory category,
                                     const std::vector<CheckFormula>& checks);
 
 // The cell id of a cell of the face (positions 1-8 of its record).
-QString CellIdAt(const TF1Book& frame, const CellPos& cell);
+QString CellIdAt(const Workbook& frame, const CellPos& cell);
 
 // "BLN(" id ")" of a line's value cell.
-QString BalanceTerm(const TF1Book& frame, const ReportFace& face, const QString& label);
+QString BalanceTerm(const Workbook& frame, const ReportFace& face, const QString& label);
 
 // Writes the balance formulas to "SHEET_BALANCE" from row 1 and their count to "平衡公式".
-void SetBalanceFormulas(TF1Book& frame, const std::vector<BalanceFormula>& formulas);
+void SetBalanceFormulas(Workbook& frame, const std::vector<BalanceFormula>& formulas);
 
 // Marks a cell as a minority-interest item (position 114 of its record).
-void MarkMinorityItem(TF1Book& frame, const CellPos& cell);
+void MarkMinorityItem(Workbook& frame, const CellPos& cell);
 
 }  // namespace kq::demo

@@ -13,7 +13,7 @@
 #include "demo/demo_frames.h"
 #include "env/database.h"
 #include "schema/period.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq::demo {
@@ -93,7 +93,7 @@ QString NumberFormatOf(QChar kind) {
 }
 
 void WriteBaseReport(QSqlDatabase db, const QString& report, const QString& name, const ReportFace& face,
-                     const TF1Book& frame) {
+                     const Workbook& frame) {
   Run(db,
       "INSERT INTO TBB_DBF (FBB_NO, FBB_NAME, FBB_TYPE, FBB_DKIND, FBB_RCOU, FBB_CCOU, FBB_KINDS, FBB_FRAME) "
       "VALUES (?, ?, 'Q', ?, ?, ?, ?, ?)",
@@ -109,7 +109,7 @@ void WriteBaseReport(QSqlDatabase db, const QString& report, const QString& name
 
 // Writes one member's inputs into the frame (column i of a line from columns[i]) and stores
 // every numeric cell as the frame computes it, so totals always match the face's formulas.
-void WriteFigures(Statement& data, const QString& report, const ReportFace& face, TF1Book& frame,
+void WriteFigures(Statement& data, const QString& report, const ReportFace& face, Workbook& frame,
                   const QString& unit, int month, const std::vector<const QHash<QString, Cents>*>& columns,
                   DemoSummary& summary) {
   for (auto line = face.valueCells.cbegin(); line != face.valueCells.cend(); ++line) {
@@ -200,7 +200,7 @@ QString LabelOf(const ReportFace& face, const CellPos& cell) {
   return {};
 }
 
-std::unique_ptr<TF1Book> ConsolidatedFrame(const ReportFace& face) {
+std::unique_ptr<Workbook> ConsolidatedFrame(const ReportFace& face) {
   auto frame = BuildFrame(face, FrameCategory::Consolidated, BalanceSheetChecks(kDemoConsolidatedReport, face));
   const auto term = [&](const QString& label) { return BalanceTerm(*frame, face, label); };
   SetBalanceFormulas(*frame, {
@@ -215,7 +215,7 @@ std::unique_ptr<TF1Book> ConsolidatedFrame(const ReportFace& face) {
   return frame;
 }
 
-void WriteConsolidatedReport(QSqlDatabase db, const ReportFace& face, const TF1Book& frame, DemoSummary& summary) {
+void WriteConsolidatedReport(QSqlDatabase db, const ReportFace& face, const Workbook& frame, DemoSummary& summary) {
   const QString name = QStringLiteral("合并资产负债表");
   Run(db,
       "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_KINDS, "
@@ -252,7 +252,7 @@ QHash<QString, int> LastVoucherSerials(QSqlDatabase db) {
   return serials;
 }
 
-void WriteVouchers(QSqlDatabase db, const DemoFigures& figures, const TF1Book& frame, const ReportFace& face,
+void WriteVouchers(QSqlDatabase db, const DemoFigures& figures, const Workbook& frame, const ReportFace& face,
                    DemoSummary& summary) {
   QHash<QString, int> serials = LastVoucherSerials(db);
   Statement line(db,
@@ -277,7 +277,7 @@ void WriteVouchers(QSqlDatabase db, const DemoFigures& figures, const TF1Book& f
   }
 }
 
-void WriteTemplates(QSqlDatabase db, const TF1Book& frame, const ReportFace& face) {
+void WriteTemplates(QSqlDatabase db, const Workbook& frame, const ReportFace& face) {
   Statement line(db,
                  "INSERT INTO TBB_PZMB (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FPZ_DESC, FPZ_FX) "
                  "VALUES (?, ?, ?, ?, ?, ?)");

@@ -6,18 +6,16 @@
 #include "env/database.h"
 #include "env/messages.h"
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq::entry {
 
 namespace {
 
-const QString kCaption = QStringLiteral("提示:");
-
 // Loads the frame into a scratch book only to prove that it is readable.
 bool FrameLoads(const QSqlRecord& definition) {
-  TF1Book scratch;
+  Workbook scratch;
   try {
     LoadFrameFromField(scratch, definition, QStringLiteral("FHBB_FRAME"));
     return true;
@@ -30,7 +28,7 @@ bool FrameLoads(const QSqlRecord& definition) {
 
 bool CheckReportDefinition(const QString& number) {
   if (number.isEmpty()) {
-    ShowInfo(kCaption, QStringLiteral("该报表不存在.   "));
+    ShowInfo(kPromptCaption, QStringLiteral("该报表不存在.   "));
     return false;
   }
   QSqlQuery query(ReportDatabase());
@@ -39,11 +37,11 @@ bool CheckReportDefinition(const QString& number) {
                            "FHBB_KINDS, FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"),
             {number});
   if (!query.isActive() || !query.next()) {
-    ShowInfo(kCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
+    ShowInfo(kPromptCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
     return false;
   }
   if (!FrameLoads(query.record())) {
-    ShowInfo(kCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]已损坏.   "));
+    ShowInfo(kPromptCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]已损坏.   "));
     return false;
   }
   return true;

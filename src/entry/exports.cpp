@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "define/ui/define_report_window.h"
-#include "define/ui/tf_newmgbb.h"
+#include "define/ui/new_report_dialog.h"
 #include "entry/define_report.h"
 #include "entry/exports.h"
 #include "entry/host_text.h"
 #include "entry/module.h"
 #include "env/messages.h"
 #include "operate/ui/operate_report.h"
-#include "vouchers/ui/pzcx_form.h"
+#include "vouchers/ui/voucher_query_window.h"
 #include "vouchers/ui/set_vouchers.h"
 
 namespace kq::entry {

@@ -7,7 +7,7 @@ namespace {
 // SQLite keeps dates as 'YYYY-MM-DD' texts, so its date macros go through date() and strftime().
 // PostgreSQL's KQNULL/KQNOTNULL compare the text form, so they also work on numeric and date columns.
 // KQCONSTSTR is translated by code (quoting), not from its templates.
-const std::array<TSQLReplace, kMacroTableSize> kMacroTable = {{
+const std::array<MacroEntry, kMacroTableSize> kMacroTable = {{
     {"逻辑真", "KQTRUE", "select * from aa where aa.field1=KQTRUE", kPlainWord, 0,
      {{{"(1=1)"}, {"1"}, {"'T'"}, {"'T'"}, {"(1=1)"}, {"(1=1)"}}}},
     {"逻辑假", "KQFALSE", "select * from aa where aa.field1=KQFALSE", kPlainWord, 0,
@@ -173,7 +173,7 @@ const std::array<TSQLReplace, kMacroTableSize> kMacroTable = {{
 
 }  // namespace
 
-const std::array<TSQLReplace, kMacroTableSize>& MacroTable() { return kMacroTable; }
+const std::array<MacroEntry, kMacroTableSize>& MacroTable() { return kMacroTable; }
 
 MacroColumn MacroColumnFor(const QString& databaseType) {
   const QString type = databaseType.trimmed().toUpper();

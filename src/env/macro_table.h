@@ -15,7 +15,7 @@ using MacroPieces = std::array<const char*, 4>;
 
 enum MacroKind { kPlainWord = 0, kFunction = 1, kSpecial = 2 };
 
-struct TSQLReplace {
+struct MacroEntry {
   const char* description = "";
   const char* name = "";  // empty: the entry never matches
   const char* example = "";  // kept for help texts, never executed
@@ -25,7 +25,7 @@ struct TSQLReplace {
 };
 
 inline constexpr std::size_t kMacroTableSize = 37;
-const std::array<TSQLReplace, kMacroTableSize>& MacroTable();
+const std::array<MacroEntry, kMacroTableSize>& MacroTable();
 
 // The column for a database type ("MSSQL", "ORACLE", ...); MS SQL Server's for empty or unknown types.
 MacroColumn MacroColumnFor(const QString& databaseType);

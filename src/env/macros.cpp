@@ -56,9 +56,9 @@ std::optional<MacroWord> FindMacroWord(QStringView text) {
   return WordInStretch(text, stretchBegin, text.size());
 }
 
-const TSQLReplace* FindMacro(const QString& name) {
+const MacroEntry* FindMacro(const QString& name) {
   const auto& table = MacroTable();
-  const auto found = std::find_if(table.begin(), table.end(), [&](const TSQLReplace& entry) {
+  const auto found = std::find_if(table.begin(), table.end(), [&](const MacroEntry& entry) {
     return *entry.name != '\0' && name == QLatin1String(entry.name);
   });
   return found == table.end() ? nullptr : &*found;
@@ -106,7 +106,7 @@ QString Quoted(const QString& text) {
   return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString Translate(const TSQLReplace& entry, QStringList arguments, MacroColumn column) {
+QString Translate(const MacroEntry& entry, QStringList arguments, MacroColumn column) {
   const QLatin1String name(entry.name);
   if (name == QLatin1String("KQCONSTSTR")) return Quoted(arguments.value(0));
   if ((name == QLatin1String("KQNULL") || name == QLatin1String("KQNOTNULL")) && !arguments.isEmpty()) {
@@ -128,7 +128,7 @@ int TranslationPass(QString& text, MacroColumn column) {
   while (const std::optional<MacroWord> word = FindMacroWord(rest)) {
     output += rest.first(word->begin);
     rest = rest.sliced(word->end);
-    const TSQLReplace* entry = FindMacro(word->name);
+    const MacroEntry* entry = FindMacro(word->name);
     if (!entry) {
       output += QLatin1Char(' ') + word->name + QLatin1Char(' ');
       continue;

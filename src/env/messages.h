@@ -9,6 +9,10 @@
 
 namespace kq {
 
+// The captions most message boxes carry.
+inline const QString kPromptCaption = QStringLiteral("提示:");
+inline const QString kHintCaption = QStringLiteral("提示");
+
 enum class MessageKind { Info, Warning, OkCancel, YesNo };
 enum class Answer { Yes, No, Cancel };
 

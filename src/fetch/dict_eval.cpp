@@ -25,22 +25,22 @@ QString YearFirstView(const QString& name) {
   return name.left(name.size() - 4) + cd + ab;
 }
 
-bool IsSingleLiteral(const TToken& tree) {
+bool IsSingleLiteral(const DictToken& tree) {
   return tree.kind == tk::kDoubleQuoted || tree.kind == tk::kSingleQuoted;
 }
 
 }  // namespace
 
-QString TDictParser::EvalValue(const TToken* tree) {
+QString DictParser::EvalValue(const DictToken* tree) {
   if (!tree || !dialect_) return {};
   ValueEvaluator evaluator(*this, *dialect_);
   return YearFirstView(ValueText(evaluator.Eval(*tree)).toUpper());
 }
 
-QString TDictParser::FieldColumnName(const QString& code) {
+QString DictParser::FieldColumnName(const QString& code) {
   const std::optional<FieldNaming> naming = FieldNames(code);
   if (!naming || !naming->nameExpression) return code;
-  const TToken& name = *naming->nameExpression;
+  const DictToken& name = *naming->nameExpression;
   if (naming->nameType == QLatin1Char('0') && IsSingleLiteral(name)) return name.text.mid(1, name.text.size() - 2);
   if (fieldsBeingNamed_.contains(code)) return code;
   fieldsBeingNamed_.append(code);
@@ -49,7 +49,7 @@ QString TDictParser::FieldColumnName(const QString& code) {
   return column;
 }
 
-QString TDictParser::FieldTableName(const QString& code) {
+QString DictParser::FieldTableName(const QString& code) {
   const std::optional<FieldNaming> naming = FieldNames(code);
   return naming ? EvalValue(naming->tableNameExpression) : QString();
 }

@@ -41,15 +41,15 @@ int SingleCharacterKind(QChar c) {
 
 }  // namespace
 
-bool TDictParser::NextToken(const QString& text, int& position, TToken& token) {
+bool DictParser::NextToken(const QString& text, int& position, DictToken& token) {
   ClearError();
   return ScanToken(text, position, token);
 }
 
-bool TDictParser::ScanToken(const QString& text, int& position, TToken& token) {
+bool DictParser::ScanToken(const QString& text, int& position, DictToken& token) {
   const auto at = [&](int i) { return i < text.size() ? text[i] : QChar(); };
   while (position < text.size() && text[position].unicode() >= 1 && text[position].unicode() <= 32) ++position;
-  token = TToken{};
+  token = DictToken{};
   token.position = position;
   const auto finish = [&](int kind, int end) {
     token.kind = kind;
@@ -101,7 +101,7 @@ bool TDictParser::ScanToken(const QString& text, int& position, TToken& token) {
   return fail(8, position + 1, QStringLiteral("表达式中不能输入字符：“") + c + QStringLiteral("”！"));
 }
 
-bool TDictParser::ScanNumber(const QString& text, int& position, TToken& token) {
+bool DictParser::ScanNumber(const QString& text, int& position, DictToken& token) {
   const auto at = [&](int i) { return i < text.size() ? text[i] : QChar(); };
   int end = position;
   while (IsDigit(at(end))) ++end;
@@ -130,7 +130,7 @@ bool TDictParser::ScanNumber(const QString& text, int& position, TToken& token) 
   return true;
 }
 
-bool TDictParser::ScanIdentifier(const QString& text, int& position, TToken& token) {
+bool DictParser::ScanIdentifier(const QString& text, int& position, DictToken& token) {
   int end = position;
   while (end < text.size() && ContinuesIdentifier(text[end])) ++end;
   token.text = text.mid(position, end - position);

@@ -23,29 +23,29 @@ auto FindName(const std::vector<std::pair<QString, Value>>& list, const QString&
 
 }  // namespace
 
-TDictParser::TDictParser(const QString& hostProduct) {
+DictParser::DictParser(const QString& hostProduct) {
   if (hostProduct.compare(QLatin1String("ERP"), Qt::CaseInsensitive) == 0) {
     context_.dbCode = QStringLiteral("01");
     context_.dbYear = QStringLiteral("2002");
   }
 }
 
-TDictParser::~TDictParser() = default;
+DictParser::~DictParser() = default;
 
-std::optional<QChar> TDictParser::FieldTypeOf(const QString&) { return std::nullopt; }
+std::optional<QChar> DictParser::FieldTypeOf(const QString&) { return std::nullopt; }
 
-bool TDictParser::ObjectExists(const QString&) { return false; }
+bool DictParser::ObjectExists(const QString&) { return false; }
 
-QChar TDictParser::ObjectType(const QString&) { return {}; }
+QChar DictParser::ObjectType(const QString&) { return {}; }
 
-std::optional<TDictParser::FieldNaming> TDictParser::FieldNames(const QString&) { return std::nullopt; }
+std::optional<DictParser::FieldNaming> DictParser::FieldNames(const QString&) { return std::nullopt; }
 
-QString TDictParser::AliasDatabaseName(const QString& alias) {
+QString DictParser::AliasDatabaseName(const QString& alias) {
   if (!QSqlDatabase::contains(alias)) return {};
   return QSqlDatabase::database(alias, false).databaseName();
 }
 
-int TDictParser::SetVariable(const QString& name, const QVariant& value) {
+int DictParser::SetVariable(const QString& name, const QVariant& value) {
   const auto found = FindName(parameters_, name);
   if (found != parameters_.end()) {
     found->second = value;
@@ -55,7 +55,7 @@ int TDictParser::SetVariable(const QString& name, const QVariant& value) {
   return static_cast<int>(parameters_.size()) - 1;
 }
 
-void TDictParser::SetTextVariable(const QString& name, const QString& text) {
+void DictParser::SetTextVariable(const QString& name, const QString& text) {
   const auto found = FindName(textVariables_, name);
   if (found != textVariables_.end()) {
     found->second = text;
@@ -64,17 +64,17 @@ void TDictParser::SetTextVariable(const QString& name, const QString& text) {
   }
 }
 
-QVariant TDictParser::GetVariable(const QString& name) const {
+QVariant DictParser::GetVariable(const QString& name) const {
   const auto found = FindName(parameters_, name);
   return found == parameters_.end() ? QVariant() : found->second;
 }
 
-QString TDictParser::GetTextVariable(const QString& name) const {
+QString DictParser::GetTextVariable(const QString& name) const {
   const auto found = FindName(textVariables_, name);
   return found == textVariables_.end() ? QString() : found->second;
 }
 
-void TDictParser::RecordError(int code, int position, const QString& text, bool lexical) {
+void DictParser::RecordError(int code, int position, const QString& text, bool lexical) {
   if (!errorText_.isEmpty() && position < errorPos_) return;
   if (!errorText_.isEmpty() && position == errorPos_ && errorLexical_ && !lexical) return;
   errorLexical_ = lexical;
@@ -83,7 +83,7 @@ void TDictParser::RecordError(int code, int position, const QString& text, bool 
   errorText_ = text;
 }
 
-void TDictParser::ClearError() {
+void DictParser::ClearError() {
   errorCode_ = 0;
   errorPos_ = 0;
   errorText_.clear();

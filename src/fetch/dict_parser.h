@@ -1,7 +1,7 @@
 #pragma once
 // The dictionary expression language: the small expressions of the data-fetch dictionary that
 // name tables, columns and databases (string expressions), filter rows (conditions) or give the
-// value a source fetches (general expressions). TDictParser parses them into token trees,
+// value a source fetches (general expressions). DictParser parses them into token trees,
 // holds the period range, parameter values and context texts they refer to, and turns trees
 // into a value or into SQL text of its dialect. The dictionary engine derives from it and
 // supplies the lookups.
@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "fetch/sql_dialect.h"
-#include "fetch/token.h"
+#include "fetch/source_dialect.h"
+#include "fetch/dict_token.h"
 
 namespace kq {
 
-class TDictParser {
+class DictParser {
  public:
   // hostProduct: the host's product code; "ERP" presets the account code and year.
-  explicit TDictParser(const QString& hostProduct = {});
-  virtual ~TDictParser();
-  TDictParser(const TDictParser&) = delete;
-  TDictParser& operator=(const TDictParser&) = delete;
+  explicit DictParser(const QString& hostProduct = {});
+  virtual ~DictParser();
+  DictParser(const DictParser&) = delete;
+  DictParser& operator=(const DictParser&) = delete;
 
   // --- Dictionary lookups, supplied by the dictionary engine; here nothing is known. ---
   // The FFLD_TYPE letter of a field, when the field exists.
@@ -37,8 +37,8 @@ class TDictParser {
   // (trees owned by the dictionary, null when empty).
   struct FieldNaming {
     QChar nameType;
-    const TToken* nameExpression = nullptr;
-    const TToken* tableNameExpression = nullptr;
+    const DictToken* nameExpression = nullptr;
+    const DictToken* tableNameExpression = nullptr;
   };
   virtual std::optional<FieldNaming> FieldNames(const QString& code);
   // ALIASDBNAME: the database a named connection reaches (empty when there is none).
@@ -77,13 +77,13 @@ class TDictParser {
   const Context& context() const { return context_; }
 
   // --- The dialect that evaluation writes SQL fragments in; none until the engine sets it. ---
-  void SetDialect(std::unique_ptr<TSQL> dialect) { dialect_ = std::move(dialect); }
-  const TSQL* Dialect() const { return dialect_.get(); }
+  void SetDialect(std::unique_ptr<SourceDialect> dialect) { dialect_ = std::move(dialect); }
+  const SourceDialect* Dialect() const { return dialect_.get(); }
 
   // --- Lexer and parsers. ---
   // One token from position (white space skipped); position moves past it. False only for an
   // error token, whose message is then the last error.
-  bool NextToken(const QString& text, int& position, TToken& token);
+  bool NextToken(const QString& text, int& position, DictToken& token);
   // Each returns no tree on failure, the last error telling why and where.
   TokenPtr ParseStringExpr(const QString& text);   // names and paths; the whole text
   TokenPtr ParseGeneralExpr(const QString& text);  // source values
@@ -93,9 +93,9 @@ class TDictParser {
   QString LastErrorText() const { return errorText_; }
 
   // --- Evaluation; a dialect must be set (without one, and for no tree, the text is empty). ---
-  QString EvalValue(const TToken* tree);     // the value, upper case
-  QString ConditionSql(const TToken* tree);  // SQL text of a filter
-  QString SourceSql(const TToken* tree);     // SQL text of an object's source; references kept as written
+  QString EvalValue(const DictToken* tree);     // the value, upper case
+  QString ConditionSql(const DictToken* tree);  // SQL text of a filter
+  QString SourceSql(const DictToken* tree);     // SQL text of an object's source; references kept as written
   // A field's column as written into a value, and its table's evaluated name.
   QString FieldColumnName(const QString& code);
   QString FieldTableName(const QString& code);
@@ -119,9 +119,9 @@ class TDictParser {
  private:
   friend class ExprGrammar;
 
-  bool ScanToken(const QString& text, int& position, TToken& token);
-  bool ScanIdentifier(const QString& text, int& position, TToken& token);
-  bool ScanNumber(const QString& text, int& position, TToken& token);
+  bool ScanToken(const QString& text, int& position, DictToken& token);
+  bool ScanIdentifier(const QString& text, int& position, DictToken& token);
+  bool ScanNumber(const QString& text, int& position, DictToken& token);
   // Keeps the error of the furthest position reached; at the same position the later one,
   // except that a syntax error never hides the lexer's.
   void RecordError(int code, int position, const QString& text, bool lexical);
@@ -135,7 +135,7 @@ class TDictParser {
   int errorPos_ = 0;
   QString errorText_;
   bool errorLexical_ = false;
-  std::unique_ptr<TSQL> dialect_;
+  std::unique_ptr<SourceDialect> dialect_;
   Context context_;
   QStringList fieldsBeingNamed_;  // a name expression that names its own field stops there
 };

@@ -25,10 +25,10 @@ QString DoubleQuoted(const QString& text) {
 class SqlWriter {
  public:
   // source: an object's source, where references stay as written and comparisons have no spaces.
-  SqlWriter(TDictParser& parser, const TSQL& dialect, bool source)
+  SqlWriter(DictParser& parser, const SourceDialect& dialect, bool source)
       : parser_(parser), dialect_(dialect), source_(source) {}
 
-  QString Write(const TToken& node) {
+  QString Write(const DictToken& node) {
     using namespace tk;
     const auto sql = [&](const TokenPtr& child) { return Write(*child); };
     if (IsVariable(node.kind)) return Variable(node.kind);
@@ -103,24 +103,24 @@ class SqlWriter {
   }
 
   // Functions that have no SQL of their own are computed and written as a literal.
-  QString ComputedValue(const TToken& node) {
+  QString ComputedValue(const DictToken& node) {
     const QString value = ValueText(ValueEvaluator(parser_, dialect_).Eval(node));
     return node.HasType(dt::kString) ? dialect_.QuoteString(value) : value;
   }
 
-  TDictParser& parser_;
-  const TSQL& dialect_;
+  DictParser& parser_;
+  const SourceDialect& dialect_;
   bool source_;
 };
 
 }  // namespace
 
-QString TDictParser::ConditionSql(const TToken* tree) {
+QString DictParser::ConditionSql(const DictToken* tree) {
   if (!tree || !dialect_) return {};
   return SqlWriter(*this, *dialect_, false).Write(*tree).replace(QLatin1String("= LIKE"), QLatin1String("LIKE '%'"));
 }
 
-QString TDictParser::SourceSql(const TToken* tree) {
+QString DictParser::SourceSql(const DictToken* tree) {
   if (!tree || !dialect_) return {};
   return SqlWriter(*this, *dialect_, true).Write(*tree);
 }

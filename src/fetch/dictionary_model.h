@@ -11,23 +11,23 @@
 #include <vector>
 
 #include "fetch/kind_tree.h"
-#include "fetch/token.h"
+#include "fetch/dict_token.h"
 
 namespace kq {
 
-struct TDict;
-struct TDictField;
-struct TDictObject;
+struct Dictionary;
+struct DictField;
+struct DictObject;
 
-struct TDict {
+struct Dictionary {
   QString description;
   QString code;
   QChar mode;  // '0' ordinary; anything else draws its source tree from TQSFUNC
-  TKindNode sourceTree;
+  KindNode sourceTree;
   bool IsExternal() const { return mode == QLatin1Char('1'); }
 };
 
-struct TDictDB {
+struct DictDatabase {
   QString code;
   QString description;
   QString user;
@@ -37,53 +37,53 @@ struct TDictDB {
   QChar aliasFlag;  // FDB_PTYPE: '0' or '1' reach the database through a named connection
   QString dictCode;
   TokenPtr pathExpression;
-  const TDict* dictionary = nullptr;
+  const Dictionary* dictionary = nullptr;
   bool UsesAlias() const { return aliasFlag == QLatin1Char('0') || aliasFlag == QLatin1Char('1'); }
 };
 
-struct TDictTable {
+struct DictTable {
   QString code;
   QString description;
   TokenPtr nameExpression;
   TokenPtr filter;
-  const TDictField* explanationField = nullptr;
-  const TDict* dictionary = nullptr;
+  const DictField* explanationField = nullptr;
+  const Dictionary* dictionary = nullptr;
 };
 
-struct TDictField {
+struct DictField {
   QString code;
   QString description;
   QString noteText;  // FFLD_NOTE as stored: "F" + the code of the field explaining this one
   QString tableCode;
   QChar dataType;
   QChar nameType;  // FFLD_NTYPE
-  const TDict* dictionary = nullptr;
-  const TDictTable* table = nullptr;
+  const Dictionary* dictionary = nullptr;
+  const DictTable* table = nullptr;
   TokenPtr nameExpression;
   TokenPtr noteExpression;
   TokenPtr etypeExpression;
   TokenPtr filter;
-  const TDictField* explanationField = nullptr;
+  const DictField* explanationField = nullptr;
 };
 
-struct TObjRelation {
-  const TDict* dictionary = nullptr;
-  const TDictObject* object = nullptr;
+struct ObjectRelation {
+  const Dictionary* dictionary = nullptr;
+  const DictObject* object = nullptr;
   QString masterTableCode;
   QString detailTableCode;
-  const TDictField* masterField = nullptr;
-  const TDictField* detailField = nullptr;
-  const TDictField* thirdField = nullptr;  // FRELA_HFLD
+  const DictField* masterField = nullptr;
+  const DictField* detailField = nullptr;
+  const DictField* thirdField = nullptr;  // FRELA_HFLD
 };
 
-struct TDictObject {
+struct DictObject {
   // Key: master table code "|" detail table code, in the order the relation rows were read.
-  std::vector<std::pair<QString, const TObjRelation*>> relations;
+  std::vector<std::pair<QString, const ObjectRelation*>> relations;
   QString mainTableCode;  // FRELA_HTAB of the first relation row
   QString code;
   QString description;
   QChar resultType;
-  const TDict* dictionary = nullptr;
+  const Dictionary* dictionary = nullptr;
   TokenPtr sourceExpression;
   TokenPtr condition;
 };
@@ -94,22 +94,22 @@ inline constexpr int kSourceBoundCount = 14;
 inline constexpr int kBoundFromArgument = -1;  // the formula's period argument supplies the value
 inline constexpr int kBoundCurrent = 0;        // the current period's value
 
-struct TSource {
-  const TDict* dictionary = nullptr;
+struct DictSource {
+  const Dictionary* dictionary = nullptr;
   QString code;
   QString description;
   QChar periodKind;
   TokenPtr expression;
   QChar sourceType;  // 'C' a text value, anything else a number
   std::array<int, kSourceBoundCount> bounds{};
-  std::vector<std::pair<QString, const TDictField*>> parameters;  // FSRC_VAR, in order
-  std::vector<std::pair<QString, const TDictField*>> items;       // FSRC_ITEM entries as written
+  std::vector<std::pair<QString, const DictField*>> parameters;  // FSRC_VAR, in order
+  std::vector<std::pair<QString, const DictField*>> items;       // FSRC_ITEM entries as written
   std::vector<int> itemNumbers;                                   // the two-digit prefixes
   int Bound(SourceBound bound) const { return bounds[static_cast<size_t>(bound)]; }
   bool DeliversText() const { return sourceType == QLatin1Char('C'); }
 };
 
-struct TDictDllParam {
+struct LibraryParameter {
   QString name;
   QString description;
   QChar dataType;

@@ -1,10 +1,10 @@
-// Token access, tree building and the parse entries of TDictParser.
+// Token access, tree building and the parse entries of DictParser.
 
 #include "fetch/expr_grammar.h"
 
 namespace kq {
 
-ExprGrammar::ExprGrammar(TDictParser& parser, const QString& text, Mode mode)
+ExprGrammar::ExprGrammar(DictParser& parser, const QString& text, Mode mode)
     : parser_(parser), text_(text), mode_(mode) {}
 
 const ExprGrammar::Lexed& ExprGrammar::LexAt(int position) {
@@ -17,11 +17,11 @@ const ExprGrammar::Lexed& ExprGrammar::LexAt(int position) {
   return lexed_.emplace(position, std::move(lexed)).first->second;
 }
 
-const TToken& ExprGrammar::Peek() { return LexAt(pos_).token; }
+const DictToken& ExprGrammar::Peek() { return LexAt(pos_).token; }
 
-const TToken& ExprGrammar::PeekSecond() { return LexAt(LexAt(pos_).next).token; }
+const DictToken& ExprGrammar::PeekSecond() { return LexAt(LexAt(pos_).next).token; }
 
-const TToken& ExprGrammar::Take() {
+const DictToken& ExprGrammar::Take() {
   const Lexed& lexed = LexAt(pos_);
   // An error token or the end is never stepped over.
   if (lexed.token.kind != tk::kEnd && lexed.token.kind != tk::kError) pos_ = lexed.next;
@@ -34,7 +34,7 @@ bool ExprGrammar::Accept(int kind) {
   return true;
 }
 
-void ExprGrammar::Error(const TToken& at, const QString& message) {
+void ExprGrammar::Error(const DictToken& at, const QString& message) {
   parser_.RecordError(0, at.position, message, false);
 }
 
@@ -56,7 +56,7 @@ TokenPtr ExprGrammar::Fail(int start) {
   return nullptr;
 }
 
-TokenPtr ExprGrammar::Fail(int start, const TToken& at, const QString& message) {
+TokenPtr ExprGrammar::Fail(int start, const DictToken& at, const QString& message) {
   Error(at, message);
   return Fail(start);
 }
@@ -68,8 +68,8 @@ bool ExprGrammar::Expect(int kind, const char* shown) {
   return false;
 }
 
-TokenPtr ExprGrammar::Leaf(const TToken& token, QChar type) {
-  auto leaf = std::make_unique<TToken>();
+TokenPtr ExprGrammar::Leaf(const DictToken& token, QChar type) {
+  auto leaf = std::make_unique<DictToken>();
   leaf->text = token.text;
   leaf->kind = token.kind;
   leaf->dataType = type;
@@ -77,7 +77,7 @@ TokenPtr ExprGrammar::Leaf(const TToken& token, QChar type) {
   return leaf;
 }
 
-TokenPtr ExprGrammar::Node(const TToken& op, int kind, QChar type, TokenPtr left, TokenPtr right,
+TokenPtr ExprGrammar::Node(const DictToken& op, int kind, QChar type, TokenPtr left, TokenPtr right,
                            TokenPtr third) {
   auto node = Leaf(op, type);
   node->kind = kind;
@@ -89,7 +89,7 @@ TokenPtr ExprGrammar::Node(const TToken& op, int kind, QChar type, TokenPtr left
 
 TokenPtr ExprGrammar::Call(std::initializer_list<Production> arguments, QChar type, bool lastOptional) {
   const int start = pos_;
-  const TToken& function = Take();
+  const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
   TokenPtr parsed[3];
   int index = 0;
@@ -111,7 +111,7 @@ TokenPtr ExprGrammar::Whole(Production production) {
   pos_ = 0;
   TokenPtr tree = (this->*production)();
   if (!tree) return nullptr;
-  const TToken& rest = Peek();
+  const DictToken& rest = Peek();
   if (rest.kind == tk::kEnd) return tree;
   // Left-over text is the least telling reason: it never hides an error at the same place.
   const bool explained = !parser_.errorText_.isEmpty() && parser_.errorPos_ >= rest.position;
@@ -125,7 +125,7 @@ bool ExprGrammar::AcceptsIntegerVariable(int kind) const {
   return tk::IsIntegerVariable(kind) && !(mode_ == Mode::Condition && kind == tk::kPPreYear);
 }
 
-TokenPtr TDictParser::ParseStringExpr(const QString& text) {
+TokenPtr DictParser::ParseStringExpr(const QString& text) {
   ClearError();
   ExprGrammar grammar(*this, text, ExprGrammar::Mode::Name);
   TokenPtr tree = grammar.Whole(&ExprGrammar::StrExpr);
@@ -133,7 +133,7 @@ TokenPtr TDictParser::ParseStringExpr(const QString& text) {
   return tree;
 }
 
-TokenPtr TDictParser::ParseGeneralExpr(const QString& text) {
+TokenPtr DictParser::ParseGeneralExpr(const QString& text) {
   ClearError();
   ExprGrammar grammar(*this, text, ExprGrammar::Mode::General);
   for (const ExprGrammar::Production alternative :
@@ -146,7 +146,7 @@ TokenPtr TDictParser::ParseGeneralExpr(const QString& text) {
   return nullptr;
 }
 
-TokenPtr TDictParser::ParseCondition(const QString& text) {
+TokenPtr DictParser::ParseCondition(const QString& text) {
   ClearError();
   ExprGrammar grammar(*this, text, ExprGrammar::Mode::Condition);
   TokenPtr tree = grammar.Whole(&ExprGrammar::LogExpr);

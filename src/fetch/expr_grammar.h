@@ -17,7 +17,7 @@ class ExprGrammar {
   enum class Mode { Name, General, Condition };
   using Production = TokenPtr (ExprGrammar::*)();
 
-  ExprGrammar(TDictParser& parser, const QString& text, Mode mode);
+  ExprGrammar(DictParser& parser, const QString& text, Mode mode);
 
   // The production from the start of the text, which it must consume whole.
   TokenPtr Whole(Production production);
@@ -29,7 +29,7 @@ class ExprGrammar {
 
  private:
   struct Lexed {
-    TToken token;
+    DictToken token;
     int next = 0;
   };
 
@@ -44,26 +44,26 @@ class ExprGrammar {
   TokenPtr Forgetting(const ErrorState& saved, TokenPtr tree);  // restores saved when tree exists
 
   // Tokens.
-  const TToken& Peek();
-  const TToken& PeekSecond();
-  const TToken& Take();
+  const DictToken& Peek();
+  const DictToken& PeekSecond();
+  const DictToken& Take();
   bool Accept(int kind);
   const Lexed& LexAt(int position);
   TokenPtr Fail(int start);                                  // back to start, no tree
-  TokenPtr Fail(int start, const TToken& at, const QString& message);
-  void Error(const TToken& at, const QString& message);
+  TokenPtr Fail(int start, const DictToken& at, const QString& message);
+  void Error(const DictToken& at, const QString& message);
   bool Expect(int kind, const char* shown);                  // "需要“x”的地方却输入了…"
 
   // Trees.
-  static TokenPtr Leaf(const TToken& token, QChar type);
-  static TokenPtr Node(const TToken& op, int kind, QChar type, TokenPtr left, TokenPtr right = {},
+  static TokenPtr Leaf(const DictToken& token, QChar type);
+  static TokenPtr Node(const DictToken& op, int kind, QChar type, TokenPtr left, TokenPtr right = {},
                        TokenPtr third = {});
   // fn "(" arg {"," arg} ")"; with lastOptional the last argument may be left out.
   TokenPtr Call(std::initializer_list<Production> arguments, QChar type, bool lastOptional = false);
 
   // String expressions, and the integer expressions inside their functions.
   TokenPtr StrFactor();
-  TokenPtr StrReference(const TToken& token);
+  TokenPtr StrReference(const DictToken& token);
   TokenPtr IntExpr();
   TokenPtr IntFactor();
   TokenPtr TruncArgument();
@@ -90,11 +90,20 @@ class ExprGrammar {
   TokenPtr IntNumFactor();
   bool AcceptsIntegerVariable(int kind) const;
 
-  TDictParser& parser_;
+  DictParser& parser_;
   const QString& text_;
   Mode mode_;
   int pos_ = 0;
   std::unordered_map<int, Lexed> lexed_;
 };
+
+// The type letters the grammar gives its nodes.
+namespace node_type {
+inline const QChar kS(dt::kString);
+inline const QChar kQ(dt::kInteger);
+inline const QChar kP(dt::kLogical);
+inline const QChar kR(dt::kReal);
+inline const QChar kT(dt::kDate);
+}  // namespace node_type
 
 }  // namespace kq

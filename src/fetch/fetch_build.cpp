@@ -11,7 +11,7 @@ namespace kq {
 
 namespace {
 
-void CollectReferences(const TToken& node, std::vector<const TToken*>& references) {
+void CollectReferences(const DictToken& node, std::vector<const DictToken*>& references) {
   if (node.kind == tk::kField || node.kind == tk::kObject) {
     references.push_back(&node);
     return;
@@ -21,12 +21,12 @@ void CollectReferences(const TToken& node, std::vector<const TToken*>& reference
   }
 }
 
-QString ReferenceName(const TToken& reference) {
+QString ReferenceName(const DictToken& reference) {
   return (reference.kind == tk::kField ? QStringLiteral("F") : QStringLiteral("O")) + reference.text.mid(1).toUpper();
 }
 
 // The source expression written back as arithmetic over its references.
-QString ArithmeticText(const TToken& node) {
+QString ArithmeticText(const DictToken& node) {
   const auto text = [](const TokenPtr& child) { return child ? ArithmeticText(*child) : QString(); };
   switch (node.kind) {
     case tk::kPlus:
@@ -63,28 +63,28 @@ QString FetchShape::Line() const {
   return line;
 }
 
-QString TQSHParser_MSSQL::ConnectionKey(const QString& code) const {
+QString FetchEngine::ConnectionKey(const QString& code) const {
   return code + context().user + context().reportSet + QString::number(RangeStart().year()) +
          QString::number(RangeEnd().year());
 }
 
-QString TQSHParser_MSSQL::FilterSql(const TToken* filter) {
+QString FetchEngine::FilterSql(const DictToken* filter) {
   const QString sql = ConditionSql(filter);
   return sql.isEmpty() ? QStringLiteral("1=1") : sql;
 }
 
-int TQSHParser_MSSQL::BuildFetch(const QString& expression) {
+int FetchEngine::BuildFetch(const QString& expression) {
   const std::optional<FetchExpression> split = SplitFetchExpression(expression);
   if (!split) return kFetchFailed;
   SetCurrentDB(split->databaseCode);
-  const TDictDB* database = GetDictDB(split->databaseCode);
+  const DictDatabase* database = GetDictDB(split->databaseCode);
   if (!database) return kFetchFailed;
-  std::unique_ptr<TSQL> dialect = MakeDialect(database->kind);
+  std::unique_ptr<SourceDialect> dialect = MakeDialect(database->kind);
   if (!dialect) return kFetchFailed;
   SetDialect(std::move(dialect));
   if (database->dictionary && database->dictionary->IsExternal()) return kFetchExternal;
 
-  const TSource* source = GetSource(split->sourceCode);
+  const DictSource* source = GetSource(split->sourceCode);
   if (!source || !source->expression) return kFetchFailed;
   currentSource_ = source;
   const FetchArguments arguments = SplitFetchArguments(
@@ -102,7 +102,7 @@ int TQSHParser_MSSQL::BuildFetch(const QString& expression) {
   shapes_.clear();
   compounds_.clear();
   const QString itemValues = arguments.itemLists.join(QLatin1Char(','));
-  const TToken& tree = *source->expression;
+  const DictToken& tree = *source->expression;
   const int years = static_cast<int>(YearPieces(RangeStart(), RangeEnd()).size());
   if (tree.kind == tk::kField || tree.kind == tk::kObject) {
     if (!AddReference(tree, itemValues)) return kFetchFailed;
@@ -110,10 +110,10 @@ int TQSHParser_MSSQL::BuildFetch(const QString& expression) {
                        tree.kind == tk::kObject ? tree.text.mid(1).toUpper() : QString()});
     return kFetchBuilt;
   }
-  std::vector<const TToken*> references;
+  std::vector<const DictToken*> references;
   CollectReferences(tree, references);
   CompoundFetch compound{ArithmeticText(tree), {}};
-  for (const TToken* reference : references) {
+  for (const DictToken* reference : references) {
     if (!AddReference(*reference, itemValues)) return kFetchFailed;
     compound.references << ReferenceName(*reference);
   }
@@ -122,7 +122,7 @@ int TQSHParser_MSSQL::BuildFetch(const QString& expression) {
   return kFetchBuilt;
 }
 
-bool TQSHParser_MSSQL::AddReference(const TToken& reference, const QString& itemValues) {
+bool FetchEngine::AddReference(const DictToken& reference, const QString& itemValues) {
   const QString code = reference.text.mid(1).toUpper();
   const QString name = ReferenceName(reference);
   const bool hasItems = currentSource_ && !currentSource_->items.empty();
@@ -139,10 +139,10 @@ bool TQSHParser_MSSQL::AddReference(const TToken& reference, const QString& item
     }
     const QString key = ConnectionKey(GetCurrentDB());
     if (reference.kind == tk::kObject) {
-      if (const TDictObject* object = GetDictObject(code)) BuildObjectQuery(*object, itemValues, key, name);
+      if (const DictObject* object = GetDictObject(code)) BuildObjectQuery(*object, itemValues, key, name);
       continue;
     }
-    const TDictField* field = GetDictField(code);
+    const DictField* field = GetDictField(code);
     if (!field) continue;
     QString sql = BuildFieldQuery(code);
     if (hasItems) sql += QStringLiteral(" And ") + BuildItemConditions(itemValues, FieldTableName(code));
@@ -152,8 +152,8 @@ bool TQSHParser_MSSQL::AddReference(const TToken& reference, const QString& item
   return connected;
 }
 
-QString TQSHParser_MSSQL::BuildFieldQuery(const QString& fieldCode) {
-  const TDictField* field = GetDictField(fieldCode);
+QString FetchEngine::BuildFieldQuery(const QString& fieldCode) {
+  const DictField* field = GetDictField(fieldCode);
   if (!field || !Dialect()) return {};
   return Dialect()->ValueSelect(ValueKind(field->dataType), FieldColumnName(field->code)) + QStringLiteral(" From ") +
          FieldTableName(field->code) + QStringLiteral(" Where ") +
@@ -161,12 +161,12 @@ QString TQSHParser_MSSQL::BuildFieldQuery(const QString& fieldCode) {
          FilterSql(field->filter.get());
 }
 
-QString TQSHParser_MSSQL::BuildItemConditions(const QString& values, const QString& tables) {
+QString FetchEngine::BuildItemConditions(const QString& values, const QString& tables) {
   if (!currentSource_ || !Dialect()) return {};
   const QStringList lists = values.split(QLatin1Char(','));
   QStringList conditions;
   for (size_t i = 0; i < currentSource_->items.size(); ++i) {
-    const TDictField* field = currentSource_->items[i].second;
+    const DictField* field = currentSource_->items[i].second;
     if (!field) continue;
     QString column = field->code;
     const QString detail = FindDetailField(field->code, tables);
@@ -179,16 +179,16 @@ QString TQSHParser_MSSQL::BuildItemConditions(const QString& values, const QStri
   return conditions.join(QStringLiteral(" And "));
 }
 
-void TQSHParser_MSSQL::BuildObjectQuery(const TDictObject& object, const QString& itemValues, const QString& key,
+void FetchEngine::BuildObjectQuery(const DictObject& object, const QString& itemValues, const QString& key,
                                         const QString& reference) {
   QStringList lines;
   QString tableList;
   const auto tableFilter = [this](const QString& code) {
-    const TDictTable* table = GetDictTable(code);
+    const DictTable* table = GetDictTable(code);
     return FilterSql(table ? table->filter.get() : nullptr);
   };
-  const auto fieldColumn = [this](const TDictField* field) { return field ? FieldColumnName(field->code) : QString(); };
-  const auto fieldFilter = [this](const TDictField* field) { return FilterSql(field ? field->filter.get() : nullptr); };
+  const auto fieldColumn = [this](const DictField* field) { return field ? FieldColumnName(field->code) : QString(); };
+  const auto fieldFilter = [this](const DictField* field) { return FilterSql(field ? field->filter.get() : nullptr); };
   for (const auto& [relationKey, relation] : object.relations) {
     if (!relation) continue;
     const QString master = TableName(relation->masterTableCode);
@@ -217,10 +217,10 @@ void TQSHParser_MSSQL::BuildObjectQuery(const TDictObject& object, const QString
   const QString aliasDot = Reversed(main) + QLatin1Char('.');
 
   QString source = SourceSql(object.sourceExpression.get());
-  std::vector<const TToken*> references;
+  std::vector<const DictToken*> references;
   if (object.sourceExpression) CollectReferences(*object.sourceExpression, references);
   const bool qualify = from.contains(QLatin1String("JOIN"));
-  for (const TToken* token : references) {
+  for (const DictToken* token : references) {
     if (token->kind != tk::kField) continue;
     const QString code = token->text.mid(1).toUpper();
     const QString column = (qualify ? FieldTableName(code) + QLatin1Char('.') : QString()) + FieldColumnName(code);

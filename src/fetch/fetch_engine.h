@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "fetch/qsh_parser.h"
+#include "fetch/fetch_dictionary.h"
 
 namespace kq {
 
@@ -49,10 +49,10 @@ struct FetchValueList {
   QStringList titles;
 };
 
-class TQSHParser_MSSQL : public TQSHParser {
+class FetchEngine : public FetchDictionary {
  public:
-  using TQSHParser::TQSHParser;
-  ~TQSHParser_MSSQL() override;
+  using FetchDictionary::FetchDictionary;
+  ~FetchEngine() override;
 
   // Set the period range first: tokens such as BN in the arguments are relative to it.
   // The range in force afterwards is the one the expression's period argument gives.
@@ -60,7 +60,7 @@ class TQSHParser_MSSQL : public TQSHParser {
   const std::vector<FetchStatement>& Statements() const { return statements_; }
   const std::vector<FetchShape>& Shapes() const { return shapes_; }
   const std::vector<CompoundFetch>& Compounds() const { return compounds_; }
-  const TSource* CurrentSource() const { return currentSource_; }
+  const DictSource* CurrentSource() const { return currentSource_; }
 
   // The connection to a source database for the period range in force; none when it cannot
   // be made (remembered: that database is not tried again).
@@ -83,16 +83,16 @@ class TQSHParser_MSSQL : public TQSHParser {
  private:
   // The statements of one reference, one per calendar year of the range; false when a
   // year's connection fails.
-  bool AddReference(const TToken& reference, const QString& itemValues);
-  void BuildObjectQuery(const TDictObject& object, const QString& itemValues, const QString& key,
+  bool AddReference(const DictToken& reference, const QString& itemValues);
+  void BuildObjectQuery(const DictObject& object, const QString& itemValues, const QString& key,
                         const QString& reference);
-  std::optional<QSqlDatabase> OpenSource(const TDictDB& database, const QString& connectionName);
-  QString EvaluatedPath(const TDictDB& database);
-  QString FilterSql(const TToken* filter);  // "1=1" for none
+  std::optional<QSqlDatabase> OpenSource(const DictDatabase& database, const QString& connectionName);
+  QString EvaluatedPath(const DictDatabase& database);
+  QString FilterSql(const DictToken* filter);  // "1=1" for none
 
   std::map<QString, QString> connections_;  // connection key -> connection name
   QStringList failedDatabases_;
-  const TSource* currentSource_ = nullptr;
+  const DictSource* currentSource_ = nullptr;
   std::vector<FetchStatement> statements_;
   std::vector<FetchShape> shapes_;
   std::vector<CompoundFetch> compounds_;

@@ -35,7 +35,7 @@ class CompoundEvaluator {
  public:
   explicit CompoundEvaluator(const std::map<QString, ReferenceValue>& values) : values_(values) {}
 
-  std::optional<double> Eval(const TToken& node) {
+  std::optional<double> Eval(const DictToken& node) {
     const auto eval = [this](const TokenPtr& child) { return child ? Eval(*child) : std::nullopt; };
     switch (node.kind) {
       case tk::kInteger:
@@ -83,7 +83,7 @@ class CompoundEvaluator {
 
 }  // namespace
 
-FetchOutcome RunFetch(TQSHParser_MSSQL& engine) {
+FetchOutcome RunFetch(FetchEngine& engine) {
   std::map<QString, ReferenceValue> values;
   for (const FetchStatement& statement : engine.Statements()) {
     const std::optional<QSqlDatabase> connection = engine.CachedConnection(statement.connectionKey);
@@ -105,7 +105,7 @@ FetchOutcome RunFetch(TQSHParser_MSSQL& engine) {
       value.other = read;
     }
   }
-  const TSource* source = engine.CurrentSource();
+  const DictSource* source = engine.CurrentSource();
   if (engine.Compounds().empty()) {
     if (values.empty()) return {{}, {}};
     return {values.begin()->second.Value(), {}};

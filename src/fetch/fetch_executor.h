@@ -15,6 +15,6 @@ struct FetchOutcome {
 
 // Per reference, numbers are summed over the years and other kinds take the last year's value
 // that is not null; a compound source then computes its arithmetic over the references.
-FetchOutcome RunFetch(TQSHParser_MSSQL& engine);
+FetchOutcome RunFetch(FetchEngine& engine);
 
 }  // namespace kq

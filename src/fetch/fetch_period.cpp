@@ -85,7 +85,7 @@ std::vector<std::pair<QDate, QDate>> YearPieces(QDate start, QDate end) {
   return pieces;
 }
 
-bool ParsePeriodArgs(TDictParser& parser, const TSource& source, const QString& argument) {
+bool ParsePeriodArgs(DictParser& parser, const DictSource& source, const QString& argument) {
   const QDate start = parser.RangeStart();
   const QDate end = parser.RangeEnd();
   const QChar kind = source.periodKind.toUpper();

@@ -17,7 +17,7 @@ namespace kq {
 // a token such as BN, QN, BY, SY (start dates as yyyy.m.d for the date kind). False, leaving
 // the range as it was, for an unknown kind, a value that is no number or date, or a range
 // that is no period.
-bool ParsePeriodArgs(TDictParser& parser, const TSource& source, const QString& argument);
+bool ParsePeriodArgs(DictParser& parser, const DictSource& source, const QString& argument);
 
 // The range cut at year ends: the first year from the start, whole years between, the last
 // year up to the end. One piece when the range lies within a year.

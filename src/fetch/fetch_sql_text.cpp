@@ -22,7 +22,7 @@ struct Range {
 
 class ItemWriter {
  public:
-  ItemWriter(int mode, const QString& column, const TSQL& dialect) : mode_(mode), c_(column), dialect_(dialect) {}
+  ItemWriter(int mode, const QString& column, const SourceDialect& dialect) : mode_(mode), c_(column), dialect_(dialect) {}
 
   QString Single(const QString& value) const {
     switch (mode_) {
@@ -67,7 +67,7 @@ class ItemWriter {
 
   int mode_;
   QString c_;
-  const TSQL& dialect_;
+  const SourceDialect& dialect_;
 };
 
 // Upper case outside single- and double-quoted literals.
@@ -89,7 +89,7 @@ QString UpperOutsideQuotes(const QString& sql) {
 
 }  // namespace
 
-QString ExpandItemValues(const QString& values, int mode, const QString& column, const TSQL& dialect) {
+QString ExpandItemValues(const QString& values, int mode, const QString& column, const SourceDialect& dialect) {
   const ItemWriter writer(mode, column, dialect);
   QStringList instances;
   for (const QString& value : values.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "fetch/sql_dialect.h"
+#include "fetch/source_dialect.h"
 
 namespace kq {
 
@@ -13,7 +13,7 @@ namespace kq {
 // mode (the units digit of the item number). The instances are joined with " Or " inside
 // parentheses; an empty list is "1=1". Values are written as literals, their quotes doubled;
 // in the bare numeric modes a value that is not a number is written as a quoted text.
-QString ExpandItemValues(const QString& values, int mode, const QString& column, const TSQL& dialect);
+QString ExpandItemValues(const QString& values, int mode, const QString& column, const SourceDialect& dialect);
 
 // Upper-cases the statement outside its quoted literals, drops every "AND 1=1", then the first
 // "1=1 AND" after WHERE, and a WHERE with nothing after it.

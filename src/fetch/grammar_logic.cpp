@@ -4,14 +4,11 @@
 
 namespace kq {
 
+using namespace node_type;
+
 namespace {
 
-const QChar kP(dt::kLogical);
-const QChar kQ(dt::kInteger);
-const QChar kR(dt::kReal);
-const QChar kT(dt::kDate);
-
-QChar ArithmeticType(int op, const TToken& left, const TToken& right) {
+QChar ArithmeticType(int op, const DictToken& left, const DictToken& right) {
   const bool real = op == tk::kDivide || left.HasType(dt::kReal) || right.HasType(dt::kReal);
   return real ? kR : kQ;
 }
@@ -23,7 +20,7 @@ TokenPtr ExprGrammar::LogExpr() {
   TokenPtr left = AndExpr();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kOr) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = AndExpr();
     if (!right) return Fail(start);
     left = Node(op, tk::kOr, kP, std::move(left), std::move(right));
@@ -36,7 +33,7 @@ TokenPtr ExprGrammar::AndExpr() {
   TokenPtr left = LogFactor();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kAnd) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = LogFactor();
     if (!right) return Fail(start);
     left = Node(op, tk::kAnd, kP, std::move(left), std::move(right));
@@ -46,7 +43,7 @@ TokenPtr ExprGrammar::AndExpr() {
 
 TokenPtr ExprGrammar::LogFactor() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kIsNull:
     case tk::kIsNotNull: return Call({&ExprGrammar::NullTestOperand}, kP);
@@ -85,13 +82,13 @@ TokenPtr ExprGrammar::Comparison(Production side, bool allowLike, const char* ri
   const int start = pos_;
   TokenPtr left = (this->*side)();
   if (!left) return Fail(start);
-  const TToken& op = Peek();
+  const DictToken& op = Peek();
   if (!tk::IsRelation(op.kind) && !(allowLike && op.kind == tk::kLike)) {
     if (rightSideError && op.kind != tk::kError) Error(op, op.text + QStringLiteral("不是一个比较符号"));
     return Fail(start);
   }
   Take();
-  const TToken& rightStart = Peek();
+  const DictToken& rightStart = Peek();
   TokenPtr right = (this->*side)();
   if (!right) {
     if (rightSideError && rightStart.kind != tk::kError) {
@@ -128,7 +125,7 @@ TokenPtr ExprGrammar::NumSum() {
   TokenPtr left = NumTerm();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kPlus || Peek().kind == tk::kMinus) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = NumTerm();
     if (!right) return Fail(start);
     const QChar type = ArithmeticType(op.kind, *left, *right);
@@ -142,7 +139,7 @@ TokenPtr ExprGrammar::DateDifference() {
   const int start = pos_;
   TokenPtr left = DateExpr();
   if (!left) return Fail(start);
-  const TToken& minus = Peek();
+  const DictToken& minus = Peek();
   if (minus.kind != tk::kMinus) {
     if (minus.kind == tk::kError) return Fail(start);
     return Fail(start, minus, minus.text + QStringLiteral("的位置需要一个减号"));
@@ -152,7 +149,7 @@ TokenPtr ExprGrammar::DateDifference() {
   if (!right) return Fail(start);
   TokenPtr difference = Node(minus, tk::kMinus, kQ, std::move(left), std::move(right));
   while (Peek().kind == tk::kPlus || Peek().kind == tk::kMinus) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr term = NumTerm();
     if (!term) return Fail(start);
     const QChar type = ArithmeticType(op.kind, *difference, *term);
@@ -166,7 +163,7 @@ TokenPtr ExprGrammar::NumTerm() {
   TokenPtr left = NumFactor();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kTimes || Peek().kind == tk::kDivide) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = NumFactor();
     if (!right) return Fail(start);
     const QChar type = ArithmeticType(op.kind, *left, *right);
@@ -177,7 +174,7 @@ TokenPtr ExprGrammar::NumTerm() {
 
 TokenPtr ExprGrammar::NumFactor() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
       Take();
@@ -222,9 +219,9 @@ TokenPtr ExprGrammar::NumFactor() {
 // YEAR … SECOND of a date field or a date variable.
 TokenPtr ExprGrammar::DatePart() {
   const int start = pos_;
-  const TToken& function = Take();
+  const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
-  const TToken& argument = Peek();
+  const DictToken& argument = Peek();
   const bool dateField = argument.kind == tk::kField && argument.HasType(dt::kDate);
   if (!dateField && !tk::IsDateVariable(argument.kind)) {
     if (argument.kind == tk::kError) return Fail(start);
@@ -243,7 +240,7 @@ TokenPtr ExprGrammar::IntNumExpr() {
   TokenPtr left = IntNumFactor();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kPlus || Peek().kind == tk::kMinus) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = IntNumFactor();
     if (!right) return Fail(start);
     left = Node(op, op.kind, kQ, std::move(left), std::move(right));
@@ -253,7 +250,7 @@ TokenPtr ExprGrammar::IntNumExpr() {
 
 TokenPtr ExprGrammar::IntNumFactor() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
       Take();
@@ -291,7 +288,7 @@ TokenPtr ExprGrammar::IntNumFactor() {
 
 TokenPtr ExprGrammar::DateExpr() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kLeftParen: {
       Take();

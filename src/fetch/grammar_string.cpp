@@ -6,11 +6,9 @@
 
 namespace kq {
 
-namespace {
+using namespace node_type;
 
-const QChar kS(dt::kString);
-const QChar kQ(dt::kInteger);
-const QChar kP(dt::kLogical);
+namespace {
 
 }  // namespace
 
@@ -19,7 +17,7 @@ TokenPtr ExprGrammar::StrExpr() {
   TokenPtr left = StrFactor();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kPlus) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = StrFactor();
     if (!right) return Fail(start);
     left = Node(op, tk::kConcat, kS, std::move(left), std::move(right));
@@ -29,7 +27,7 @@ TokenPtr ExprGrammar::StrExpr() {
 
 TokenPtr ExprGrammar::StrFactor() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   const bool names = mode_ == Mode::Name;
   switch (token.kind) {
     case tk::kLeftParen: {
@@ -71,7 +69,7 @@ TokenPtr ExprGrammar::StrFactor() {
 
 // A reference in a string place: fields and objects must be strings; parameter references
 // are taken as they are except in names and conditions.
-TokenPtr ExprGrammar::StrReference(const TToken& token) {
+TokenPtr ExprGrammar::StrReference(const DictToken& token) {
   const bool anyType = token.kind == tk::kParameter && mode_ == Mode::General;
   if (!anyType && !token.HasType(dt::kString)) {
     Error(token, token.text + QStringLiteral("不是字符类型的字段!"));
@@ -87,7 +85,7 @@ TokenPtr ExprGrammar::IntExpr() {
   TokenPtr left = IntFactor();
   if (!left) return Fail(start);
   while (Peek().kind == tk::kPlus || Peek().kind == tk::kMinus) {
-    const TToken& op = Take();
+    const DictToken& op = Take();
     TokenPtr right = IntFactor();
     if (!right) return Fail(start);
     left = Node(op, op.kind, kQ, std::move(left), std::move(right));
@@ -97,7 +95,7 @@ TokenPtr ExprGrammar::IntExpr() {
 
 TokenPtr ExprGrammar::IntFactor() {
   const int start = pos_;
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
       Take();
@@ -134,7 +132,7 @@ TokenPtr ExprGrammar::IntFactor() {
 }
 
 TokenPtr ExprGrammar::TruncArgument() {
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   if (token.kind == tk::kParameter && token.HasType(dt::kReal)) return Leaf(Take(), token.dataType);
   return Fail(pos_, token, QStringLiteral("这里出现了一个非整数值，即一个 非整数常量、变量、函数!"));
 }
@@ -142,7 +140,7 @@ TokenPtr ExprGrammar::TruncArgument() {
 // IF(condition, a, b) with two strings or two integers.
 TokenPtr ExprGrammar::IfCall() {
   const int start = pos_;
-  const TToken& function = Take();
+  const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
   TokenPtr condition = Condition();
   if (!condition || !Expect(tk::kComma, ",")) return Fail(start);
@@ -163,14 +161,14 @@ TokenPtr ExprGrammar::IfCall() {
 // holding its condition (left), value (right) and the next pair (third).
 TokenPtr ExprGrammar::CaseCall() {
   const int start = pos_;
-  const TToken& function = Take();
+  const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
   const ErrorState saved = SavedErrors();
   Production valueProduction = nullptr;
   QChar type;
   std::vector<TokenPtr> pairs;
   do {
-    const TToken& pairStart = Peek();
+    const DictToken& pairStart = Peek();
     TokenPtr condition = Condition();
     if (!condition || !Expect(tk::kComma, ",")) return Fail(start);
     TokenPtr value;
@@ -206,7 +204,7 @@ TokenPtr ExprGrammar::CaseCall() {
 
 TokenPtr ExprGrammar::StringIf() {
   const int start = pos_;
-  const TToken& function = Peek();
+  const DictToken& function = Peek();
   TokenPtr call = IfCall();
   if (!call) return nullptr;
   if (call->HasType(dt::kString)) return call;
@@ -215,7 +213,7 @@ TokenPtr ExprGrammar::StringIf() {
 
 TokenPtr ExprGrammar::IntegerIf() {
   const int start = pos_;
-  const TToken& function = Peek();
+  const DictToken& function = Peek();
   TokenPtr call = IfCall();
   if (!call) return nullptr;
   if (call->HasType(dt::kInteger)) return call;
@@ -224,7 +222,7 @@ TokenPtr ExprGrammar::IntegerIf() {
 
 TokenPtr ExprGrammar::StringCase() {
   const int start = pos_;
-  const TToken& function = Peek();
+  const DictToken& function = Peek();
   TokenPtr call = CaseCall();
   if (!call) return nullptr;
   if (call->HasType(dt::kString)) return call;
@@ -233,7 +231,7 @@ TokenPtr ExprGrammar::StringCase() {
 
 TokenPtr ExprGrammar::IntegerCase() {
   const int start = pos_;
-  const TToken& function = Peek();
+  const DictToken& function = Peek();
   TokenPtr call = CaseCall();
   if (!call) return nullptr;
   if (call->HasType(dt::kInteger)) return call;
@@ -243,7 +241,7 @@ TokenPtr ExprGrammar::IntegerCase() {
 // The condition of IF and CASE: a lone TRUE or FALSE, or a comparison of two integer or two
 // string expressions.
 TokenPtr ExprGrammar::Condition() {
-  const TToken& token = Peek();
+  const DictToken& token = Peek();
   if ((token.kind == tk::kTrue || token.kind == tk::kFalse) && !tk::IsRelation(PeekSecond().kind)) {
     return Leaf(Take(), kP);
   }

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "fetch/token.h"
+#include "fetch/dict_token.h"
 
 namespace kq {
 

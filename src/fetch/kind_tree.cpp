@@ -4,8 +4,8 @@ namespace kq {
 
 namespace {
 
-void SetImages(TKindNode& node) {
-  for (TKindNode& child : node.children) {
+void SetImages(KindNode& node) {
+  for (KindNode& child : node.children) {
     child.imageIndex = child.children.empty() ? kKindLeafImage : kKindBranchImage;
     SetImages(child);
   }
@@ -13,16 +13,16 @@ void SetImages(TKindNode& node) {
 
 }  // namespace
 
-TKindNode BuildKindTree(const std::vector<KindRow>& rows) {
-  TKindNode root;
+KindNode BuildKindTree(const std::vector<KindRow>& rows) {
+  KindNode root;
   // The path from the root to the node the next row may hang under; a node's depth d
   // corresponds to position codes of 2 * d characters.
-  std::vector<TKindNode*> path{&root};
+  std::vector<KindNode*> path{&root};
   for (const KindRow& row : rows) {
     const qsizetype level = row.order.size();
     while (path.size() > 1 && level < 2 * static_cast<qsizetype>(path.size())) path.pop_back();
     if (level != 2 * static_cast<qsizetype>(path.size())) continue;
-    TKindNode node;
+    KindNode node;
     node.label = QLatin1Char('[') + row.sourceCode + QLatin1Char(']') + row.description;
     node.sourceCode = row.sourceCode;
     path.back()->children.push_back(std::move(node));

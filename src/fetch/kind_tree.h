@@ -7,11 +7,11 @@
 
 namespace kq {
 
-struct TKindNode {
+struct KindNode {
   QString label;       // "[" source code "]" description
   QString sourceCode;
   int imageIndex = 0;  // kKindBranchImage or kKindLeafImage
-  std::vector<TKindNode> children;
+  std::vector<KindNode> children;
 };
 
 inline constexpr int kKindLeafImage = 1;
@@ -25,6 +25,6 @@ struct KindRow {
 
 // The tree under an unlabelled root, from rows sorted by position code. A row whose code is
 // deeper than one level below the previous row's has no parent and is left out.
-TKindNode BuildKindTree(const std::vector<KindRow>& rows);
+KindNode BuildKindTree(const std::vector<KindRow>& rows);
 
 }  // namespace kq

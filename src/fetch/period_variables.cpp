@@ -16,7 +16,7 @@ int Week(QDate date) { return DaysIntoYear(date) / 7 + 1; }
 
 }  // namespace
 
-QVariant TDictParser::VariableValue(int kind) const {
+QVariant DictParser::VariableValue(int kind) const {
   using namespace tk;
   const QDate start = rangeStart_;
   const QDate end = rangeEnd_;

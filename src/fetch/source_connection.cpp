@@ -43,7 +43,7 @@ bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 }  // namespace
 
-TQSHParser_MSSQL::~TQSHParser_MSSQL() {
+FetchEngine::~FetchEngine() {
   for (const auto& [key, name] : connections_) {
     {
       QSqlDatabase database = QSqlDatabase::database(name, false);
@@ -53,18 +53,18 @@ TQSHParser_MSSQL::~TQSHParser_MSSQL() {
   }
 }
 
-QString TQSHParser_MSSQL::EvaluatedPath(const TDictDB& database) {
+QString FetchEngine::EvaluatedPath(const DictDatabase& database) {
   if (!database.pathExpression || !Dialect()) return {};
   // A path keeps its case: file systems may tell names apart by it.
   return ValueText(ValueEvaluator(*this, *Dialect()).Eval(*database.pathExpression));
 }
 
-std::optional<QSqlDatabase> TQSHParser_MSSQL::ConnectDB(const QString& code) {
+std::optional<QSqlDatabase> FetchEngine::ConnectDB(const QString& code) {
   context().currentCode = code;
   if (failedDatabases_.contains(code)) return std::nullopt;
   const QString key = ConnectionKey(code);
   if (std::optional<QSqlDatabase> cached = CachedConnection(key)) return cached;
-  const TDictDB* database = GetDictDB(code);
+  const DictDatabase* database = GetDictDB(code);
   if (!database) return std::nullopt;
   if (!Dialect()) SetDialect(MakeDialect(database->kind));
   // Connection names are global to the process: the engine's address keeps two engines apart.
@@ -80,7 +80,7 @@ std::optional<QSqlDatabase> TQSHParser_MSSQL::ConnectDB(const QString& code) {
   return opened;
 }
 
-std::optional<QSqlDatabase> TQSHParser_MSSQL::OpenSource(const TDictDB& database, const QString& connectionName) {
+std::optional<QSqlDatabase> FetchEngine::OpenSource(const DictDatabase& database, const QString& connectionName) {
   const QString path = EvaluatedPath(database);
   QSqlDatabase connection;
   if (database.UsesAlias()) {
@@ -104,13 +104,13 @@ std::optional<QSqlDatabase> TQSHParser_MSSQL::OpenSource(const TDictDB& database
   return connection;
 }
 
-std::optional<QSqlDatabase> TQSHParser_MSSQL::CachedConnection(const QString& key) const {
+std::optional<QSqlDatabase> FetchEngine::CachedConnection(const QString& key) const {
   const auto found = connections_.find(key);
   if (found == connections_.end()) return std::nullopt;
   return QSqlDatabase::database(found->second, false);
 }
 
-std::optional<QSqlQuery> TQSHParser_MSSQL::OpenOnConnection(const QSqlDatabase& database, const QString& sql) {
+std::optional<QSqlQuery> FetchEngine::OpenOnConnection(const QSqlDatabase& database, const QString& sql) {
   QSqlQuery query(database);
   query.setForwardOnly(true);
   if (!query.exec(sql)) return std::nullopt;

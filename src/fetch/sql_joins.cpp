@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "fetch/sql_dialect.h"
+#include "fetch/source_dialect.h"
 
 namespace kq {
 
@@ -35,7 +35,7 @@ QString Bracketed(const QString& condition) { return QLatin1Char('(') + conditio
 
 }  // namespace
 
-void TSQL::BuildJoinChain(const QStringList& lines, const QString& mainTable, QString& where,
+void SourceDialect::BuildJoinChain(const QStringList& lines, const QString& mainTable, QString& where,
                           QString& from, bool outerJoinMarkers) const {
   std::vector<Relation> remaining;
   for (const QString& line : lines) remaining.push_back(ParseRelation(line));

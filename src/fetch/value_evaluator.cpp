@@ -37,7 +37,7 @@ QString ValueText(const QVariant& value) {
   }
 }
 
-bool ValueEvaluator::Holds(const TToken& condition) {
+bool ValueEvaluator::Holds(const DictToken& condition) {
   if (condition.kind == tk::kTrue) return true;
   if (condition.kind == tk::kFalse) return false;
   const QVariant value = Eval(condition);
@@ -45,7 +45,7 @@ bool ValueEvaluator::Holds(const TToken& condition) {
   return ValueText(value).toUpper() == QLatin1String("TRUE");
 }
 
-QVariant ValueEvaluator::Eval(const TToken& node) {
+QVariant ValueEvaluator::Eval(const DictToken& node) {
   using namespace tk;
   if (IsVariable(node.kind)) return parser_.VariableValue(node.kind);
   if (IsRelation(node.kind)) return Compare(node);
@@ -81,7 +81,7 @@ QVariant ValueEvaluator::Eval(const TToken& node) {
   }
 }
 
-QVariant ValueEvaluator::Arithmetic(const TToken& node) {
+QVariant ValueEvaluator::Arithmetic(const DictToken& node) {
   const QVariant left = Eval(*node.left);
   const QVariant right = Eval(*node.right);
   if (node.kind == tk::kMinus && IsDateValue(left) && IsDateValue(right)) {
@@ -109,7 +109,7 @@ QVariant ValueEvaluator::Arithmetic(const TToken& node) {
   }
 }
 
-bool ValueEvaluator::Compare(const TToken& node) {
+bool ValueEvaluator::Compare(const DictToken& node) {
   const QVariant left = Eval(*node.left);
   const QVariant right = Eval(*node.right);
   int order = 0;
@@ -130,7 +130,7 @@ bool ValueEvaluator::Compare(const TToken& node) {
   }
 }
 
-QVariant ValueEvaluator::DatePartOf(const TToken& node) {
+QVariant ValueEvaluator::DatePartOf(const DictToken& node) {
   const QVariant operand = Eval(*node.left);
   const QString text = ValueText(operand);
   if (!IsDateValue(operand)) {
@@ -154,13 +154,13 @@ QVariant ValueEvaluator::DatePartOf(const TToken& node) {
   }
 }
 
-QVariant ValueEvaluator::Function(const TToken& node) {
+QVariant ValueEvaluator::Function(const DictToken& node) {
   using namespace tk;
   const auto argument = [&](const TokenPtr& child) { return ValueText(Eval(*child)); };
   switch (node.kind) {
     case kIf: return Holds(*node.left) ? Eval(*node.right) : Eval(*node.third);
     case kCase:
-      for (const TToken* pair = node.left.get(); pair; pair = pair->third.get()) {
+      for (const DictToken* pair = node.left.get(); pair; pair = pair->third.get()) {
         if (Holds(*pair->left)) return Eval(*pair->right);
       }
       return {};

@@ -9,20 +9,20 @@ namespace kq {
 
 class ValueEvaluator {
  public:
-  ValueEvaluator(TDictParser& parser, const TSQL& dialect) : parser_(parser), dialect_(dialect) {}
+  ValueEvaluator(DictParser& parser, const SourceDialect& dialect) : parser_(parser), dialect_(dialect) {}
 
-  QVariant Eval(const TToken& node);
+  QVariant Eval(const DictToken& node);
   // Whether a condition of IF or CASE holds.
-  bool Holds(const TToken& condition);
+  bool Holds(const DictToken& condition);
 
  private:
-  QVariant Arithmetic(const TToken& node);
-  bool Compare(const TToken& node);
-  QVariant Function(const TToken& node);
-  QVariant DatePartOf(const TToken& node);
+  QVariant Arithmetic(const DictToken& node);
+  bool Compare(const DictToken& node);
+  QVariant Function(const DictToken& node);
+  QVariant DatePartOf(const DictToken& node);
 
-  TDictParser& parser_;
-  const TSQL& dialect_;
+  DictParser& parser_;
+  const SourceDialect& dialect_;
 };
 
 // The text of a value: dates as yyyy-MM-dd, logical values as TRUE / FALSE.

@@ -17,23 +17,23 @@ FetchValueList PlaceholderList() {
 
 }  // namespace
 
-FetchValueList TQSHParser_MSSQL::OpenValueList(const QString& databaseCode, const QString& fieldCode, int length) {
+FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QString& fieldCode, int length) {
   SetCurrentDB(databaseCode);
-  const TDictDB* database = GetDictDB(databaseCode);
+  const DictDatabase* database = GetDictDB(databaseCode);
   if (!database) return PlaceholderList();
   SetDialect(MakeDialect(database->kind));
   if (failedDatabases_.contains(databaseCode)) return {};
   // External dictionaries list their values through libraries of their own, which this
   // engine does not load.
   if (!Dialect() || (database->dictionary && database->dictionary->IsExternal())) return PlaceholderList();
-  const TDictField* field = GetDictField(fieldCode);
+  const DictField* field = GetDictField(fieldCode);
   if (!field) return PlaceholderList();
 
   const QString column = FieldColumnName(field->code);
   const QString table = FieldTableName(field->code);
   const QString fieldFilter = FilterSql(field->filter.get());
   const QString tableFilter = FilterSql(field->table ? field->table->filter.get() : nullptr);
-  const TDictField* note = field->noteText.size() > 1 ? GetDictField(field->noteText.mid(1)) : nullptr;
+  const DictField* note = field->noteText.size() > 1 ? GetDictField(field->noteText.mid(1)) : nullptr;
   QString selected = column;
   QString sql;
   if (!note) {
@@ -44,7 +44,7 @@ FetchValueList TQSHParser_MSSQL::OpenValueList(const QString& databaseCode, cons
   } else {
     const QString noteTable = FieldTableName(note->code);
     const QString lookup = FindLookupField(field->code, noteTable);
-    const TDictField* lookupField = lookup.isEmpty() ? nullptr : GetDictField(lookup);
+    const DictField* lookupField = lookup.isEmpty() ? nullptr : GetDictField(lookup);
     selected = table + QLatin1Char('.') + column;
     sql = QStringLiteral("Select distinct ") + selected + QLatin1Char(',') + noteTable + QLatin1Char('.') +
           EvalValue(field->noteExpression.get()) + QStringLiteral(" From ") + table + QLatin1Char(',') + noteTable +

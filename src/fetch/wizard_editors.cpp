@@ -79,7 +79,7 @@ void AddBoundPair(std::vector<EditorSpec>& editors, const PeriodLevel& level, in
   editors.push_back({(fromStart ? u"STA"_s : u"END"_s) + suffix, caption, level.kind, {}, false, choices, initial});
 }
 
-EditorSpec FieldEditor(const QString& code, const TDictField* field, bool item) {
+EditorSpec FieldEditor(const QString& code, const DictField* field, bool item) {
   EditorSpec editor;
   editor.name = code;
   editor.caption = field ? field->description : code;
@@ -91,7 +91,7 @@ EditorSpec FieldEditor(const QString& code, const TDictField* field, bool item) 
 
 }  // namespace
 
-std::vector<EditorSpec> SourceEditors(const TSource& source, const QString& scope) {
+std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope) {
   std::vector<EditorSpec> editors;
   for (const auto& [code, field] : source.parameters) editors.push_back(FieldEditor(code, field, false));
   for (const auto& [entry, field] : source.items) editors.push_back(FieldEditor(entry.mid(2), field, true));

@@ -29,7 +29,7 @@ struct EditorSpec {
 
 // The editors of an ordinary dictionary's source, in argument order. scope is the period kind
 // letter of the report being defined; it chooses the period lists.
-std::vector<EditorSpec> SourceEditors(const TSource& source, const QString& scope);
+std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope);
 
 // The argument the text of an editor gives: period labels as tokens, logical values as
 // True/False, "无" as nothing, a listed "value--note" as the value.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "define/formula_services.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int kLeftColumn = 2;
 constexpr int kRightColumn = 3;
 
-QString CountName() { return QString::fromUtf8(kBalanceCountName); }
+QString BalanceCountName() { return QString::fromUtf8(kBalanceCountName); }
 
 // The end of the term whose "(" is at `open`: its matching ")", or the end of the text.
 qsizetype MatchingClose(const QString& text, qsizetype open) {
@@ -26,7 +26,7 @@ qsizetype MatchingClose(const QString& text, qsizetype open) {
 
 }  // namespace
 
-int BalanceSheetOf(TF1Book& book) {
+int BalanceSheetOf(Workbook& book) {
   const QString name = QString::fromUtf8(kBalanceSheetName);
   if (const int sheet = book.findSheet(name); sheet > 0) return sheet;
   const int sheet = book.NumSheets() + 1;
@@ -41,7 +41,7 @@ QString StoredBalanceEntryText(const BalanceFormula& formula) {
   return formula.left + QStringLiteral(" = ") + formula.right;
 }
 
-bool BalanceFormulaExists(const TF1Book& book, const QString& left, const QString& right) {
+bool BalanceFormulaExists(const Workbook& book, const QString& left, const QString& right) {
   // Side by side: "A" = "BC" and "AB" = "C" are different formulas.
   const QString leftKey = RemoveBlanks(left);
   const QString rightKey = RemoveBlanks(right);
@@ -50,27 +50,27 @@ bool BalanceFormulaExists(const TF1Book& book, const QString& left, const QStrin
   });
 }
 
-void WriteBalanceFormula(TF1Book& book, int row, const QString& left, const QString& right) {
+void WriteBalanceFormula(Workbook& book, int row, const QString& left, const QString& right) {
   const int sheet = BalanceSheetOf(book);
   book.setText(sheet, row, kLeftColumn, RemoveBlanks(left));
   book.setText(sheet, row, kRightColumn, RemoveBlanks(right));
 }
 
-int AppendBalanceFormula(TF1Book& book, const QString& left, const QString& right) {
-  const int row = ReadFormulaCount(book, CountName()) + 1;
-  WriteFormulaCount(book, CountName(), row);
+int AppendBalanceFormula(Workbook& book, const QString& left, const QString& right) {
+  const int row = ReadFormulaCount(book, BalanceCountName()) + 1;
+  WriteFormulaCount(book, BalanceCountName(), row);
   WriteBalanceFormula(book, row, left, right);
   return row;
 }
 
-void DeleteBalanceFormula(TF1Book& book, int row) {
-  const int count = ReadFormulaCount(book, CountName());
+void DeleteBalanceFormula(Workbook& book, int row) {
+  const int count = ReadFormulaCount(book, BalanceCountName());
   if (row < 1 || row > count) return;
   book.deleteRows(BalanceSheetOf(book), row);
-  WriteFormulaCount(book, CountName(), count - 1);
+  WriteFormulaCount(book, BalanceCountName(), count - 1);
 }
 
-QString ExplainBalanceSide(const TF1Book& book, const QString& report, const QString& side) {
+QString ExplainBalanceSide(const Workbook& book, const QString& report, const QString& side) {
   static const QString kTerm = QStringLiteral("BLN(");
   QString words;
   qsizetype copied = 0;
@@ -85,7 +85,7 @@ QString ExplainBalanceSide(const TF1Book& book, const QString& report, const QSt
   return words + side.mid(copied);
 }
 
-QString ExplainBalanceFormula(const TF1Book& book, const QString& report, const BalanceFormula& formula) {
+QString ExplainBalanceFormula(const Workbook& book, const QString& report, const BalanceFormula& formula) {
   return QStringLiteral("平衡公式左子式: ") + ExplainBalanceSide(book, report, formula.left) +
          QStringLiteral("\r\n\r\n 等于\r\n\r\n平衡公式右子式: ") + ExplainBalanceSide(book, report, formula.right);
 }

@@ -11,10 +11,10 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The sheet index of "SHEET_BALANCE"; a frame without it gets it as its last sheet.
-int BalanceSheetOf(TF1Book& book);
+int BalanceSheetOf(Workbook& book);
 
 // The list entry of a formula the dialog stores: left "=" right.
 QString BalanceEntryText(const QString& left, const QString& right);
@@ -22,20 +22,20 @@ QString BalanceEntryText(const QString& left, const QString& right);
 QString StoredBalanceEntryText(const BalanceFormula& formula);
 
 // Whether a stored formula has the same sides once blanks and line breaks are removed.
-bool BalanceFormulaExists(const TF1Book& book, const QString& left, const QString& right);
+bool BalanceFormulaExists(const Workbook& book, const QString& left, const QString& right);
 
 // Writes the sides (blanks removed) into `row`.
-void WriteBalanceFormula(TF1Book& book, int row, const QString& left, const QString& right);
+void WriteBalanceFormula(Workbook& book, int row, const QString& left, const QString& right);
 // Writes the formula after the last one and counts it; returns its row.
-int AppendBalanceFormula(TF1Book& book, const QString& left, const QString& right);
+int AppendBalanceFormula(Workbook& book, const QString& left, const QString& right);
 // Deletes formula `row` (the rows below move up) and counts one less.
-void DeleteBalanceFormula(TF1Book& book, int row);
+void DeleteBalanceFormula(Workbook& book, int row);
 
 // A side in words: every "BLN(" id ")" (up to its matching parenthesis) becomes
 // "抵消项目( " description " )", the text around the terms is kept.
-QString ExplainBalanceSide(const TF1Book& book, const QString& report, const QString& side);
+QString ExplainBalanceSide(const Workbook& book, const QString& report, const QString& side);
 // "平衡公式左子式: " left "\r\n\r\n 等于\r\n\r\n平衡公式右子式: " right, in words.
-QString ExplainBalanceFormula(const TF1Book& book, const QString& report, const BalanceFormula& formula);
+QString ExplainBalanceFormula(const Workbook& book, const QString& report, const BalanceFormula& formula);
 
 // The printed and exported text: the title of the report and "平衡公式", then per formula
 // its number padded to five characters, the left side and directly after it the right side.

@@ -11,7 +11,7 @@
 #include "items/item_context.h"
 #include "items/item_messages.h"
 #include "sheet/cell_format.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -21,7 +21,7 @@ namespace {
 constexpr int kTakenPattern = 2;
 constexpr int kCandidatePattern = 16;
 
-void Fill(TF1Book& book, int row, int column, int pattern, const QColor& color, const QColor& background) {
+void Fill(Workbook& book, int row, int column, int pattern, const QColor& color, const QColor& background) {
   if (row <= 0 || column <= 0) return;
   book.modifyFormat(1, {row, column, row, column}, [&](CellFormat& format) {
     format.fill = {pattern, color, background};
@@ -29,7 +29,7 @@ void Fill(TF1Book& book, int row, int column, int pattern, const QColor& color, 
 }
 
 // The tick is the copy's own: the caller's frame is never written.
-void Tick(TF1Book& book, int row, int column, const QColor& color, const QColor& background) {
+void Tick(Workbook& book, int row, int column, const QColor& color, const QColor& background) {
   if (row <= 0 || column <= 0) return;
   Fill(book, row, column, kTakenPattern, color, background);
   book.setText(1, row, column, QStringLiteral("√"));
@@ -67,7 +67,7 @@ QString ChooserTitle(const ItemContext& context, const ChooserSettings& settings
   return title + number + QStringLiteral("  ") + QStringLiteral(" 报表名称: ") + name + QStringLiteral(" ]");
 }
 
-void MarkChooserCells(QSqlDatabase db, TF1Book& copy, const ItemContext& context, const ChooserSettings& settings) {
+void MarkChooserCells(QSqlDatabase db, Workbook& copy, const ItemContext& context, const ChooserSettings& settings) {
   const bool autoRecalc = copy.AutoRecalc();
   copy.setAutoRecalc(false);
   if (settings.purpose == ChooserPurpose::EliminationItem) {
@@ -105,7 +105,7 @@ void MarkChooserCells(QSqlDatabase db, TF1Book& copy, const ItemContext& context
   copy.setAutoRecalc(autoRecalc);
 }
 
-QString CheckSelectionInside(const TF1Book& shown, int row, int column) {
+QString CheckSelectionInside(const Workbook& shown, int row, int column) {
   const Worksheet& sheet = shown.worksheet(1);
   if (row < 1 || column < 1 || row > sheet.LastRow() || column > sheet.LastCol())
     return QString::fromUtf8(kChoiceOutside);
@@ -130,7 +130,7 @@ QString CheckCorrespondingCell(QSqlDatabase db, const QString& report, const QSt
   return {};
 }
 
-QString CheckChosenCell(QSqlDatabase db, const TF1Book& shown, int row, int column, const ItemContext& context,
+QString CheckChosenCell(QSqlDatabase db, const Workbook& shown, int row, int column, const ItemContext& context,
                         const ChooserSettings& settings) {
   if (QString refusal = CheckSelectionInside(shown, row, column); !refusal.isEmpty()) return refusal;
   const QString record = CellAttributeAt(shown, row, column);

@@ -7,7 +7,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 struct ItemContext;
 
 enum class ChooserPurpose { ConsolidationItem = 1, EliminationItem = 2 };
@@ -28,14 +28,14 @@ QString ChooserTitle(const ItemContext& context, const ChooserSettings& settings
 
 // Fills and ticks the cells of the chooser's copy of the frame: cells that already are what
 // is being chosen get a "√", candidates a lighter pattern.
-void MarkChooserCells(QSqlDatabase db, TF1Book& copy, const ItemContext& context, const ChooserSettings& settings);
+void MarkChooserCells(QSqlDatabase db, Workbook& copy, const ItemContext& context, const ChooserSettings& settings);
 
 // Empty when the cell at row, column of the shown frame may be taken, else the refusal.
-QString CheckChosenCell(QSqlDatabase db, const TF1Book& shown, int row, int column, const ItemContext& context,
+QString CheckChosenCell(QSqlDatabase db, const Workbook& shown, int row, int column, const ItemContext& context,
                         const ChooserSettings& settings);
 
 // The single checks behind CheckChosenCell.
-QString CheckSelectionInside(const TF1Book& shown, int row, int column);
+QString CheckSelectionInside(const Workbook& shown, int row, int column);
 QString CheckConsolidatedCell(const QString& record);
 QString CheckCorrespondingCell(QSqlDatabase db, const QString& report, const QString& record);
 

@@ -5,7 +5,7 @@
 #include "calc/cell_attribute.h"
 #include "items/column_letters.h"
 #include "items/formula_sheets.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -14,11 +14,11 @@ namespace {
 
 constexpr QStringView kOperandEnds = u")*+-/";
 
-std::optional<CellKind> KindAt(const TF1Book& frame, int row, int column) {
+std::optional<CellKind> KindAt(const Workbook& frame, int row, int column) {
   return CellKindOf(CellAttributeAt(frame, row, column));
 }
 
-bool IsVectorKind(const TF1Book& frame, int row, int column) {
+bool IsVectorKind(const Workbook& frame, int row, int column) {
   const std::optional<CellKind> kind = KindAt(frame, row, column);
   return kind == CellKind::NumberFormula || kind == CellKind::NumberInput;
 }
@@ -117,12 +117,12 @@ QString CheckTermPrefix(const QString& report, const QString& unit, const QStrin
   return QStringLiteral("DZJH(") + report + u',' + unit + u',' + token + u',';
 }
 
-bool IsNumericCell(const TF1Book& frame, int row, int column) {
+bool IsNumericCell(const Workbook& frame, int row, int column) {
   const std::optional<CellKind> kind = KindAt(frame, row, column);
   return kind && IsNumericKind(*kind);
 }
 
-RangeShape ShapeOf(const TF1Book& frame, const CellRange& range) {
+RangeShape ShapeOf(const Workbook& frame, const CellRange& range) {
   const Worksheet& sheet = frame.worksheet(1);
   const bool allRows = range.top == 1 && range.bottom >= sheet.MaxRow();
   const bool allColumns = range.left == 1 && range.right >= sheet.MaxCol();
@@ -133,7 +133,7 @@ RangeShape ShapeOf(const TF1Book& frame, const CellRange& range) {
   return RangeShape::Block;
 }
 
-QStringList NumericCellsOf(const TF1Book& frame, const CellRange& range) {
+QStringList NumericCellsOf(const Workbook& frame, const CellRange& range) {
   QStringList cells;
   for (int column = range.left; column <= range.right; ++column) {
     for (int row = range.top; row <= range.bottom; ++row) {
@@ -145,7 +145,7 @@ QStringList NumericCellsOf(const TF1Book& frame, const CellRange& range) {
 
 QString CellTerm(const QString& prefix, int row, int column) { return prefix + Place(row, column) + u')'; }
 
-QString PickedTerm(const TF1Book& frame, const QString& prefix, const CellRange& range) {
+QString PickedTerm(const Workbook& frame, const QString& prefix, const CellRange& range) {
   const Worksheet& sheet = frame.worksheet(1);
   switch (ShapeOf(frame, range)) {
     case RangeShape::WholeSheet:
@@ -252,7 +252,7 @@ QString ConvertCalculationFormula(const QString& formula, const QString& prefix,
   return out;
 }
 
-std::vector<CheckFormula> ImportCalculationFormulas(TF1Book& frame, const QString& prefix, const CellLocator& locate) {
+std::vector<CheckFormula> ImportCalculationFormulas(Workbook& frame, const QString& prefix, const CellLocator& locate) {
   QStringList names;
   for (const CheckFormula& stored : ReadCheckFormulas(frame)) names << stored.name.trimmed();
   std::vector<CheckFormula> added;

@@ -15,7 +15,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // "JH(" report "," for the own report and period; "DZJH(" report "," unit "," token ","
 // for any other unit ("11" is this unit) or period ("TQ" is this period).
@@ -23,18 +23,18 @@ QString CheckTermPrefix(const QString& report, const QString& unit = QStringLite
                         const QString& token = QStringLiteral("TQ"));
 
 // Kinds "B", "F" and "C" of the frame's attribute records.
-bool IsNumericCell(const TF1Book& frame, int row, int column);
+bool IsNumericCell(const Workbook& frame, int row, int column);
 
 enum class RangeShape { WholeSheet, WholeColumns, WholeRows, SingleCell, Block };
-RangeShape ShapeOf(const TF1Book& frame, const CellRange& range);
+RangeShape ShapeOf(const Workbook& frame, const CellRange& range);
 
 // Letters and row of the numeric cells of the range, column by column, each top to bottom.
-QStringList NumericCellsOf(const TF1Book& frame, const CellRange& range);
+QStringList NumericCellsOf(const Workbook& frame, const CellRange& range);
 
 // The term a picked range adds: a whole column or row holding a cell of kind "B" or "C"
 // ("B1L", "HA5" from its first column or row) or a block of numeric cells joined by " + ";
 // empty when the range adds nothing (a single cell, the whole sheet, no fitting cell).
-QString PickedTerm(const TF1Book& frame, const QString& prefix, const CellRange& range);
+QString PickedTerm(const Workbook& frame, const QString& prefix, const CellRange& range);
 QString CellTerm(const QString& prefix, int row, int column);
 
 // The side after an operator button: "+", "-", "*", "/" and ")" only after a term; "(" always.
@@ -56,7 +56,7 @@ QString ConvertCalculationFormula(const QString& formula, const QString& prefix,
 // Appends one check formula per calculation cell (kind "B" with a formula on sheet 1), named
 // by its address, row by row; stops at the first cell whose name is already a formula's.
 // Returns the appended formulas.
-std::vector<CheckFormula> ImportCalculationFormulas(TF1Book& frame, const QString& prefix,
+std::vector<CheckFormula> ImportCalculationFormulas(Workbook& frame, const QString& prefix,
                                                     const CellLocator& locate = BaseCellPosition);
 
 }  // namespace kq

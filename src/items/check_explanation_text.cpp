@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "calc/cell_attribute.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -26,13 +26,13 @@ std::optional<CellPlace> CheckAddress(const QString& address) {
   return place;
 }
 
-QString LabelText(const TF1Book& book, int row, int column) {
+QString LabelText(const Workbook& book, int row, int column) {
   if (CellKindOf(CellAttributeAt(book, row, column)) != CellKind::Label) return QString();
   return book.value(1, row, column).toString().trimmed();
 }
 
 // The nearest non-empty label to the left in the row, or above in the column.
-QString Heading(const TF1Book& book, int row, int column, bool inRow) {
+QString Heading(const Workbook& book, int row, int column, bool inRow) {
   for (int i = (inRow ? column : row) - 1; i >= 1; --i) {
     const QString text = inRow ? LabelText(book, row, i) : LabelText(book, i, column);
     if (!text.isEmpty()) return text;
@@ -42,13 +42,13 @@ QString Heading(const TF1Book& book, int row, int column, bool inRow) {
 
 }  // namespace
 
-ReportSide FrameReportSide(const TF1Book& book) {
+ReportSide FrameReportSide(const Workbook& book) {
   const QString name = QStringLiteral("报表种类");
   if (!book.hasDefinedName(name)) return ReportSide::Base;
   return book.definedNameValue(name).toString().trimmed() == u"A" ? ReportSide::Consolidated : ReportSide::Base;
 }
 
-CheckFormulaExplainer::CheckFormulaExplainer(QSqlDatabase db, const TF1Book& book, const OwnReport& own)
+CheckFormulaExplainer::CheckFormulaExplainer(QSqlDatabase db, const Workbook& book, const OwnReport& own)
     : data_(db, ModeOf(own.side)), explainer_(data_, ServiceSet::Dialogs) {
   QString kind;
   try {
@@ -73,7 +73,7 @@ QString CheckFormulaExplainer::ExplainCheckFormula(const CheckFormula& formula) 
          QStringLiteral("审核公式右子式：") + ExplainCheckSide(formula.right);
 }
 
-QString ExplainCellMeaning(const TF1Book& book, const QString& address) {
+QString ExplainCellMeaning(const Workbook& book, const QString& address) {
   const std::optional<CellPlace> place = CheckAddress(address.trimmed().toUpper());
   const Worksheet& face = book.worksheet(1);
   if (!place || place->row > face.MaxRow() || place->column > face.MaxCol()) return QStringLiteral(" 无效的输入项!");

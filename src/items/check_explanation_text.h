@@ -12,7 +12,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The report a frame's check formulas belong to.
 struct OwnReport {
@@ -22,12 +22,12 @@ struct OwnReport {
 };
 
 // "报表种类" "A" marks a consolidated frame; "Q", "D" or an unreadable name a base one.
-ReportSide FrameReportSide(const TF1Book& book);
+ReportSide FrameReportSide(const Workbook& book);
 
 class CheckFormulaExplainer {
  public:
   // `book` is the edited frame of `own` and must outlive the explainer.
-  CheckFormulaExplainer(QSqlDatabase db, const TF1Book& book, const OwnReport& own);
+  CheckFormulaExplainer(QSqlDatabase db, const Workbook& book, const OwnReport& own);
 
   QString ExplainCheckSide(const QString& side);
   // "审核公式左子式：" left "\r\n\r\n审核关系      ：" relation name "\r\n\r\n审核公式右子式：" right.
@@ -40,6 +40,6 @@ class CheckFormulaExplainer {
 
 // What an address of the frame stands for: its row and column headings, the text of its
 // kind, or " 无效的输入项!" for a text that is no address of the report area.
-QString ExplainCellMeaning(const TF1Book& book, const QString& address);
+QString ExplainCellMeaning(const Workbook& book, const QString& address);
 
 }  // namespace kq

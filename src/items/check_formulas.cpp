@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -11,7 +11,7 @@ namespace {
 
 enum Column { NameColumn = 1, LeftColumn, RelationColumn, RightColumn };
 
-QString CountName() { return QString::fromUtf8(kCheckCountName); }
+QString CheckCountName() { return QString::fromUtf8(kCheckCountName); }
 
 QString Key(const CheckFormula& formula) { return formula.left + formula.relation + formula.right; }
 
@@ -38,9 +38,9 @@ std::optional<SplitFormula> SplitAtRelation(const QString& text) {
 
 }  // namespace
 
-std::vector<CheckFormula> ReadCheckFormulas(const TF1Book& book) {
+std::vector<CheckFormula> ReadCheckFormulas(const Workbook& book) {
   std::vector<CheckFormula> formulas;
-  const int count = ReadFormulaCount(book, CountName());
+  const int count = ReadFormulaCount(book, CheckCountName());
   if (book.NumSheets() < kCheckSheet) return formulas;
   for (int row = 1; row <= count; ++row) {
     formulas.push_back({book.value(kCheckSheet, row, NameColumn).toString(), book.value(kCheckSheet, row, LeftColumn).toString(),
@@ -64,7 +64,7 @@ QString RelationName(const QString& relation) {
   return QString();
 }
 
-TypedCheck ReadTypedCheck(const TF1Book& book, const QString& name, const QString& text, CheckEntryMode mode) {
+TypedCheck ReadTypedCheck(const Workbook& book, const QString& name, const QString& text, CheckEntryMode mode) {
   const auto refuse = [](const char* message) { return TypedCheck{std::nullopt, QString::fromUtf8(message)}; };
   const QString trimmedName = name.trimmed();
   if (trimmedName.isEmpty()) return refuse("审核公式名称不能为空!   ");
@@ -87,12 +87,12 @@ TypedCheck ReadTypedCheck(const TF1Book& book, const QString& name, const QStrin
   return TypedCheck{formula, QString()};
 }
 
-bool CheckFormulaStored(const TF1Book& book, const QString& text) {
+bool CheckFormulaStored(const Workbook& book, const QString& text) {
   const QString typed = RemoveBlanks(text);
   return std::ranges::any_of(ReadCheckFormulas(book), [&](const CheckFormula& f) { return RemoveBlanks(Key(f)) == typed; });
 }
 
-void WriteCheckFormula(TF1Book& book, int row, const CheckFormula& formula) {
+void WriteCheckFormula(Workbook& book, int row, const CheckFormula& formula) {
   while (book.NumSheets() < kCheckSheet) book.insertSheets(book.NumSheets() + 1);
   book.setText(kCheckSheet, row, NameColumn, formula.name.trimmed());
   book.setText(kCheckSheet, row, LeftColumn, formula.left);
@@ -100,15 +100,15 @@ void WriteCheckFormula(TF1Book& book, int row, const CheckFormula& formula) {
   book.setText(kCheckSheet, row, RightColumn, formula.right);
 }
 
-int AppendCheckFormula(TF1Book& book, const CheckFormula& formula) {
-  const int row = ReadFormulaCount(book, CountName()) + 1;
+int AppendCheckFormula(Workbook& book, const CheckFormula& formula) {
+  const int row = ReadFormulaCount(book, CheckCountName()) + 1;
   WriteCheckFormula(book, row, formula);
-  WriteFormulaCount(book, CountName(), row);
+  WriteFormulaCount(book, CheckCountName(), row);
   return row;
 }
 
-void DeleteCheckFormulas(TF1Book& book, std::vector<int> rows) {
-  const int count = ReadFormulaCount(book, CountName());
+void DeleteCheckFormulas(Workbook& book, std::vector<int> rows) {
+  const int count = ReadFormulaCount(book, CheckCountName());
   std::ranges::sort(rows, std::greater<>());
   const auto [first, last] = std::ranges::unique(rows);
   rows.erase(first, last);
@@ -118,7 +118,7 @@ void DeleteCheckFormulas(TF1Book& book, std::vector<int> rows) {
     book.deleteRows(kCheckSheet, row);
     ++deleted;
   }
-  WriteFormulaCount(book, CountName(), count - deleted);
+  WriteFormulaCount(book, CheckCountName(), count - deleted);
 }
 
 FormulaListing CheckListing(const QString& report, const QString& reportName,

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "items/formula_sheets.h"
+#include "schema/frame_book.h"
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
-inline constexpr int kCheckSheet = 3;
 inline constexpr const char* kCheckCountName = "审核公式";
 
 struct CheckFormula {
@@ -26,7 +26,7 @@ struct CheckFormula {
 };
 
 // Rows 1 to "审核公式" as stored.
-std::vector<CheckFormula> ReadCheckFormulas(const TF1Book& book);
+std::vector<CheckFormula> ReadCheckFormulas(const Workbook& book);
 
 // "[ " name " ]" left relation right.
 QString CheckEntryText(const CheckFormula& formula);
@@ -43,16 +43,16 @@ struct TypedCheck {
 // The name field and the one-line formula field, checked in the list's order: the name, a
 // name already used (new formulas only), the formula, its relation, its sides, and a formula
 // already stored (new formulas only).
-TypedCheck ReadTypedCheck(const TF1Book& book, const QString& name, const QString& text, CheckEntryMode mode);
+TypedCheck ReadTypedCheck(const Workbook& book, const QString& name, const QString& text, CheckEntryMode mode);
 
 // Whether a stored formula reads as `text` once blanks and line breaks are removed.
-bool CheckFormulaStored(const TF1Book& book, const QString& text);
+bool CheckFormulaStored(const Workbook& book, const QString& text);
 
-void WriteCheckFormula(TF1Book& book, int row, const CheckFormula& formula);
+void WriteCheckFormula(Workbook& book, int row, const CheckFormula& formula);
 // Writes the formula after the last one and counts it; returns its row.
-int AppendCheckFormula(TF1Book& book, const CheckFormula& formula);
+int AppendCheckFormula(Workbook& book, const CheckFormula& formula);
 // Deletes the rows (any order; the rows below move up) and counts them off.
-void DeleteCheckFormulas(TF1Book& book, std::vector<int> rows);
+void DeleteCheckFormulas(Workbook& book, std::vector<int> rows);
 
 // The printed and exported text: the title of the report and "审核公式", then per formula
 // its name, three blanks and the formula.

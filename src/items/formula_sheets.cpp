@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq {
@@ -25,7 +25,7 @@ QString JoinForNextTerm(const QString& text) {
   return text + QStringLiteral(" + ");
 }
 
-int ReadFormulaCount(const TF1Book& book, const QString& name) {
+int ReadFormulaCount(const Workbook& book, const QString& name) {
   if (!book.hasDefinedName(name)) return 0;
   const CellValue value = book.definedNameValue(name);
   if (value.isNumber()) return std::max(0, static_cast<int>(value.asNumber()));
@@ -35,11 +35,11 @@ int ReadFormulaCount(const TF1Book& book, const QString& name) {
   return ok ? std::max(0, count) : 0;
 }
 
-void WriteFormulaCount(TF1Book& book, const QString& name, int count) {
+void WriteFormulaCount(Workbook& book, const QString& name, int count) {
   book.setDefinedName(name, u'"' + QString::number(count) + u'"');
 }
 
-QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const TF1Book& book) {
+QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book) {
   const QString sql = side == ReportSide::Consolidated
                           ? QStringLiteral("UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = ?")
                           : QStringLiteral("UPDATE TBB_DBF SET FBB_FRAME = ? WHERE FBB_NO = ?");

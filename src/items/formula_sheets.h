@@ -11,7 +11,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The text without blanks, carriage returns and line feeds.
 QString RemoveBlanks(const QString& text);
@@ -21,12 +21,12 @@ QString RemoveBlanks(const QString& text);
 QString JoinForNextTerm(const QString& text);
 
 // The decimal count a defined name holds; 0 when missing or not a number.
-int ReadFormulaCount(const TF1Book& book, const QString& name);
-void WriteFormulaCount(TF1Book& book, const QString& name, int count);
+int ReadFormulaCount(const Workbook& book, const QString& name);
+void WriteFormulaCount(Workbook& book, const QString& name, int count);
 
 // Stores the whole book into FHBB_FRAME (consolidated) or FBB_FRAME (base) of the report.
 // Empty on success, else the database's error text.
-QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const TF1Book& book);
+QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book);
 
 // The lines of a formula printout or export: the title line "       " number "    " name
 // `what`, an empty line, then the formula lines.

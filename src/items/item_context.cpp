@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "env/database.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/worksheet.h"
 
@@ -22,7 +22,7 @@ std::optional<ItemContext> ReadItemContext(QSqlDatabase db, const QString& repor
                      query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
 }
 
-FrameLoad LoadStoredFrame(QSqlDatabase db, TF1Book& book, const QString& report, ReportSide side) {
+FrameLoad LoadStoredFrame(QSqlDatabase db, Workbook& book, const QString& report, ReportSide side) {
   const QString number = report.trimmed();
   if (number.isEmpty()) return FrameLoad::NoNumber;
   const QString sql = side == ReportSide::Base

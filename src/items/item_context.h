@@ -10,7 +10,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct ItemContext {
   QString report;          // FHBB_NO
@@ -26,6 +26,6 @@ enum class FrameLoad { Loaded, NoNumber, Missing, Damaged };
 
 // Reads FBB_FRAME (base) or FHBB_FRAME (consolidated) of `report` into `book` with the
 // stored row and column counts as its report area. Anything but Loaded leaves the book as it was.
-FrameLoad LoadStoredFrame(QSqlDatabase db, TF1Book& book, const QString& report, ReportSide side);
+FrameLoad LoadStoredFrame(QSqlDatabase db, Workbook& book, const QString& report, ReportSide side);
 
 }  // namespace kq

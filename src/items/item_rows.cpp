@@ -7,15 +7,15 @@ namespace kq {
 
 namespace {
 
-QString Describe(const QString& id, const CellSpot& spot, const TF1Book& frame) {
+QString Describe(const QString& id, const CellSpot& spot, const Workbook& frame) {
   if (id.isEmpty()) return {};
   return DescribeCell(frame, spot.row, spot.column, ServiceSet::Dialogs);
 }
 
 }  // namespace
 
-ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, const TF1Book& frame,
-                     const TF1Book& baseFrame) {
+ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, const Workbook& frame,
+                     const Workbook& baseFrame) {
   ItemRow row{item, {}, {}, {}, {}, {}};
   if (!item.report.isEmpty()) row.baseReport = context.baseReport;
   if (!item.cellId.isEmpty()) row.cellName = item.cell.address;
@@ -26,7 +26,7 @@ ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, 
 }
 
 std::vector<ItemRow> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
-                                  const TF1Book& frame, const TF1Book& baseFrame) {
+                                  const Workbook& frame, const Workbook& baseFrame) {
   std::vector<ItemRow> rows;
   for (const ConsolidationItem& item : ReadItems(db, context, scope))
     rows.push_back(DescribeItem(item, context, frame, baseFrame));

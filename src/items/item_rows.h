@@ -10,7 +10,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 struct ItemContext;
 
 struct ItemRow {
@@ -23,10 +23,10 @@ struct ItemRow {
 };
 
 // A cell id left empty describes nothing; an id without a cell record is "[不存在的报表单元]".
-ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, const TF1Book& frame,
-                     const TF1Book& baseFrame);
+ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, const Workbook& frame,
+                     const Workbook& baseFrame);
 
 std::vector<ItemRow> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
-                                  const TF1Book& frame, const TF1Book& baseFrame);
+                                  const Workbook& frame, const Workbook& baseFrame);
 
 }  // namespace kq

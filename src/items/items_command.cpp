@@ -9,7 +9,7 @@
 #include "items/item_context.h"
 #include "items/item_rows.h"
 #include "schema/tables.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -61,8 +61,8 @@ int RunOpened(const Arguments& arguments) {
   QSqlDatabase db = ReportDatabase();
   const std::optional<ItemContext> context = ReadItemContext(db, arguments.report);
   if (!context) return Fail(QStringLiteral("合并报表[ %1 ]不存在.").arg(arguments.report));
-  TF1Book frame;
-  TF1Book baseFrame;
+  Workbook frame;
+  Workbook baseFrame;
   // A frame that cannot be read leaves its descriptions unknown; the items are still listed.
   LoadStoredFrame(db, frame, context->report, ReportSide::Consolidated);
   LoadStoredFrame(db, baseFrame, context->baseReport, ReportSide::Base);

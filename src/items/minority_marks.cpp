@@ -7,7 +7,7 @@
 #include "define/formula_services.h"
 #include "env/database.h"
 #include "items/column_letters.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -26,7 +26,7 @@ std::optional<CellPos> FindCell(QSqlDatabase db, const QString& report, const QS
 }
 
 template <typename Change>
-void Rewrite(QSqlDatabase db, const QString& report, TF1Book& frame, const QString& id, Change change) {
+void Rewrite(QSqlDatabase db, const QString& report, Workbook& frame, const QString& id, Change change) {
   const std::optional<CellPos> cell = FindCell(db, report, id);
   if (!cell) return;
   const QString record = CellAttributeAt(frame, cell->row, cell->col);
@@ -47,7 +47,7 @@ QString WithoutMinorityMark(const QString& record) {
   return result;
 }
 
-std::vector<MinorityCell> MarkedMinorityCells(const TF1Book& frame) {
+std::vector<MinorityCell> MarkedMinorityCells(const Workbook& frame) {
   std::vector<MinorityCell> cells;
   if (frame.NumSheets() < kAttributeSheet) return cells;
   const Worksheet& face = frame.worksheet(1);
@@ -62,7 +62,7 @@ std::vector<MinorityCell> MarkedMinorityCells(const TF1Book& frame) {
   return cells;
 }
 
-void StoreMinorityMarks(QSqlDatabase db, const QString& report, TF1Book& frame, const QStringList& ids,
+void StoreMinorityMarks(QSqlDatabase db, const QString& report, Workbook& frame, const QStringList& ids,
                         const QStringList& markedBefore) {
   for (const QString& id : ids) Rewrite(db, report, frame, id, WithMinorityMark);
   for (const QString& id : markedBefore) {

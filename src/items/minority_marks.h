@@ -9,7 +9,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The record with the mark set: positions 1-113 kept, padded with blanks when shorter, "1",
 // then whatever followed position 114.
@@ -23,12 +23,12 @@ struct MinorityCell {
 };
 
 // The marked cells of the frame, row by row over the report area.
-std::vector<MinorityCell> MarkedMinorityCells(const TF1Book& frame);
+std::vector<MinorityCell> MarkedMinorityCells(const Workbook& frame);
 
 // Marks every cell of `ids` (in order) and unmarks those of `markedBefore` no longer listed.
 // Ids are found in TBB_HCELL of `report`; an id not found there is skipped. Only the book in
 // memory changes.
-void StoreMinorityMarks(QSqlDatabase db, const QString& report, TF1Book& frame, const QStringList& ids,
+void StoreMinorityMarks(QSqlDatabase db, const QString& report, Workbook& frame, const QStringList& ids,
                         const QStringList& markedBefore);
 
 }  // namespace kq

@@ -5,13 +5,13 @@
 #include "env/database.h"
 #include "operate/consolidation_queries.h"
 #include "schema/tables.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
 
-int BalanceCount(const TF1Book& book) {
+int BalanceCount(const Workbook& book) {
   const QString name = QString::fromUtf8(kBalanceCountName);
   if (!book.hasDefinedName(name)) return 0;
   const CellValue value = book.definedNameValue(name);
@@ -82,7 +82,7 @@ class SideReader {
 
 }  // namespace
 
-std::vector<BalanceFormula> ReadBalanceFormulas(const TF1Book& book) {
+std::vector<BalanceFormula> ReadBalanceFormulas(const Workbook& book) {
   std::vector<BalanceFormula> formulas;
   const int sheet = book.findSheet(QString::fromLatin1(kBalanceSheetName));
   if (sheet == 0) return formulas;
@@ -99,7 +99,7 @@ std::optional<std::vector<BalanceTerm>> SplitBalanceSide(const QString& side) {
 BalanceItemValues BalanceItemValues::Read(QSqlDatabase db, const QString& report, ReportKind kind,
                                           const PeriodKey& key) {
   BalanceItemValues values;
-  for (const ConsolidationItem& item : ReadConsolidationItems(db, report)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db, report)) {
     const QString id = CellIdKey(item.cell);
     if (!values.directions_.contains(id)) values.directions_.insert(id, item.direction);
   }

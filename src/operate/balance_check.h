@@ -16,7 +16,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr const char* kBalanceSheetName = "SHEET_BALANCE";
 inline constexpr const char* kBalanceCountName = "平衡公式";
@@ -30,7 +30,7 @@ struct BalanceFormula {
 // Rows 1 to "平衡公式" of the sheet "SHEET_BALANCE" (found by name: the operation book has
 // scratch sheets in front of it), left side in column 2, right side in column 3. A missing
 // or non-numeric count, or a book without that sheet, gives none.
-std::vector<BalanceFormula> ReadBalanceFormulas(const TF1Book& book);
+std::vector<BalanceFormula> ReadBalanceFormulas(const Workbook& book);
 
 struct BalanceTerm {
   QString item;

@@ -22,8 +22,8 @@ QSqlQuery ForwardQuery(QSqlDatabase db) {
 
 QString CellIdKey(const QString& cellId) { return cellId.trimmed().toUpper(); }
 
-std::vector<ConsolidationItem> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
-  std::vector<ConsolidationItem> items;
+std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
+  std::vector<ItemMapping> items;
   QSqlQuery query = ForwardQuery(db);
   if (!OpenOrExec(query,
                   QStringLiteral("SELECT FITEM_SID, FITEM_DID, FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? "

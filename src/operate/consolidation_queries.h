@@ -16,14 +16,14 @@
 namespace kq {
 
 // A TBB_ITEM row: the consolidated cell, the base cell summed into it, the elimination mode.
-struct ConsolidationItem {
+struct ItemMapping {
   QString cell;       // FITEM_SID
   QString baseCell;   // FITEM_DID
   QString direction;  // FITEM_DXFS
 };
 
 // Ordered by FITEM_SID. Empty when the report has none (or the query failed).
-std::vector<ConsolidationItem> ReadConsolidationItems(QSqlDatabase db, const QString& report);
+std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& report);
 
 // Cell ids are compared without regard to case or padding.
 QString CellIdKey(const QString& cellId);

@@ -1,14 +1,14 @@
 #include "operate/report_import.h"
 
 #include "operate/report_operation.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
 
-int ImportDataEntries(ReportOperation& operation, const TF1Book& source) {
-  constexpr int kFaceSheet = 1;
-  TF1Book& book = operation.book();
+int ImportDataEntries(ReportOperation& operation, const Workbook& source) {
+  Workbook& book = operation.book();
   const Worksheet& from = source.worksheet(kFaceSheet);
   int written = 0;
   for (const DataCell& cell : operation.dataCells()) {

@@ -5,12 +5,12 @@
 namespace kq {
 
 class ReportOperation;
-class TF1Book;
+class Workbook;
 
 // For every cell of kinds A to F of the report that lies within the source's last used row
 // and column of its first sheet, the source cell's entry becomes the cell's entry on the
 // report face (an entry that does not parse as a formula is kept as text). Labels and cells
 // without kind are never written. Returns the cells written.
-int ImportDataEntries(ReportOperation& operation, const TF1Book& source);
+int ImportDataEntries(ReportOperation& operation, const Workbook& source);
 
 }  // namespace kq

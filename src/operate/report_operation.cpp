@@ -9,21 +9,21 @@
 #include "calc/formula_syntax.h"
 #include "calc/reference_expansion.h"
 #include "env/messages.h"
+#include "schema/frame_book.h"
 #include "schema/work_tables.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
 const QString kAmountFormat = QStringLiteral("#,##0.00");
 
 // Bulk writes without a recalculation per write; one recalculation at the end.
 class BulkWrites {
  public:
-  explicit BulkWrites(TF1Book& book) : book_(book), saved_(book.AutoRecalc()) { book_.setAutoRecalc(false); }
+  explicit BulkWrites(Workbook& book) : book_(book), saved_(book.AutoRecalc()) { book_.setAutoRecalc(false); }
   ~BulkWrites() {
     book_.recalc();
     book_.setAutoRecalc(saved_);
@@ -32,11 +32,11 @@ class BulkWrites {
   BulkWrites& operator=(const BulkWrites&) = delete;
 
  private:
-  TF1Book& book_;
+  Workbook& book_;
   bool saved_;
 };
 
-bool TryWriteFormula(TF1Book& book, int row, int col, const QString& formula) {
+bool TryWriteFormula(Workbook& book, int row, int col, const QString& formula) {
   try {
     book.setFormula(kFaceSheet, row, col, formula);
     return true;
@@ -45,12 +45,12 @@ bool TryWriteFormula(TF1Book& book, int row, int col, const QString& formula) {
   }
 }
 
-void ClearCell(TF1Book& book, int row, int col) { book.clearRange(kFaceSheet, {row, col, row, col}); }
+void ClearCell(Workbook& book, int row, int col) { book.clearRange(kFaceSheet, {row, col, row, col}); }
 
 bool HasPseudoCall(const QString& formula) { return !ScanFormulaCalls(formula, 0, 0, CallScanMode::Pseudo).empty(); }
 
 // The display settings of an opened report: zero values, edit bar and sheet tabs hidden.
-void ApplyDisplaySettings(TF1Book& book) {
+void ApplyDisplaySettings(Workbook& book) {
   BookView view = book.view();
   view.ShowZeroValues = false;
   view.ShowEditBar = false;
@@ -61,7 +61,7 @@ void ApplyDisplaySettings(TF1Book& book) {
 
 }  // namespace
 
-ReportOperation::ReportOperation(QSqlDatabase db) : db_(std::move(db)), book_(std::make_unique<TF1Book>()) {}
+ReportOperation::ReportOperation(QSqlDatabase db) : db_(std::move(db)), book_(std::make_unique<Workbook>()) {}
 
 ReportOperation::~ReportOperation() {
   if (workTable_) DropHData2(db_);
@@ -93,8 +93,8 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   unitName_ = ReadUnitName(db_, unit_);
   period_ = PeriodOfKey(definition_.kind, KeyOfPeriod(definition_.kind, period));
 
-  book_ = std::make_unique<TF1Book>();
-  TF1Book& book = *book_;
+  book_ = std::make_unique<Workbook>();
+  Workbook& book = *book_;
   try {
     LoadOperatedFrame(book, definition_.frame, unit_);
   } catch (const std::exception&) {
@@ -128,7 +128,7 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
 }
 
 void ReportOperation::PrepareCells() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   const ChosenPeriod chosen = chosenPeriod();
   dataCells_.clear();
   for (int row = 1; row <= definition_.rowCount; ++row) {
@@ -155,7 +155,7 @@ void ReportOperation::PrepareCells() {
 }
 
 void ReportOperation::ApplyUnitFormulas() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   const int unitSheet = book.findSheet(QStringLiteral("SHEET_") + unit_);
   if (unitSheet == 0) return;
   for (const DataCell& cell : dataCells_) {
@@ -166,7 +166,7 @@ void ReportOperation::ApplyUnitFormulas() {
 }
 
 void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures) {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   for (const StoredFigure& figure : figures) {
     if (figure.row < 1 || figure.col < 1) continue;
     if (!figure.formula.isEmpty()) {
@@ -205,11 +205,11 @@ bool ReportOperation::ReplaceSummedRows() {
 }
 
 void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums) {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   for (const DataCell& cell : dataCells_) ClearCell(book, cell.row, cell.col);
 
   QHash<QString, QString> itemOfBaseCell;  // the first item naming each base cell
-  for (const ConsolidationItem& item : ReadConsolidationItems(db_, definition_.number)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
     const QString key = CellIdKey(item.baseCell);
     if (!itemOfBaseCell.contains(key)) itemOfBaseCell.insert(key, item.cell);
   }
@@ -227,7 +227,7 @@ void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums) {
 }
 
 void ReportOperation::ExpandReferences() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   // The summation emptied the formula cells; the references among the kept calculation
   // formulas go back first so that they can be read.
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
@@ -247,7 +247,7 @@ void ReportOperation::ExpandReferences() {
 }
 
 void ReportOperation::ClearZeroFormulaCells() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   book.recalc();
   const Worksheet& face = book.worksheet(kFaceSheet);
   for (const DataCell& cell : dataCells_) {
@@ -289,11 +289,11 @@ bool ReportOperation::RunConsolidation() {
 }
 
 bool ReportOperation::Eliminate() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
   std::vector<WorkRow> rows;
   QSet<QString> done;
-  for (const ConsolidationItem& item : ReadConsolidationItems(db_, definition_.number)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
     const QString cell = CellIdKey(item.cell);
     const auto position = cellPositions_.constFind(cell);
     if (position == cellPositions_.cend() || done.contains(cell)) continue;
@@ -317,7 +317,7 @@ bool ReportOperation::RunElimination() {
 }
 
 void ReportOperation::RunCalculation() {
-  TF1Book& book = *book_;
+  Workbook& book = *book_;
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
   if (kept == 0) return;
   const OperationContext operation = context();
@@ -339,7 +339,7 @@ void ReportOperation::RunCalculation() {
 }
 
 QString ReportOperation::SaveReportData() {
-  const TF1Book& book = *book_;
+  const Workbook& book = *book_;
   const QHash<QString, WorkRow> work = ReadWorkRows(db_, definition_.number, unit_);
   std::vector<SavedFigure> figures;
   figures.reserve(dataCells_.size());

@@ -23,7 +23,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // A cell of the report area with an id and a data kind (A to F).
 struct DataCell {
@@ -50,8 +50,8 @@ class ReportOperation {
   // ignored). Returns the message of a failure, empty on success.
   QString Open(const QString& report, const QString& unit, const CurrentPeriod& period);
 
-  TF1Book& book() { return *book_; }
-  const TF1Book& book() const { return *book_; }
+  Workbook& book() { return *book_; }
+  const Workbook& book() const { return *book_; }
   const ReportDefinition& definition() const { return definition_; }
   const QString& unit() const { return unit_; }
   ReportKind kind() const { return definition_.kind; }
@@ -105,7 +105,7 @@ class ReportOperation {
   void ClearZeroFormulaCells();
 
   QSqlDatabase db_;
-  std::unique_ptr<TF1Book> book_;
+  std::unique_ptr<Workbook> book_;
   ReportDefinition definition_;
   QString unit_;
   QString unitName_;

@@ -1,12 +1,12 @@
 #include "operate/report_print_setup.h"
 
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
 
-void PrepareReportPrinting(TF1Book& book, int rowCount, int colCount) {
-  constexpr int kFaceSheet = 1;
+void PrepareReportPrinting(Workbook& book, int rowCount, int colCount) {
   constexpr int kLastPrintedColumn = 256;
   Worksheet& face = book.worksheet(kFaceSheet);
   PrintSettings print = face.printSettings();

@@ -3,11 +3,11 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Print titles of the face sheet that name no absolute rows or columns (no "$") become
 // the first eight rows "$A$1:$IV$8". Cells right of the report area (rows 1 to rowCount + 1,
 // columns colCount + 1 to 256) are cleared, so scraps beside the report do not print.
-void PrepareReportPrinting(TF1Book& book, int rowCount, int colCount);
+void PrepareReportPrinting(Workbook& book, int rowCount, int colCount);
 
 }  // namespace kq

@@ -6,13 +6,12 @@
 #include "calc/cell_attribute.h"
 #include "operate/amount.h"
 #include "operate/report_operation.h"
-#include "sheet/f1book.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
-
-constexpr int kFaceSheet = 1;
 
 bool IsWide(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
@@ -25,7 +24,7 @@ struct Shown {
   bool number = false;
 };
 
-Shown ShownCell(const TF1Book& book, int row, int col) {
+Shown ShownCell(const Workbook& book, int row, int col) {
   const CellValue value = book.value(kFaceSheet, row, col);
   if (value.isEmpty()) return {};
   if (value.isNumber() && value.asNumber() == 0 && !book.view().ShowZeroValues) return {};
@@ -58,7 +57,7 @@ int DisplayWidth(const QString& text) {
 }
 
 QString ReportTableText(const ReportOperation& operation) {
-  const TF1Book& book = operation.book();
+  const Workbook& book = operation.book();
   const int rows = operation.definition().rowCount;
   const int cols = operation.definition().colCount;
   std::vector<std::vector<Shown>> cells(rows, std::vector<Shown>(cols));
@@ -84,7 +83,7 @@ QString ReportTableText(const ReportOperation& operation) {
 }
 
 QString ReportCsvText(const ReportOperation& operation) {
-  const TF1Book& book = operation.book();
+  const Workbook& book = operation.book();
   QString text = QStringLiteral("row,col,cell_id,kind,value\n");
   for (const DataCell& cell : operation.dataCells()) {
     text += QStringLiteral("%1,%2,%3,%4,%5\n")

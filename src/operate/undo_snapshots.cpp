@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 namespace kq {
@@ -25,7 +25,7 @@ int UndoSnapshots::FileCount() const {
   return count;
 }
 
-bool UndoSnapshots::Take(TF1Book& book) {
+bool UndoSnapshots::Take(Workbook& book) {
   if (directory_.isEmpty() || !QDir().mkpath(directory_)) return false;
   if (position_ > 0) DropAfter(position_);
   position_ = 0;
@@ -43,7 +43,7 @@ bool UndoSnapshots::Take(TF1Book& book) {
   return true;
 }
 
-bool UndoSnapshots::canUndo(const TF1Book& book) const {
+bool UndoSnapshots::canUndo(const Workbook& book) const {
   if (position_ > 0) return position_ > 1;
   const int count = FileCount();
   return count >= 2 || (count == 1 && book.Modified());
@@ -51,7 +51,7 @@ bool UndoSnapshots::canUndo(const TF1Book& book) const {
 
 bool UndoSnapshots::canRedo() const { return position_ > 0 && position_ < FileCount(); }
 
-bool UndoSnapshots::Undo(TF1Book& book) {
+bool UndoSnapshots::Undo(Workbook& book) {
   if (!canUndo(book)) return false;
   if (position_ == 0 && book.Modified() && !Take(book)) return false;
   const int target = (position_ > 0 ? position_ : FileCount()) - 1;
@@ -60,7 +60,7 @@ bool UndoSnapshots::Undo(TF1Book& book) {
   return true;
 }
 
-bool UndoSnapshots::Redo(TF1Book& book) {
+bool UndoSnapshots::Redo(Workbook& book) {
   if (!canRedo()) return false;
   const int target = position_ + 1;
   if (!Read(book, target)) return false;
@@ -76,7 +76,7 @@ void UndoSnapshots::Clear() {
   position_ = 0;
 }
 
-bool UndoSnapshots::Read(TF1Book& book, int number) {
+bool UndoSnapshots::Read(Workbook& book, int number) {
   try {
     ReadNativeFile(book, FilePath(number));
   } catch (const BookImageError&) {

@@ -11,7 +11,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 class UndoSnapshots {
  public:
@@ -32,20 +32,20 @@ class UndoSnapshots {
   // Records the book as the newest state: the undone states after the current one are
   // dropped first; with ten files the oldest goes and the others move down one number.
   // Clears the book's modified mark. False when the file cannot be written.
-  bool Take(TF1Book& book);
+  bool Take(Workbook& book);
 
-  bool canUndo(const TF1Book& book) const;
+  bool canUndo(const Workbook& book) const;
   bool canRedo() const;
   // Steps the book back (forward) one recorded state. False when there is none or the file
   // cannot be read; the book is then unchanged.
-  bool Undo(TF1Book& book);
-  bool Redo(TF1Book& book);
+  bool Undo(Workbook& book);
+  bool Redo(Workbook& book);
 
   // Deletes every file; the history starts again.
   void Clear();
 
  private:
-  bool Read(TF1Book& book, int number);
+  bool Read(Workbook& book, int number);
   void DropOldest(int count);
   void DropAfter(int number);
 

@@ -15,7 +15,6 @@
 namespace kq {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPixel = 15;    // a 96 dpi screen
 constexpr double kRowTwips = 330;        // 9 point text with room above and below
 constexpr double kTitleTwips = 520;

@@ -1,6 +1,6 @@
 #include "print/page_layout.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,6 @@
 namespace kq {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
 constexpr double kTwipsPerPoint = 20;
 
 // "$A$1:$B$2", "A1", "$1:$3" or "$A:$B" without a sheet prefix, as a range; whole rows
@@ -31,7 +30,7 @@ std::optional<CellRange> ParseBand(QString text) {
   return std::nullopt;
 }
 
-CellRange PrintArea(const TF1Book& book, int sheet) {
+CellRange PrintArea(const Workbook& book, int sheet) {
   const Worksheet& ws = book.worksheet(sheet);
   if (const std::optional<CellRange> area = ParseBand(ws.printSettings().printArea)) {
     return {area->top, area->left, std::min(area->bottom, ws.MaxRow()),
@@ -115,7 +114,7 @@ PrintTitleBands ParsePrintTitles(const QString& titles) {
   return bands;
 }
 
-SheetPageLayout LayoutSheetPages(const TF1Book& book, int sheet) {
+SheetPageLayout LayoutSheetPages(const Workbook& book, int sheet) {
   const Worksheet& ws = book.worksheet(sheet);
   const PrintSettings& print = ws.printSettings();
   const PageSetup& page = print.page;

@@ -16,7 +16,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // A run of rows or columns, bounds inclusive.
 struct Band {
@@ -73,6 +73,6 @@ struct PrintTitleBands {
 };
 PrintTitleBands ParsePrintTitles(const QString& titles);
 
-SheetPageLayout LayoutSheetPages(const TF1Book& book, int sheet);
+SheetPageLayout LayoutSheetPages(const Workbook& book, int sheet);
 
 }  // namespace kq

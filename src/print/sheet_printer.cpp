@@ -2,7 +2,7 @@
 
 #include "print/header_footer.h"
 #include "sheet/cell_painter.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -67,7 +67,7 @@ void PaintHeadings(QPainter& painter, const Worksheet& ws, const std::vector<Ban
 
 }  // namespace
 
-void PaintSheetPage(QPainter& painter, const TF1Book& book, const SheetPageLayout& layout,
+void PaintSheetPage(QPainter& painter, const Workbook& book, const SheetPageLayout& layout,
                     int index, const QRectF& paper) {
   painter.save();
   painter.fillRect(paper, Qt::white);
@@ -144,9 +144,9 @@ void PaintSheetPage(QPainter& painter, const TF1Book& book, const SheetPageLayou
   painter.restore();
 }
 
-QImage RenderSheetPage(const TF1Book& book, const SheetPageLayout& layout, int index,
+QImage RenderSheetPage(const Workbook& book, const SheetPageLayout& layout, int index,
                        double dotsPerInch) {
-  const QSize size = (layout.paper * dotsPerInch / 1440.0).toSize();
+  const QSize size = (layout.paper * dotsPerInch / kTwipsPerInch).toSize();
   QImage image(size, QImage::Format_RGB32);
   const int dotsPerMeter = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
   image.setDotsPerMeterX(dotsPerMeter);
@@ -157,7 +157,7 @@ QImage RenderSheetPage(const TF1Book& book, const SheetPageLayout& layout, int i
   return image;
 }
 
-int PrintSheet(const TF1Book& book, int sheet, QPagedPaintDevice& device) {
+int PrintSheet(const Workbook& book, int sheet, QPagedPaintDevice& device) {
   const SheetPageLayout layout = LayoutSheetPages(book, sheet);
   if (layout.pages.empty()) return 0;
   const QPageLayout::Orientation orientation = layout.orientation == PageOrientation::Landscape
@@ -175,7 +175,7 @@ int PrintSheet(const TF1Book& book, int sheet, QPagedPaintDevice& device) {
   return static_cast<int>(layout.pages.size());
 }
 
-bool WriteSheetPdf(const TF1Book& book, int sheet, const QString& path) {
+bool WriteSheetPdf(const Workbook& book, int sheet, const QString& path) {
   QPdfWriter writer(path);
   writer.setCreator(QStringLiteral("kqtybb"));
   writer.setTitle(book.sheetName(sheet));

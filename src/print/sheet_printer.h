@@ -13,22 +13,22 @@ class QPagedPaintDevice;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Paints page `index` (0-based) of `layout` with the paper filling `paper` (device pixels).
-void PaintSheetPage(QPainter& painter, const TF1Book& book, const SheetPageLayout& layout,
+void PaintSheetPage(QPainter& painter, const Workbook& book, const SheetPageLayout& layout,
                     int index, const QRectF& paper);
 
 // The page as an image of the whole paper at `dotsPerInch`.
-QImage RenderSheetPage(const TF1Book& book, const SheetPageLayout& layout, int index,
+QImage RenderSheetPage(const Workbook& book, const SheetPageLayout& layout, int index,
                        double dotsPerInch);
 
 // Prints every page of the sheet on the device (the device's page layout is set to the
 // sheet's paper, without margins: the layout places everything itself). Returns the number
 // of pages printed; 0 when the sheet has nothing to print or the device cannot be painted.
-int PrintSheet(const TF1Book& book, int sheet, QPagedPaintDevice& device);
+int PrintSheet(const Workbook& book, int sheet, QPagedPaintDevice& device);
 
 // Prints the sheet to a PDF file; false when the file cannot be written.
-bool WriteSheetPdf(const TF1Book& book, int sheet, const QString& path);
+bool WriteSheetPdf(const Workbook& book, int sheet, const QString& path);
 
 }  // namespace kq

@@ -26,6 +26,7 @@ int TenDayPartNumber(const QString& name);  // 0 for an unknown name
 // Week of the year: 1 January to 7 January are week 1.
 int WeekOf(const QDate& date);
 
+// Year, month field and day field of the stored rows (quarter and week live in the month field).
 struct PeriodKey {
   int year = 0;
   int month = 0;  // month, quarter or week by kind; 0 when the kind has none

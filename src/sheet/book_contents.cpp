@@ -1,6 +1,6 @@
 #include "sheet/book_contents.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QHash>
 #include <algorithm>
@@ -9,7 +9,7 @@
 namespace kq {
 namespace {
 
-StoredSheet CaptureSheet(const TF1Book& book, int sheet, QHash<CellFormat, quint32>& formatIndex,
+StoredSheet CaptureSheet(const Workbook& book, int sheet, QHash<CellFormat, quint32>& formatIndex,
                          std::vector<CellFormat>& formats) {
   const Worksheet& ws = book.worksheet(sheet);
   StoredSheet stored{.name = book.sheetName(sheet),
@@ -62,7 +62,7 @@ StoredSheet CaptureSheet(const TF1Book& book, int sheet, QHash<CellFormat, quint
 
 }  // namespace
 
-BookContents CaptureBook(const TF1Book& book) {
+BookContents CaptureBook(const Workbook& book) {
   BookContents contents;
   contents.view = book.view();
   contents.autoRecalc = book.AutoRecalc();
@@ -78,7 +78,7 @@ namespace {
 
 // Formats go in runs down a column (a column mostly keeps one format): one engine call per
 // run instead of one per cell.
-void ApplyFormats(const StoredSheet& stored, const std::vector<CellFormat>& formats, TF1Book& book,
+void ApplyFormats(const StoredSheet& stored, const std::vector<CellFormat>& formats, Workbook& book,
                   int sheet) {
   std::vector<const StoredCell*> formatted;
   for (const StoredCell& cell : stored.cells)
@@ -97,7 +97,7 @@ void ApplyFormats(const StoredSheet& stored, const std::vector<CellFormat>& form
   }
 }
 
-void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& formats, TF1Book& book,
+void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& formats, Workbook& book,
                 int sheet) {
   Worksheet& ws = book.worksheet(sheet);
   // Formats are clipped to the report area; a cell outside it (kept when the area shrank)
@@ -133,7 +133,7 @@ void ThrowDamagedImage(const QString& what) {
   throw BookImageError(QStringLiteral("book image damaged: %1").arg(what));
 }
 
-void ApplyBook(const BookContents& contents, TF1Book& book) {
+void ApplyBook(const BookContents& contents, Workbook& book) {
   book.setAutoRecalc(false);
   for (const QString& name : book.definedNames()) book.deleteDefinedName(name);
   const int oldSheets = book.NumSheets();

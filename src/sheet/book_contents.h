@@ -16,7 +16,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Cell kinds as stored; a formula cell stores its formula only and is recomputed on reading.
 enum class StoredKind : quint8 { Empty, Number, Text, Logical, Error, Formula };
@@ -55,10 +55,10 @@ struct BookContents {
 
 [[noreturn]] void ThrowDamagedImage(const QString& what);
 
-BookContents CaptureBook(const TF1Book& book);
+BookContents CaptureBook(const Workbook& book);
 // Replaces everything the book holds. Throws FormulaError when a stored formula is refused,
 // BookImageError when a sheet name is; the book is then partly replaced.
-void ApplyBook(const BookContents& contents, TF1Book& book);
+void ApplyBook(const BookContents& contents, Workbook& book);
 
 QByteArray EncodeBookContents(const BookContents& contents);
 // Throws BookImageError when the bytes do not hold well-formed contents.

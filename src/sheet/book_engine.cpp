@@ -1,6 +1,6 @@
 #include "sheet/book_engine.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/sheet_cells.h"
 
 namespace kq {
@@ -12,7 +12,7 @@ constexpr std::size_t kMaxIndexedBlocks = 4096;
 constexpr std::size_t kStaleLimit = 1u << 20;
 }  // namespace
 
-BookEngine::BookEngine(TF1Book& owner) : book(owner), evaluator(*this) {
+BookEngine::BookEngine(Workbook& owner) : book(owner), evaluator(*this) {
   formats.push_back(CellFormat{});
   formatIds.insert(CellFormat{}, 0);
 }

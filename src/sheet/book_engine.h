@@ -1,5 +1,5 @@
 #pragma once
-// The engine behind a TF1Book: sheets, formats, formulas, defined names, dependency
+// The engine behind a Workbook: sheets, formats, formulas, defined names, dependency
 // tracking and recalculation (engine internal; tests may look at it).
 
 #include "sheet/cell_format.h"
@@ -18,7 +18,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct FormulaCell {
   enum class State : std::uint8_t { Clean, Dirty, Visiting };
@@ -75,7 +75,7 @@ struct RangeListener {
 };
 
 struct BookEngine final : FormulaSymbols {
-  explicit BookEngine(TF1Book& owner);
+  explicit BookEngine(Workbook& owner);
   ~BookEngine() override;
 
   // FormulaSymbols
@@ -130,7 +130,7 @@ struct BookEngine final : FormulaSymbols {
   // (a formula written while AutoRecalc is off still shows a value at once).
   void computeNow(const Worksheet* sheet, int row, int col);
 
-  TF1Book& book;
+  Workbook& book;
   std::vector<std::unique_ptr<Worksheet>> sheets;
   std::vector<CellFormat> formats;
   QHash<CellFormat, std::uint32_t> formatIds;

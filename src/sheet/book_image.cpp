@@ -73,8 +73,8 @@ QByteArray LoadBookImageText(const QString& text) {
   return MemoryBlock(bytes);
 }
 
-QString BookImageText(const TF1Book& book) { return BookImageText(WriteMemoryImage(book)); }
+QString BookImageText(const Workbook& book) { return BookImageText(WriteMemoryImage(book)); }
 
-void LoadBookImageText(TF1Book& book, const QString& text) { ReadMemoryImage(book, LoadBookImageText(text)); }
+void LoadBookImageText(Workbook& book, const QString& text) { ReadMemoryImage(book, LoadBookImageText(text)); }
 
 }  // namespace kq

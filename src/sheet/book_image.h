@@ -9,7 +9,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // A workbook image (memory block, native file bytes or image text) that cannot be read.
 class BookImageError : public std::runtime_error {
@@ -29,7 +29,7 @@ QString BookImageText(const QByteArray& block);
 QByteArray LoadBookImageText(const QString& text);
 
 // The same for a book's memory image: the book is left as it was when the text is refused.
-QString BookImageText(const TF1Book& book);
-void LoadBookImageText(TF1Book& book, const QString& text);  // throws BookImageError
+QString BookImageText(const Workbook& book);
+void LoadBookImageText(Workbook& book, const QString& text);  // throws BookImageError
 
 }  // namespace kq

@@ -1,6 +1,6 @@
 #include "sheet/cell_painter.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 #include <QFontMetricsF>
@@ -150,7 +150,7 @@ QFont CellFont(const FontFormat& font, double pixelsPerTwip) {
   return result;
 }
 
-CellPainter::CellPainter(const TF1Book& book, int sheet, CellPaintOptions options)
+CellPainter::CellPainter(const Workbook& book, int sheet, CellPaintOptions options)
     : book_(book), sheet_(sheet), options_(options) {}
 
 void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF origin) {

@@ -18,7 +18,7 @@ class QPainter;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 class Worksheet;
 
 struct CellPaintOptions {
@@ -50,7 +50,7 @@ QFont CellFont(const FontFormat& font, double pixelsPerTwip);
 
 class CellPainter {
  public:
-  CellPainter(const TF1Book& book, int sheet, CellPaintOptions options = {});
+  CellPainter(const Workbook& book, int sheet, CellPaintOptions options = {});
 
   // Paints `range` with the top-left corner of its first cell at `origin`: fills and grid
   // lines, then texts (a text may spill into empty neighbours inside the range), then
@@ -67,7 +67,7 @@ class CellPainter {
   const CellPaintOptions& options() const { return options_; }
 
  private:
-  const TF1Book& book_;
+  const Workbook& book_;
   int sheet_;
   CellPaintOptions options_;
   int cellsPainted_ = 0;

@@ -1,7 +1,7 @@
 // Copy and paste of cell rectangles, within a book and between books.
 
 #include "sheet/book_engine.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/number_format.h"
 #include "sheet/sheet_cells.h"
 
@@ -45,7 +45,7 @@ QString CellBlock::toText() const {
   return out.join(u'\n');
 }
 
-CellBlock TF1Book::copyRange(int sheet, const CellRange& range) const {
+CellBlock Workbook::copyRange(int sheet, const CellRange& range) const {
   CellBlock block;
   if (!range.isValid()) return block;
   block.sourceTop = range.top;
@@ -69,7 +69,7 @@ CellBlock TF1Book::copyRange(int sheet, const CellRange& range) const {
   return block;
 }
 
-void TF1Book::paste(int sheet, int row, int col, const CellBlock& block) {
+void Workbook::paste(int sheet, int row, int col, const CellBlock& block) {
   Worksheet& ws = sheetAt(sheet);
   if (block.rows <= 0 || block.cols <= 0) return;
   const CellRange target{row, col, std::min(row + block.rows - 1, kMaxSheetRows),

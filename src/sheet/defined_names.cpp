@@ -1,7 +1,7 @@
 // Defined names of a book.
 
 #include "sheet/book_engine.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -16,7 +16,7 @@ const DefinedName* FindName(const BookEngine& engine, const QString& name) {
 
 }  // namespace
 
-QStringList TF1Book::definedNames() const {
+QStringList Workbook::definedNames() const {
   QStringList result;
   for (const DefinedName& name : engine_->names) {
     if (name.defined) result << name.name;
@@ -24,16 +24,16 @@ QStringList TF1Book::definedNames() const {
   return result;
 }
 
-bool TF1Book::hasDefinedName(const QString& name) const {
+bool Workbook::hasDefinedName(const QString& name) const {
   return FindName(*engine_, name) != nullptr;
 }
 
-QString TF1Book::definedName(const QString& name) const {
+QString Workbook::definedName(const QString& name) const {
   const DefinedName* entry = FindName(*engine_, name);
   return entry ? entry->definition : QString();
 }
 
-void TF1Book::setDefinedName(const QString& name, const QString& definition) {
+void Workbook::setDefinedName(const QString& name, const QString& definition) {
   const QString trimmedName = name.trimmed();
   if (trimmedName.isEmpty()) return;
   QStringView text(definition);
@@ -58,7 +58,7 @@ void TF1Book::setDefinedName(const QString& name, const QString& definition) {
   touch(0);
 }
 
-void TF1Book::deleteDefinedName(const QString& name) {
+void Workbook::deleteDefinedName(const QString& name) {
   const auto it = engine_->nameIds.constFind(name.trimmed().toUpper());
   if (it == engine_->nameIds.constEnd()) return;
   DefinedName& entry = engine_->names[*it];
@@ -70,7 +70,7 @@ void TF1Book::deleteDefinedName(const QString& name) {
   touch(0);
 }
 
-CellValue TF1Book::definedNameValue(const QString& name) const {
+CellValue Workbook::definedNameValue(const QString& name) const {
   const DefinedName* entry = FindName(*engine_, name);
   if (!entry) return CellValue::error(ErrorCode::Name);
   if (!entry->code) return CellValue::text(entry->definition);

@@ -1,7 +1,7 @@
 #include "sheet/formula_parser.h"
 
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/functions.h"
 #include "sheet/worksheet.h"
 

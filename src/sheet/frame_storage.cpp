@@ -67,27 +67,27 @@ FrameTempFile::~FrameTempFile() {
   if (QFileInfo(path_).isFile()) QFile::remove(path_);
 }
 
-QByteArray SaveFrameToBytes(const TF1Book& book) {
+QByteArray SaveFrameToBytes(const Workbook& book) {
   const FrameTempFile file;
   WriteNativeFile(book, file.path());
   return ReadBytes(file.path());
 }
 
-void LoadFrameFromBytes(TF1Book& book, const QByteArray& frame) {
+void LoadFrameFromBytes(Workbook& book, const QByteArray& frame) {
   const FrameTempFile file;
   WriteBytes(file.path(), frame);
   ReadNativeFile(book, file.path());
 }
 
-void SaveFrameToField(const TF1Book& book, QSqlRecord& record, const QString& field) {
+void SaveFrameToField(const Workbook& book, QSqlRecord& record, const QString& field) {
   record.setValue(FieldIndex(record, field), SaveFrameToBytes(book));
 }
 
-void LoadFrameFromField(TF1Book& book, const QSqlRecord& record, const QString& field) {
+void LoadFrameFromField(Workbook& book, const QSqlRecord& record, const QString& field) {
   LoadFrameFromBytes(book, record.value(FieldIndex(record, field)).toByteArray());
 }
 
-void LoadOperatedFrame(TF1Book& book, const QByteArray& frame, const QString& unitCode) {
+void LoadOperatedFrame(Workbook& book, const QByteArray& frame, const QString& unitCode) {
   if (frame.size() <= kLargeFrameBytes) {
     LoadFrameFromBytes(book, frame);
     return;

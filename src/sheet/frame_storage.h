@@ -9,7 +9,7 @@ class QSqlRecord;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The scratch file "BbTempFile<n>.vts" of one frame operation: n counts from 0; the first
 // name that is free is claimed by creating the file. A stale file (older than ten minutes) is
@@ -32,19 +32,19 @@ class FrameTempFile {
 
 // The book's native file image, written to and read from the scratch file. Readers throw
 // BookImageError for an empty or damaged frame and leave the book as it was.
-QByteArray SaveFrameToBytes(const TF1Book& book);
-void LoadFrameFromBytes(TF1Book& book, const QByteArray& frame);
+QByteArray SaveFrameToBytes(const Workbook& book);
+void LoadFrameFromBytes(Workbook& book, const QByteArray& frame);
 
 // The same on a blob field of a record the caller then posts (or has read). A field the
 // record lacks is a programming error: std::invalid_argument.
-void SaveFrameToField(const TF1Book& book, QSqlRecord& record, const QString& field);
-void LoadFrameFromField(TF1Book& book, const QSqlRecord& record, const QString& field);
+void SaveFrameToField(const Workbook& book, QSqlRecord& record, const QString& field);
+void LoadFrameFromField(Workbook& book, const QSqlRecord& record, const QString& field);
 
 // Frames larger than this are loaded by the operation window through a file of their own.
 inline constexpr qsizetype kLargeFrameBytes = 65536;
 
 // Loads the frame of the operated unit: up to kLargeFrameBytes through the scratch file,
 // a larger one through "<unit code>.Vts" in the temporary directory, which stays in place.
-void LoadOperatedFrame(TF1Book& book, const QByteArray& frame, const QString& unitCode);
+void LoadOperatedFrame(Workbook& book, const QByteArray& frame, const QString& unitCode);
 
 }  // namespace kq

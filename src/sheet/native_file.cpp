@@ -1,7 +1,7 @@
 #include "sheet/native_file.h"
 
 #include "sheet/book_contents.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -63,7 +63,7 @@ QByteArray OpenEnvelope(const QByteArray& image) {
 
 }  // namespace
 
-QByteArray WriteNativeImage(const TF1Book& book) {
+QByteArray WriteNativeImage(const Workbook& book) {
   QByteArray payload = EncodeBookContents(CaptureBook(book));
   quint16 flags = 0;
   if (QByteArray packed = qCompress(payload, kCompressionLevel); packed.size() < payload.size()) {
@@ -74,7 +74,7 @@ QByteArray WriteNativeImage(const TF1Book& book) {
   return header + Hash(header, payload) + payload;
 }
 
-void ReadNativeImage(TF1Book& book, const QByteArray& image) {
+void ReadNativeImage(Workbook& book, const QByteArray& image) {
   const BookContents contents = DecodeBookContents(OpenEnvelope(image));
   const BookContents previous = CaptureBook(book);
   try {
@@ -88,13 +88,13 @@ void ReadNativeImage(TF1Book& book, const QByteArray& image) {
   }
 }
 
-void WriteNativeFile(const TF1Book& book, const QString& path) {
+void WriteNativeFile(const Workbook& book, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(WriteNativeImage(book)) < 0 || !file.commit())
     throw BookImageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
-void ReadNativeFile(TF1Book& book, const QString& path) {
+void ReadNativeFile(Workbook& book, const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     throw BookImageError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
@@ -105,12 +105,12 @@ void ReadNativeFile(TF1Book& book, const QString& path) {
   }
 }
 
-QByteArray WriteMemoryImage(const TF1Book& book) { return MemoryBlock(WriteNativeImage(book)); }
+QByteArray WriteMemoryImage(const Workbook& book) { return MemoryBlock(WriteNativeImage(book)); }
 
-void ReadMemoryImage(TF1Book& book, const QByteArray& block) { ReadNativeImage(book, MemoryBlockBytes(block)); }
+void ReadMemoryImage(Workbook& book, const QByteArray& block) { ReadNativeImage(book, MemoryBlockBytes(block)); }
 
-std::unique_ptr<TF1Book> ReadBookFile(const QString& path, QString* error) {
-  auto book = std::make_unique<TF1Book>();
+std::unique_ptr<Workbook> ReadBookFile(const QString& path, QString* error) {
+  auto book = std::make_unique<Workbook>();
   try {
     ReadNativeFile(*book, path);
   } catch (const BookImageError& failure) {

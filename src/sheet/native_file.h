@@ -16,22 +16,22 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr quint16 kNativeFormatVersion = 1;
 
-QByteArray WriteNativeImage(const TF1Book& book);
-void ReadNativeImage(TF1Book& book, const QByteArray& image);  // throws BookImageError
+QByteArray WriteNativeImage(const Workbook& book);
+void ReadNativeImage(Workbook& book, const QByteArray& image);  // throws BookImageError
 
 // Files: throw BookImageError when the file cannot be written or read (the message names it).
-void WriteNativeFile(const TF1Book& book, const QString& path);
-void ReadNativeFile(TF1Book& book, const QString& path);
+void WriteNativeFile(const Workbook& book, const QString& path);
+void ReadNativeFile(Workbook& book, const QString& path);
 
-QByteArray WriteMemoryImage(const TF1Book& book);
-void ReadMemoryImage(TF1Book& book, const QByteArray& block);  // throws BookImageError
+QByteArray WriteMemoryImage(const Workbook& book);
+void ReadMemoryImage(Workbook& book, const QByteArray& block);  // throws BookImageError
 
 // A book read from a file of a format this component reads (today: the native format);
 // nullptr and *error set when it cannot be read.
-std::unique_ptr<TF1Book> ReadBookFile(const QString& path, QString* error);
+std::unique_ptr<Workbook> ReadBookFile(const QString& path, QString* error);
 
 }  // namespace kq

@@ -17,7 +17,7 @@ struct FormatToken {
   QString text;  // Literal
 };
 
-using Kind = FormatToken::Kind;
+using TokenKind = FormatToken::Kind;
 
 std::vector<QString> SplitSections(const QString& format) {
   std::vector<QString> sections;
@@ -45,10 +45,10 @@ std::vector<QString> SplitSections(const QString& format) {
 std::vector<FormatToken> Tokenize(const QString& section) {
   std::vector<FormatToken> tokens;
   auto literal = [&tokens](const QString& text) {
-    if (!tokens.empty() && tokens.back().kind == Kind::Literal) {
+    if (!tokens.empty() && tokens.back().kind == TokenKind::Literal) {
       tokens.back().text += text;
     } else {
-      tokens.push_back({Kind::Literal, QChar(), text});
+      tokens.push_back({TokenKind::Literal, QChar(), text});
     }
   };
   for (qsizetype i = 0; i < section.size(); ++i) {
@@ -69,20 +69,20 @@ std::vector<FormatToken> Tokenize(const QString& section) {
       const qsizetype end = section.indexOf(u']', i);
       i = end < 0 ? section.size() : end;
     } else if (ch == u'0' || ch == u'#' || ch == u'?') {
-      tokens.push_back({Kind::Digit, ch, {}});
+      tokens.push_back({TokenKind::Digit, ch, {}});
     } else if (ch == u'.') {
-      tokens.push_back({Kind::Point, ch, {}});
+      tokens.push_back({TokenKind::Point, ch, {}});
     } else if (ch == u',') {
-      tokens.push_back({Kind::Comma, ch, {}});
+      tokens.push_back({TokenKind::Comma, ch, {}});
     } else if (ch == u'%') {
-      tokens.push_back({Kind::Percent, ch, {}});
+      tokens.push_back({TokenKind::Percent, ch, {}});
     } else if ((ch == u'E' || ch == u'e') && i + 1 < section.size() &&
                (section[i + 1] == u'+' || section[i + 1] == u'-')) {
-      tokens.push_back({Kind::Exponent, section[++i], {}});
+      tokens.push_back({TokenKind::Exponent, section[++i], {}});
     } else if (ch == u'@') {
-      tokens.push_back({Kind::TextPlaceholder, ch, {}});
+      tokens.push_back({TokenKind::TextPlaceholder, ch, {}});
     } else if (section.mid(i, 7).compare(u"General", Qt::CaseInsensitive) == 0) {
-      tokens.push_back({Kind::General, ch, {}});
+      tokens.push_back({TokenKind::General, ch, {}});
       i += 6;
     } else {
       literal(QString(ch));
@@ -132,11 +132,11 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   int percents = 0;
   for (qsizetype i = 0; i < static_cast<qsizetype>(tokens.size()); ++i) {
     const FormatToken& token = tokens[i];
-    if (token.kind == Kind::General) return GeneralNumber(value);
-    if (token.kind == Kind::Percent) ++percents;
-    if (token.kind == Kind::Point && pointAt < 0 && exponentAt < 0) pointAt = i;
-    if (token.kind == Kind::Exponent && exponentAt < 0) exponentAt = i;
-    if (token.kind == Kind::Digit) {
+    if (token.kind == TokenKind::General) return GeneralNumber(value);
+    if (token.kind == TokenKind::Percent) ++percents;
+    if (token.kind == TokenKind::Point && pointAt < 0 && exponentAt < 0) pointAt = i;
+    if (token.kind == TokenKind::Exponent && exponentAt < 0) exponentAt = i;
+    if (token.kind == TokenKind::Digit) {
       if (firstDigit < 0) firstDigit = i;
       if (pointAt < 0 && exponentAt < 0) lastIntDigit = i;
     }
@@ -146,8 +146,8 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   if (firstDigit < 0 && pointAt < 0) {
     QString text;  // no placeholders: the literals alone
     for (const FormatToken& token : tokens) {
-      if (token.kind == Kind::Literal) text += token.text;
-      if (token.kind == Kind::Percent) text += u'%';
+      if (token.kind == TokenKind::Literal) text += token.text;
+      if (token.kind == TokenKind::Percent) text += u'%';
     }
     return text;
   }
@@ -157,12 +157,12 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   int fracDigits = 0;
   for (qsizetype i = 0; i < numberEnd; ++i) {
     const FormatToken& token = tokens[i];
-    if (token.kind == Kind::Comma && i < intEnd) {
+    if (token.kind == TokenKind::Comma && i < intEnd) {
       if (i > firstDigit && i < lastIntDigit) thousands = true;
       else if (i > lastIntDigit && lastIntDigit >= 0) ++scaleCommas;
     }
-    if (token.kind == Kind::Digit && i < intEnd && token.ch == u'0') ++intZeros;
-    if (token.kind == Kind::Digit && i > intEnd) ++fracDigits;
+    if (token.kind == TokenKind::Digit && i < intEnd && token.ch == u'0') ++intZeros;
+    if (token.kind == TokenKind::Digit && i > intEnd) ++fracDigits;
   }
   value *= std::pow(100.0, percents);
   value /= std::pow(1000.0, scaleCommas);
@@ -170,7 +170,7 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   int exponent = 0;
   if (exponentAt >= 0 && value != 0) {
     int intPlaces = 0;
-    for (qsizetype i = 0; i < intEnd; ++i) intPlaces += tokens[i].kind == Kind::Digit ? 1 : 0;
+    for (qsizetype i = 0; i < intEnd; ++i) intPlaces += tokens[i].kind == TokenKind::Digit ? 1 : 0;
     intPlaces = std::max(intPlaces, 1);
     exponent = static_cast<int>(std::floor(std::log10(value))) - (intPlaces - 1);
     double mantissa = DecimalRound(value / std::pow(10.0, exponent), fracDigits, RoundMode::HalfAwayFromZero);
@@ -195,21 +195,21 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   QString intText;
   if (thousands) {
     for (qsizetype i = 0; i < intEnd && i < firstDigit; ++i) {
-      if (tokens[i].kind == Kind::Literal) intText += tokens[i].text;
+      if (tokens[i].kind == TokenKind::Literal) intText += tokens[i].text;
     }
     intText += GroupThousands(intDigits);
     for (qsizetype i = std::max<qsizetype>(lastIntDigit + 1, 0); i < intEnd; ++i) {
-      if (tokens[i].kind == Kind::Literal) intText += tokens[i].text;
+      if (tokens[i].kind == TokenKind::Literal) intText += tokens[i].text;
     }
   } else {
     qsizetype remaining = intDigits.size();
     for (qsizetype i = intEnd - 1; i >= 0; --i) {
       const FormatToken& token = tokens[i];
-      if (token.kind == Kind::Literal) {
+      if (token.kind == TokenKind::Literal) {
         intText.prepend(token.text);
-      } else if (token.kind == Kind::Percent) {
+      } else if (token.kind == TokenKind::Percent) {
         intText.prepend(u'%');
-      } else if (token.kind == Kind::Digit) {
+      } else if (token.kind == TokenKind::Digit) {
         if (i == firstDigit) {
           intText.prepend(intDigits.left(remaining));
           if (remaining == 0 && token.ch == u'?') intText.prepend(u' ');
@@ -227,7 +227,7 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   // Fraction: trailing zeros drop under '#', become spaces under '?'.
   std::vector<QChar> placeholders;
   for (qsizetype i = intEnd + 1; i < numberEnd; ++i) {
-    if (tokens[i].kind == Kind::Digit) placeholders.push_back(tokens[i].ch);
+    if (tokens[i].kind == TokenKind::Digit) placeholders.push_back(tokens[i].ch);
   }
   for (qsizetype i = fraction.size() - 1; i >= 0; --i) {
     if (fraction[i] != u'0' || placeholders[i] == u'0') break;
@@ -240,30 +240,30 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
     if (i == exponentAt) {
       int expDigits = 0;
       for (qsizetype j = i + 1; j < static_cast<qsizetype>(tokens.size()); ++j) {
-        expDigits += tokens[j].kind == Kind::Digit ? 1 : 0;
+        expDigits += tokens[j].kind == TokenKind::Digit ? 1 : 0;
       }
       text += u'E';
       if (exponent < 0) text += u'-';
       else if (token.ch == u'+') text += u'+';
       text += QString::number(std::abs(exponent)).rightJustified(std::max(expDigits, 1), u'0');
       for (qsizetype j = i + 1; j < static_cast<qsizetype>(tokens.size()); ++j) {
-        if (tokens[j].kind == Kind::Literal) text += tokens[j].text;
-        if (tokens[j].kind == Kind::Percent) text += u'%';
+        if (tokens[j].kind == TokenKind::Literal) text += tokens[j].text;
+        if (tokens[j].kind == TokenKind::Percent) text += u'%';
       }
       break;
     }
     switch (token.kind) {
-      case Kind::Point:
+      case TokenKind::Point:
         if (i == pointAt) text += u'.';
         break;
-      case Kind::Digit:
+      case TokenKind::Digit:
         if (i > intEnd && fractionIndex < fraction.size()) {
           const QChar digit = fraction[fractionIndex++];
           if (!digit.isNull()) text += digit;
         }
         break;
-      case Kind::Literal: text += token.text; break;
-      case Kind::Percent: text += u'%'; break;
+      case TokenKind::Literal: text += token.text; break;
+      case TokenKind::Percent: text += u'%'; break;
       default: break;
     }
   }
@@ -273,15 +273,15 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
 QString FormatTextSection(const QString& text, const std::vector<FormatToken>& tokens) {
   QString result;
   for (const FormatToken& token : tokens) {
-    if (token.kind == Kind::Literal) result += token.text;
-    if (token.kind == Kind::TextPlaceholder) result += text;
+    if (token.kind == TokenKind::Literal) result += token.text;
+    if (token.kind == TokenKind::TextPlaceholder) result += text;
   }
   return result;
 }
 
 bool HasTextPlaceholder(const std::vector<FormatToken>& tokens) {
   for (const FormatToken& token : tokens) {
-    if (token.kind == Kind::TextPlaceholder) return true;
+    if (token.kind == TokenKind::TextPlaceholder) return true;
   }
   return false;
 }

@@ -10,6 +10,8 @@
 
 namespace kq {
 
+inline constexpr double kTwipsPerInch = 1440;
+
 // Book-wide view and behaviour switches (the control's published property names).
 struct BookView {
   bool ShowGridLines = true;

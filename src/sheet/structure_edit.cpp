@@ -2,7 +2,7 @@
 // deleted or renamed. References everywhere follow the moved cells.
 
 #include "sheet/book_engine.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/sheet_cells.h"
 
 #include <algorithm>
@@ -186,7 +186,7 @@ void ApplyAxisEdit(BookEngine& engine, Worksheet& sheet, const AxisEdit& edit,
 
 }  // namespace
 
-void TF1Book::insertRows(int sheet, int row, int count) {
+void Workbook::insertRows(int sheet, int row, int count) {
   Worksheet& ws = sheetAt(sheet);
   AxisEdit edit{&ws, true, true, row, count};
   ApplyAxisEdit(*engine_, ws, edit, ws.rowHeights_, ws.hiddenRows_);
@@ -194,7 +194,7 @@ void TF1Book::insertRows(int sheet, int row, int count) {
   touch(sheet);
 }
 
-void TF1Book::deleteRows(int sheet, int row, int count) {
+void Workbook::deleteRows(int sheet, int row, int count) {
   Worksheet& ws = sheetAt(sheet);
   AxisEdit edit{&ws, true, false, row, count};
   ApplyAxisEdit(*engine_, ws, edit, ws.rowHeights_, ws.hiddenRows_);
@@ -202,7 +202,7 @@ void TF1Book::deleteRows(int sheet, int row, int count) {
   touch(sheet);
 }
 
-void TF1Book::insertCols(int sheet, int col, int count) {
+void Workbook::insertCols(int sheet, int col, int count) {
   Worksheet& ws = sheetAt(sheet);
   AxisEdit edit{&ws, false, true, col, count};
   ApplyAxisEdit(*engine_, ws, edit, ws.colWidths_, ws.hiddenCols_);
@@ -210,7 +210,7 @@ void TF1Book::insertCols(int sheet, int col, int count) {
   touch(sheet);
 }
 
-void TF1Book::deleteCols(int sheet, int col, int count) {
+void Workbook::deleteCols(int sheet, int col, int count) {
   Worksheet& ws = sheetAt(sheet);
   AxisEdit edit{&ws, false, false, col, count};
   ApplyAxisEdit(*engine_, ws, edit, ws.colWidths_, ws.hiddenCols_);
@@ -218,7 +218,7 @@ void TF1Book::deleteCols(int sheet, int col, int count) {
   touch(sheet);
 }
 
-void TF1Book::insertCells(int sheet, const CellRange& range, ShiftDirection direction) {
+void Workbook::insertCells(int sheet, const CellRange& range, ShiftDirection direction) {
   Worksheet& ws = sheetAt(sheet);
   if (!range.isValid()) return;
   const bool down = direction == ShiftDirection::Down || direction == ShiftDirection::Up;
@@ -230,7 +230,7 @@ void TF1Book::insertCells(int sheet, const CellRange& range, ShiftDirection dire
   touch(sheet);
 }
 
-void TF1Book::deleteCells(int sheet, const CellRange& range, ShiftDirection direction) {
+void Workbook::deleteCells(int sheet, const CellRange& range, ShiftDirection direction) {
   Worksheet& ws = sheetAt(sheet);
   if (!range.isValid()) return;
   const bool up = direction == ShiftDirection::Up || direction == ShiftDirection::Down;
@@ -242,7 +242,7 @@ void TF1Book::deleteCells(int sheet, const CellRange& range, ShiftDirection dire
   touch(sheet);
 }
 
-void TF1Book::deleteSheets(int position, int count) {
+void Workbook::deleteSheets(int position, int count) {
   const int total = NumSheets();
   if (position < 1 || position > total) return;
   count = std::min({count, total - position + 1, total - 1});
@@ -268,7 +268,7 @@ void TF1Book::deleteSheets(int position, int count) {
   touch(0);
 }
 
-bool TF1Book::setSheetName(int sheet, const QString& name) {
+bool Workbook::setSheetName(int sheet, const QString& name) {
   Worksheet& ws = sheetAt(sheet);
   if (name.trimmed().isEmpty()) return false;
   const int existing = findSheet(name);

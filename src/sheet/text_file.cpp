@@ -1,7 +1,7 @@
 #include "sheet/text_file.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QSaveFile>
 
@@ -19,7 +19,7 @@ QString Field(const QString& text) {
 
 }  // namespace
 
-QString SheetText(const TF1Book& book, int sheet) {
+QString SheetText(const Workbook& book, int sheet) {
   const Worksheet& ws = book.worksheet(sheet);
   QString text;
   for (int row = 1; row <= ws.LastRow(); ++row) {
@@ -32,7 +32,7 @@ QString SheetText(const TF1Book& book, int sheet) {
   return text;
 }
 
-void WriteTextFile(const TF1Book& book, const QString& path) {
+void WriteTextFile(const Workbook& book, const QString& path) {
   QSaveFile file(path);
   const QByteArray bytes = SheetText(book, book.Sheet()).toUtf8();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -7,10 +7,10 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
-QString SheetText(const TF1Book& book, int sheet);
+QString SheetText(const Workbook& book, int sheet);
 // UTF-8; throws BookImageError when the file cannot be written.
-void WriteTextFile(const TF1Book& book, const QString& path);
+void WriteTextFile(const Workbook& book, const QString& path);
 
 }  // namespace kq

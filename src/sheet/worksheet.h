@@ -1,7 +1,7 @@
 #pragma once
 // One sheet of a book: its name and its layout state (report area, sizes, hidden rows and
 // columns, frozen panes, selection, print settings, drawings). Cell contents are read and
-// written through the book (TF1Book), which keeps formulas and their dependencies.
+// written through the book (Workbook), which keeps formulas and their dependencies.
 
 #include "sheet/cell_range.h"
 #include "sheet/sheet_settings.h"
@@ -71,12 +71,12 @@ class Worksheet {
   const std::vector<DrawingObject>& drawings() const { return drawings_; }
   void setDrawings(const std::vector<DrawingObject>& drawings) { drawings_ = drawings; }
 
-  // Engine access to the cells (not for callers: go through TF1Book).
+  // Engine access to the cells (not for callers: go through Workbook).
   SheetCells& cells() { return *cells_; }
   const SheetCells& cells() const { return *cells_; }
 
  private:
-  friend class TF1Book;
+  friend class Workbook;
   QString name_;
   int maxRow_ = 65536;
   int maxCol_ = 256;

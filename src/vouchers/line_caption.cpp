@@ -5,12 +5,12 @@
 
 #include "define/formula_services.h"
 #include "env/database.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq {
 
-LineCaptions::LineCaptions(QSqlDatabase db) : db_(std::move(db)), frame_(std::make_unique<TF1Book>()) {}
+LineCaptions::LineCaptions(QSqlDatabase db) : db_(std::move(db)), frame_(std::make_unique<Workbook>()) {}
 
 LineCaptions::~LineCaptions() = default;
 

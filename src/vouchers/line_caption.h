@@ -9,7 +9,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct ItemCell {
   int row = 0;
@@ -29,11 +29,11 @@ class LineCaptions {
   QString caption(const QString& report, const QString& item);
   // Loads the report's frame unless it is the one held; a failed load keeps the old frame.
   bool loadFrame(const QString& report);
-  const TF1Book& frame() const { return *frame_; }
+  const Workbook& frame() const { return *frame_; }
 
  private:
   QSqlDatabase db_;
-  std::unique_ptr<TF1Book> frame_;
+  std::unique_ptr<Workbook> frame_;
   QString frameReport_;
 };
 

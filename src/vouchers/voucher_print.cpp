@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -26,7 +26,7 @@ void Rule(CellFormat& format) {
 
 }  // namespace
 
-void FillPrintBook(TF1Book& book, const QString& voucherNumber, const QString& description,
+void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& description,
                    const std::vector<PrintedLine>& lines) {
   const int lastRow = static_cast<int>(lines.size()) + kHeadingRow;
   Worksheet& sheet = book.worksheet(1);

@@ -6,7 +6,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct PrintedLine {
   QString directionText;  // "借" / "贷"
@@ -19,7 +19,7 @@ struct PrintedLine {
 
 // Title, description and number, the heading row and one row per line, ruled from the
 // heading on; print titles "$A$1:$V$1".
-void FillPrintBook(TF1Book& book, const QString& voucherNumber, const QString& description,
+void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& description,
                    const std::vector<PrintedLine>& lines);
 
 }  // namespace kq

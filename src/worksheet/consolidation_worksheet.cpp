@@ -7,7 +7,7 @@
 #include "operate/consolidation_queries.h"
 #include "operate/report_definition.h"
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "worksheet/worksheet_period.h"
 
@@ -49,7 +49,7 @@ std::vector<int> ReadItemColumns(QSqlDatabase db, const QString& report) {
 
 QHash<QString, QString> BaseCellsOfItems(QSqlDatabase db, const QString& report) {
   QHash<QString, QString> baseCells;
-  for (const ConsolidationItem& item : ReadConsolidationItems(db, report)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db, report)) {
     const QString cell = CellIdKey(item.cell);
     if (!baseCells.contains(cell)) baseCells.insert(cell, item.baseCell);
   }
@@ -87,12 +87,12 @@ QString ConsolidationWorksheet::statusText() const {
          periodText_.trimmed() + QStringLiteral(" >");
 }
 
-QString ConsolidationWorksheet::Build(TF1Book& book, int sheet, const WorksheetProgress& progress) const {
+QString ConsolidationWorksheet::Build(Workbook& book, int sheet, const WorksheetProgress& progress) const {
   if (report_.isEmpty()) return QString::fromUtf8(kNoReportNumberMessage);
   const std::optional<ReportDefinition> definition = ReadReportDefinition(db_, report_);
   if (!definition)
     return QStringLiteral("无法读取报表格式, 报表[ ") + report_ + QStringLiteral(" ]可能已损坏.   ");
-  TF1Book frame;
+  Workbook frame;
   try {
     LoadFrameFromBytes(frame, definition->frame);
   } catch (const BookImageError&) {

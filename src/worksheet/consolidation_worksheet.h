@@ -12,7 +12,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr const char* kWorksheetCaption = "提示:";
 inline constexpr const char* kNoReportNumberMessage = "合并报表编号为空, 不能生成合并底稿.   ";
@@ -40,7 +40,7 @@ class ConsolidationWorksheet {
 
   // Builds the worksheet into `sheet` of `book`. Returns the message (caption
   // kWorksheetCaption) of what stops the build, with the book untouched; empty when built.
-  QString Build(TF1Book& book, int sheet, const WorksheetProgress& progress = {}) const;
+  QString Build(Workbook& book, int sheet, const WorksheetProgress& progress = {}) const;
 
  private:
   QSqlDatabase db_;

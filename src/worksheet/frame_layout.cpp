@@ -1,23 +1,23 @@
+#include "schema/frame_book.h"
 #include "worksheet/frame_layout.h"
 
 #include <QString>
 #include <algorithm>
 
 #include "calc/cell_attribute.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
 constexpr int kUnitCaptionRows = 10;
 constexpr int kRowsBelowUnitCaption = 5;
 constexpr int kDefaultHeadingRow = 4;
 
 class FrameCells {
  public:
-  explicit FrameCells(const TF1Book& frame)
+  explicit FrameCells(const Workbook& frame)
       : frame_(frame),
         lastRow_(frame.NumSheets() < kAttributeSheet ? 0 : frame.worksheet(kAttributeSheet).LastRow()),
         lastCol_(frame.NumSheets() < kAttributeSheet ? 0 : frame.worksheet(kAttributeSheet).LastCol()) {}
@@ -30,7 +30,7 @@ class FrameCells {
   bool isTextLabel(int row, int col) const { return isLabel(row, col) && !text(row, col).isEmpty(); }
 
  private:
-  const TF1Book& frame_;
+  const Workbook& frame_;
   int lastRow_;
   int lastCol_;
 };
@@ -88,7 +88,7 @@ int RowNumberColumnLeftOf(const FrameCells& cells, int firstRow, int itemCol) {
 
 }  // namespace
 
-std::optional<FrameLayout> AnalyseFrame(const TF1Book& frame, const std::vector<int>& itemCols) {
+std::optional<FrameLayout> AnalyseFrame(const Workbook& frame, const std::vector<int>& itemCols) {
   const FrameCells cells(frame);
   FrameLayout layout;
   for (int row = 1; row <= cells.lastRow(); ++row) {

@@ -8,7 +8,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct FrameBlock {
   int itemCol = 0;
@@ -27,6 +27,6 @@ struct FrameLayout {
 
 // The layout for the given item columns (ascending); std::nullopt when no cell of the frame
 // is of kind B, C or F.
-std::optional<FrameLayout> AnalyseFrame(const TF1Book& frame, const std::vector<int>& itemCols);
+std::optional<FrameLayout> AnalyseFrame(const Workbook& frame, const std::vector<int>& itemCols);
 
 }  // namespace kq

@@ -6,7 +6,7 @@
 
 #include "env/database.h"
 #include "operate/period_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet/worksheet_period.h"
@@ -50,7 +50,7 @@ int RunOpened(const Arguments& arguments) {
   const ReportKind kind = ReadWorksheetKind(db, arguments.report);
   const PeriodRangeParse periods = ParsePeriodRange(kind, arguments.period);
   if (!periods.error.isEmpty()) return Fail(periods.error);
-  TF1Book book;
+  Workbook book;
   int sheet = 0;
   for (const CurrentPeriod& period : periods.periods) {
     const ConsolidationWorksheet worksheet(db, arguments.report, arguments.unit, WorksheetDate(kind, period));

@@ -1,18 +1,18 @@
 #include "worksheet/worksheet_print.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 namespace kq {
 
-std::unique_ptr<TF1Book> WorksheetPrintBook(TF1Book& book, int sheet) {
+std::unique_ptr<Workbook> WorksheetPrintBook(Workbook& book, int sheet) {
   Worksheet& worksheet = book.worksheet(sheet);
   if (worksheet.printSettings().printTitles.isEmpty()) {
     PrintSettings settings = worksheet.printSettings();
     settings.printTitles = QString::fromLatin1(kWorksheetPrintTitles);
     worksheet.setPrintSettings(settings);
   }
-  auto printed = std::make_unique<TF1Book>();
+  auto printed = std::make_unique<Workbook>();
   ReadNativeImage(*printed, WriteNativeImage(book));
   if (sheet < printed->NumSheets()) printed->deleteSheets(sheet + 1, printed->NumSheets() - sheet);
   if (sheet > 1) printed->deleteSheets(1, sheet - 1);

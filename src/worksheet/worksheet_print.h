@@ -6,12 +6,12 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 inline constexpr const char* kWorksheetPrintTitles = "$1:$3";
 
 // Gives `sheet` of `book` the print titles rows 1-3 when it has none, and returns a copy of
 // the book holding only that sheet (the preview prints a book's first sheet).
-std::unique_ptr<TF1Book> WorksheetPrintBook(TF1Book& book, int sheet);
+std::unique_ptr<Workbook> WorksheetPrintBook(Workbook& book, int sheet);
 
 }  // namespace kq

@@ -6,7 +6,7 @@
 
 #include "operate/amount.h"
 #include "operate/report_printout.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -22,7 +22,7 @@ QString CsvField(const CellValue& value) {
 
 }  // namespace
 
-QString WorksheetTableText(const TF1Book& book, int sheet) {
+QString WorksheetTableText(const Workbook& book, int sheet) {
   const Worksheet& worksheet = book.worksheet(sheet);
   const int rows = worksheet.MaxRow();
   const int cols = worksheet.MaxCol();
@@ -50,7 +50,7 @@ QString WorksheetTableText(const TF1Book& book, int sheet) {
   return text;
 }
 
-QString WorksheetCsvText(const TF1Book& book, int sheet) {
+QString WorksheetCsvText(const Workbook& book, int sheet) {
   const Worksheet& worksheet = book.worksheet(sheet);
   QString text;
   for (int row = 1; row <= worksheet.MaxRow(); ++row) {

@@ -5,14 +5,14 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Every row of the sheet's area, cells as displayed, columns aligned (double-width
 // characters count two); empty columns are left out.
-QString WorksheetTableText(const TF1Book& book, int sheet);
+QString WorksheetTableText(const Workbook& book, int sheet);
 
 // One line per row of the sheet's area, one field per column: numbers in their shortest
 // decimal form, texts quoted.
-QString WorksheetCsvText(const TF1Book& book, int sheet);
+QString WorksheetCsvText(const Workbook& book, int sheet);
 
 }  // namespace kq

@@ -4,13 +4,13 @@
 
 #include "env/database.h"
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 #include "worksheet/consolidation_worksheet.h"
 
 namespace kq {
 
-WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, TF1Book& book) {
+WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, Workbook& book) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!OpenOrExec(query, QStringLiteral("SELECT FHBB_DGDATA FROM TBB_HDBF WHERE FHBB_NO = ?"), false,
@@ -29,7 +29,7 @@ WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& 
   return {book.NumSheets() + 1, true};
 }
 
-QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const TF1Book& book) {
+QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book) {
   QSqlQuery query(db);
   if (QString error = OpenOrExec(query, QStringLiteral("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = ?"),
                                  true, {WriteNativeImage(book), report});

@@ -8,7 +8,7 @@
 namespace kq {
 
 class ConsolidationWorksheet;
-class TF1Book;
+class Workbook;
 
 // Which sheet of the book shows the worksheet, and whether it still has to be built.
 struct WorksheetPlace {
@@ -19,10 +19,10 @@ struct WorksheetPlace {
 // Loads the stored book into `book` and finds the worksheet's sheet. Without a stored book
 // (no row, an empty value, or bytes that do not read) the worksheet is built into sheet 1 of
 // `book` as it is; without a sheet of its name it is built into a new sheet after the last.
-WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, TF1Book& book);
+WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, Workbook& book);
 
 // Writes the whole book into the report's row; the row is left as it was on failure.
 // Error text, empty on success.
-QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const TF1Book& book);
+QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book);
 
 }  // namespace kq

@@ -1,3 +1,4 @@
+#include "schema/frame_book.h"
 #include "worksheet/worksheet_writer.h"
 
 #include <algorithm>
@@ -5,13 +6,12 @@
 
 #include "calc/cell_attribute.h"
 #include "operate/consolidation_queries.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
 namespace {
 
-constexpr int kFaceSheet = 1;
 constexpr int kRowHeight = 290;  // twips
 constexpr int kColWidth = 1080;
 constexpr int kTitleRowHeight = 400;
@@ -21,14 +21,14 @@ constexpr int kHeadingRow = 4;
 constexpr int kSubHeadingRow = 5;
 constexpr int kFirstDataRow = 6;
 
-void Rule(TF1Book& book, int sheet, const CellRange& range) {
+void Rule(Workbook& book, int sheet, const CellRange& range) {
   book.modifyFormat(sheet, range, [](CellFormat& format) {
     const BorderLine thin{BorderStyle::Thin, {}};
     format.borders = {thin, thin, thin, thin};
   });
 }
 
-void SetAlignment(TF1Book& book, int sheet, const CellRange& range, HAlign align) {
+void SetAlignment(Workbook& book, int sheet, const CellRange& range, HAlign align) {
   book.modifyFormat(sheet, range, [align](CellFormat& format) {
     format.hAlign = align;
     format.vAlign = VAlign::Center;
@@ -37,7 +37,7 @@ void SetAlignment(TF1Book& book, int sheet, const CellRange& range, HAlign align
 
 class SheetWriter {
  public:
-  SheetWriter(TF1Book& book, int sheet, const WorksheetContent& content, const WorksheetProgress& progress)
+  SheetWriter(Workbook& book, int sheet, const WorksheetContent& content, const WorksheetProgress& progress)
       : book_(book),
         sheet_(sheet),
         content_(content),
@@ -159,7 +159,7 @@ class SheetWriter {
     put(total + 4, figure.value);
   }
 
-  TF1Book& book_;
+  Workbook& book_;
   int sheet_;
   const WorksheetContent& content_;
   const WorksheetProgress& progress_;
@@ -172,7 +172,7 @@ class SheetWriter {
 
 }  // namespace
 
-void WriteWorksheet(TF1Book& book, int sheet, const QString& sheetName, const WorksheetContent& content,
+void WriteWorksheet(Workbook& book, int sheet, const QString& sheetName, const WorksheetContent& content,
                     const WorksheetProgress& progress) {
   SheetWriter(book, sheet, content, progress).Write();
   book.selectRange(1, 1, 1, 1);

@@ -14,14 +14,14 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Rows of a worksheet besides the data rows, and columns of a block besides the members.
 inline constexpr int kWorksheetExtraRows = 8;
 inline constexpr int kBlockExtraCols = 7;
 
 struct WorksheetContent {
-  const TF1Book& frame;
+  const Workbook& frame;
   FrameLayout layout;
   QString title;
   QString unitName;
@@ -36,7 +36,7 @@ using WorksheetProgress = std::function<void(int done, int total)>;
 
 // Writes the worksheet into `sheet` (added when the book has fewer sheets; what the sheet
 // held before is cleared) and names the sheet `sheetName`.
-void WriteWorksheet(TF1Book& book, int sheet, const QString& sheetName, const WorksheetContent& content,
+void WriteWorksheet(Workbook& book, int sheet, const QString& sheetName, const WorksheetContent& content,
                     const WorksheetProgress& progress);
 
 }  // namespace kq

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/calc_formulas.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -29,7 +29,7 @@ class CalcFormulasTest : public ::testing::Test {
     for (int row = 1; row <= 4; ++row) book_.setNumber(1, row, 2, 99);
   }
 
-  TF1Book book_;
+  Workbook book_;
   OperationContext context_;
 };
 

@@ -6,7 +6,8 @@
 #include <ostream>
 
 #include "calc/cell_attribute.h"
-#include "sheet/f1book.h"
+#include "qstring_printer.h"
+#include "sheet/workbook.h"
 
 namespace kq::test {
 
@@ -15,12 +16,12 @@ inline QString AttributeRecord(const QString& id, QChar kind, const QString& add
 }
 
 // A two-sheet book (face and attribute records).
-inline void PrepareFormulaBook(TF1Book& book) {
+inline void PrepareFormulaBook(Workbook& book) {
   if (book.NumSheets() < 2) book.insertSheets(2);
 }
 
 // Gives the cell a record of `kind` and writes `entry` ("=..." for a formula) on the face.
-inline void SetReportCell(TF1Book& book, int row, int col, QChar kind, const QString& entry = {}) {
+inline void SetReportCell(Workbook& book, int row, int col, QChar kind, const QString& entry = {}) {
   const QString address = CellAddress(row, col);
   book.setText(kAttributeSheet, row, col, AttributeRecord(QString::number(row * 100 + col), kind, address));
   if (!entry.isEmpty()) book.setEntry(1, row, col, entry);
@@ -29,4 +30,3 @@ inline void SetReportCell(TF1Book& book, int row, int col, QChar kind, const QSt
 }  // namespace kq::test
 
 // Readable test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -10,7 +10,7 @@
 #include "calc/formula_test.h"
 #include "calc/report_reference.h"
 #include "formula_book.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -61,7 +61,7 @@ TEST(CellAttributeTest, KindPredicatesFollowTheCodes) {
 }
 
 TEST(CellAttributeTest, NewRecordTakesTheNextIdAndAdvancesTheCounter) {
-  TF1Book book;
+  Workbook book;
   const QString first = NewCellAttribute(book, QStringLiteral("B3"));
   EXPECT_EQ(first, Fixed(QStringLiteral("1        B3"), kAttributeLength));
   book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"41\""));
@@ -142,7 +142,7 @@ class FormulaCheckTest : public ::testing::Test {
                                            {5, u' '}, {6, u'F'}, {7, u'E'}};
     for (const auto& [row, kind] : kinds) SetReportCell(book_, row, 1, kind);
   }
-  TF1Book book_;
+  Workbook book_;
 };
 
 TEST_F(FormulaCheckTest, AcceptsDataCellsAndReplacesThemByConstants) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/calendar.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "qstring_printer.h"
 
 namespace kq {
 namespace {

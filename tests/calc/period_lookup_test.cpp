@@ -3,19 +3,15 @@
 #include <QStringList>
 
 #include "calc/period.h"
+#include "period_cases.h"
+#include "qstring_printer.h"
 #include "report_db.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace kq {
 namespace {
 
-QString Describe(const PeriodResolution& resolved) {
-  if (!resolved.ok()) return QStringLiteral("error: ") + resolved.error;
-  const PeriodSelection& s = *resolved.selection;
-  return QStringList{s.year.text(), s.month.text(), s.day.text()}.join(QLatin1Char(' '));
-}
+using test::Describe;
+using test::Kind;
 
 // Kinds by report number, recording what was asked.
 struct FakeKinds {

@@ -4,25 +4,19 @@
 
 #include "calc/period.h"
 #include "calc/period_text.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "period_cases.h"
+#include "qstring_printer.h"
 
 namespace kq {
 namespace {
 
-ReportKind Kind(const char* code) { return ReportKindFromCode(QString::fromLatin1(code)).value(); }
+using test::Describe;
+using test::Kind;
 
 OperatedPeriod Operated(const char* kind, const char* at) {
   const PeriodTextParse parsed = ParsePeriodText(Kind(kind), QString::fromLatin1(at));
   EXPECT_TRUE(parsed.period) << at;
   return {Kind(kind), parsed.period.value_or(CurrentPeriod{})};
-}
-
-QString Describe(const PeriodResolution& resolved) {
-  if (!resolved.ok()) return QStringLiteral("error: ") + resolved.error;
-  const PeriodSelection& s = *resolved.selection;
-  return QStringList{s.year.text(), s.month.text(), s.day.text()}.join(QLatin1Char(' '));
 }
 
 // Operated kind and period, source kind, token, then year, month field and day field.

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "calc/period_text.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "period_cases.h"
+#include "qstring_printer.h"
 
 namespace kq {
 namespace {
 
-ReportKind Kind(const char* code) { return ReportKindFromCode(QString::fromLatin1(code)).value(); }
+using test::Kind;
 
 TEST(PeriodText, ParsesEachKindIntoItsParts) {
   struct Case {

@@ -8,7 +8,7 @@
 #include "calc/reference_expansion.h"
 #include "calc/report_reference.h"
 #include "formula_book.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "report_db.h"
 
 namespace kq {
@@ -57,7 +57,7 @@ class ReferenceExpansionTest : public ReportDbTest {
     return book_.formula(1, 1, 1);
   }
 
-  TF1Book book_;
+  Workbook book_;
   OperationContext context_;
   QHash<QString, QString> kinds_{{QStringLiteral("0001"), QStringLiteral("Y")},
                                  {QStringLiteral("0002"), QStringLiteral("Y")},

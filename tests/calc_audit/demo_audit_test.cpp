@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/audit/op_book.h"
+#include "calc/audit/audit_run.h"
 #include "demo/demo_figures.h"
 #include "demo/demo_group.h"
 #include "operate/report_operation.h"
@@ -41,7 +41,7 @@ TEST_P(DemoAuditTest, ConsolidatedBalanceSheetPassesAfterConsolidation) {
       ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
       ASSERT_TRUE(operation.SaveReportData().isEmpty());
     }
-    TOpBook book(db());
+    AuditRun book(db());
     book.SetMode(AuditMode::Consolidated);
     book.SetPeriod(0, QString::number(kDemoYear), "0", QString::number(month));
     EXPECT_TRUE(book.Run({kDemoConsolidatedReport}, {}, {kParentUnit})) << book.fullReport().join('\n').toStdString();
@@ -59,7 +59,7 @@ TEST_P(DemoAuditTest, StoredFiguresChangedAfterSavingFailTheTotals) {
   Exec("UPDATE TBB_HDATA SET FHDATA_VALUE = FHDATA_VALUE + 0.01 WHERE FHBB_NO = ? AND FHDATA_MON = 3 AND "
        "FHCELL_ID IN (SELECT FHCELL_ID FROM TBB_HCELL WHERE FHBB_NO = ?)",
        {kDemoConsolidatedReport, kDemoConsolidatedReport});
-  TOpBook book(db());
+  AuditRun book(db());
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod(0, QString::number(kDemoYear), "0", "3");
   EXPECT_FALSE(book.Run({kDemoConsolidatedReport}, {}, {kParentUnit}));
@@ -67,7 +67,7 @@ TEST_P(DemoAuditTest, StoredFiguresChangedAfterSavingFailTheTotals) {
 }
 
 TEST_P(DemoAuditTest, MembersOwnStatementsPass) {
-  TOpBook book(db());
+  AuditRun book(db());
   book.SetPeriod(0, QString::number(kDemoYear), "0", "6");
   EXPECT_TRUE(book.Run({kDemoBalanceSheet, kDemoIncomeStatement}, {}, ReportingUnits()))
       << book.failuresReport().join('\n').toStdString();

@@ -46,7 +46,7 @@ class DatabaseServicesTest : public ReportDbTest {
     return {book_, QStringLiteral("0101"), QStringLiteral("X"), QStringLiteral("0001")};
   }
 
-  TF1Book book_;
+  Workbook book_;
 };
 
 TEST_P(DatabaseServicesTest, NamesFallBackWhenAbsent) {
@@ -126,7 +126,7 @@ TEST_P(DatabaseServicesTest, ExportAppendsToTheFile) {
 }
 
 TEST_P(DatabaseServicesTest, ExportWithoutFormulasWritesNothing) {
-  TF1Book empty;
+  Workbook empty;
   empty.insertSheets(2);
   QTemporaryDir directory;
   const QString fileName = directory.filePath(QStringLiteral("list.txt"));
@@ -156,7 +156,7 @@ TEST_P(DatabaseServicesTest, DialogsLoadFramesByNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
-    TF1Book frame;
+    Workbook frame;
     const size_t before = messages->calls().size();
     EXPECT_EQ(LoadReportFrame(frame, QString::fromUtf8(c.report), c.side), c.message == nullptr);
     if (c.message) {
@@ -167,7 +167,7 @@ TEST_P(DatabaseServicesTest, DialogsLoadFramesByNumber) {
     EXPECT_EQ(messages->calls().size(), before);
     EXPECT_EQ(DescribeCell(frame, 3, 3), QStringLiteral("[应收账款][期末]"));
   }
-  TF1Book consolidated;
+  Workbook consolidated;
   ASSERT_TRUE(LoadReportFrame(consolidated, QStringLiteral("0101"), ReportSide::Consolidated));
   EXPECT_EQ(consolidated.worksheet(1).MaxRow(), 6);
   EXPECT_EQ(consolidated.worksheet(1).MaxCol(), 4);

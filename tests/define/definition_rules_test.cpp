@@ -9,7 +9,7 @@
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
 #include "frame_fixture.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 #include "ten_row_frame.h"
 
@@ -19,7 +19,7 @@ namespace {
 using test::BuildTenRowFrame;
 using test::SetReportCell;
 
-QString KindCodeAt(const TF1Book& book, int row, int column) { return CellAttributeAt(book, row, column).mid(8, 1); }
+QString KindCodeAt(const Workbook& book, int row, int column) { return CellAttributeAt(book, row, column).mid(8, 1); }
 
 struct EntryCase {
   QChar kind;
@@ -80,7 +80,7 @@ TEST(DefinitionCellKinds, NewKindClearsWhatItCannotKeep) {
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.label);
-    TF1Book book;
+    Workbook book;
     BuildTenRowFrame(book);
     SetReportCell(book, 5, 2, c.from, c.entry);
     SetCellKind(book, {5, 2, 5, 2}, c.to);
@@ -90,7 +90,7 @@ TEST(DefinitionCellKinds, NewKindClearsWhatItCannotKeep) {
 }
 
 TEST(DefinitionCellKinds, KindSetsColourAndNumberFormat) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   SetReportCell(book, 9, 2, u' ', QStringLiteral("=B1+B2"));
   SetCellKind(book, {2, 2, 3, 2}, CellKind::RowNumber);
@@ -105,7 +105,7 @@ TEST(DefinitionCellKinds, KindSetsColourAndNumberFormat) {
 }
 
 TEST(DefinitionCellKinds, LeavingFetchKindClearsUnitFormulasButNotBalances) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   book.insertSheets(3, 3);
   book.setSheetName(4, QStringLiteral("SHEET_BALANCE"));
@@ -121,7 +121,7 @@ TEST(DefinitionCellKinds, LeavingFetchKindClearsUnitFormulasButNotBalances) {
 }
 
 TEST(DefinitionCellKinds, CellWithoutRecordGetsANewId) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   book.clearRange(2, {6, 4, 6, 4});
   SetCellKind(book, {6, 4, 6, 4}, CellKind::TextInput);
@@ -146,7 +146,7 @@ TEST(DefinitionFormulas, MatchedToTheirCells) {
   };
   for (const FormulaCase& c : cases) {
     SCOPED_TRACE(c.label);
-    TF1Book book;
+    Workbook book;
     BuildTenRowFrame(book);
     book.setNumber(1, 6, 4, 7);
     EXPECT_EQ(WriteCellFormula(book, 6, 4, c.formula), c.result);
@@ -171,7 +171,7 @@ TEST(DefinitionFrame, CellIdCounterRebuiltWhenUnreadable) {
   };
   for (const CounterCase& c : cases) {
     SCOPED_TRACE(c.label);
-    TF1Book book;
+    Workbook book;
     BuildTenRowFrame(book);
     book.deleteDefinedName(QStringLiteral("索引号"));
     if (c.stored) book.setDefinedName(QStringLiteral("索引号"), *c.stored);
@@ -181,7 +181,7 @@ TEST(DefinitionFrame, CellIdCounterRebuiltWhenUnreadable) {
 }
 
 TEST(DefinitionStructure, InsertedRowsGetNewRecordsAndMovedOnesTheirAddresses) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   SetReportCell(book, 10, 2, u'B', QStringLiteral("=B2+B3"));
   const QString movedId = CellIdOf(CellAttributeAt(book, 3, 2));
@@ -200,7 +200,7 @@ TEST(DefinitionStructure, InsertedRowsGetNewRecordsAndMovedOnesTheirAddresses) {
 }
 
 TEST(DefinitionStructure, InsertLimits) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   EXPECT_FALSE(InsertRefusal(book, DeletedBand::Rows, 989));
   EXPECT_EQ(InsertRefusal(book, DeletedBand::Rows, 990), "报表行数不能超过 999 行.   ");
@@ -209,7 +209,7 @@ TEST(DefinitionStructure, InsertLimits) {
 }
 
 TEST(DefinitionStructure, DeleteKeepsAtLeastEightRowsAndThreeColumns) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   ASSERT_FALSE(DeleteRefusal(book, DeletedBand::Rows, 3, 4));
   DeleteBand(book, DeletedBand::Rows, 3, 4);
@@ -234,7 +234,7 @@ TEST(DefinitionStructure, DeleteKeepsAtLeastEightRowsAndThreeColumns) {
 }
 
 TEST(DefinitionStructure, DeletedRowsLeaveNoReferencesBehind) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   EXPECT_EQ(DeleteQuestion(book, DeletedBand::Rows),
             "删除行将同时清除对该行的所有引用.   \n\r\n\r      请确认是否删除选定行？  ");
@@ -247,7 +247,7 @@ TEST(DefinitionStructure, DeletedRowsLeaveNoReferencesBehind) {
 }
 
 TEST(DefinitionStructure, PlainQuestionWithoutFormulaOrDataCells) {
-  TF1Book book;
+  Workbook book;
   BuildTenRowFrame(book);
   for (int row = 1; row <= 10; ++row)
     for (int column = 2; column <= 3; ++column) SetReportCell(book, row, column, u'1');

@@ -13,7 +13,7 @@
 #include "define/definition_params.h"
 #include "define/definition_structure.h"
 #include "report_db.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "ten_row_frame.h"
 
@@ -51,13 +51,13 @@ class DefinitionStoreTest : public ReportDbTest {
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
   }
 
-  std::unique_ptr<TF1Book> StoredFrame() {
-    auto stored = std::make_unique<TF1Book>();
+  std::unique_ptr<Workbook> StoredFrame() {
+    auto stored = std::make_unique<Workbook>();
     EXPECT_EQ(LoadDefinitionFrame(db(), *stored, kReport), FrameLoad::Loaded);
     return stored;
   }
 
-  TF1Book book_;
+  Workbook book_;
 };
 
 TEST_P(DefinitionStoreTest, FrameSizeAndOneCellRowPerRecord) {

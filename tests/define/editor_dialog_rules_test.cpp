@@ -74,7 +74,7 @@ TEST(CellKindChoiceTest, LabelTextsFollowTheTimeKind) {
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override { test::BuildTenRowFrame(book_); }
-  TF1Book book_;
+  Workbook book_;
 };
 
 TEST_F(FrameTest, CellNamesAreUniqueIgnoringSpaces) {

@@ -33,7 +33,7 @@ class FormulaExportTest : public ::testing::Test {
 
   ExplainContext Context() const { return {book_, QStringLiteral("0101"), QStringLiteral("Y"), QStringLiteral("0001")}; }
 
-  TF1Book book_;
+  Workbook book_;
 };
 
 TEST_F(FormulaExportTest, ThreeLinesPerFormulaCell) {

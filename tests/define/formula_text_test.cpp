@@ -82,7 +82,7 @@ TEST(PeriodNameTest, KindIndexByLetter) {
   for (const auto& [kind, index] : cases) EXPECT_EQ(PeriodKindIndex(QString::fromUtf8(kind)), index) << kind;
 }
 
-class FrameTest : public ::testing::Test {
+class BalanceFrameTest : public ::testing::Test {
  protected:
   void SetUp() override { test::BuildBalanceFrame(book_); }
 
@@ -90,7 +90,7 @@ class FrameTest : public ::testing::Test {
     return ExplainFormula({book_, QStringLiteral("0101"), QStringLiteral("Y"), QStringLiteral("0001")}, formula);
   }
 
-  TF1Book book_;
+  Workbook book_;
 };
 
 struct DescriptionCase {
@@ -99,7 +99,7 @@ struct DescriptionCase {
   const char* text;
 };
 
-TEST_F(FrameTest, DescribesCellsByHeadingsOrKind) {
+TEST_F(BalanceFrameTest, DescribesCellsByHeadingsOrKind) {
   const DescriptionCase cases[] = {
       {2, 2, "[货币资金][期初]"},   {3, 3, "[应收账款][期末]"},  {2, 5, "[货币资金]"},
       {6, 2, "[期初]"},             {7, 5, "[未知项]"},          {7, 4, "[未知项]"},
@@ -111,12 +111,12 @@ TEST_F(FrameTest, DescribesCellsByHeadingsOrKind) {
     EXPECT_EQ(DescribeCell(book_, c.row, c.col), QString::fromUtf8(c.text)) << c.row << "," << c.col;
 }
 
-TEST_F(FrameTest, DialogsNameCellsOutsideTheFrame) {
+TEST_F(BalanceFrameTest, DialogsNameCellsOutsideTheFrame) {
   EXPECT_EQ(DescribeCell(book_, 8, 2, ServiceSet::Dialogs), QStringLiteral("[不存在的报表单元]"));
   EXPECT_EQ(DescribeCell(book_, 2, 2, ServiceSet::Dialogs), QStringLiteral("[货币资金][期初]"));
 }
 
-TEST_F(FrameTest, DescribesRangesRowByRow) {
+TEST_F(BalanceFrameTest, DescribesRangesRowByRow) {
   EXPECT_EQ(DescribeRange(book_, QStringLiteral("B2:C3")),
             QStringLiteral("[货币资金][期初] + [货币资金][期末] + [应收账款][期初] + [应收账款][期末]"));
   EXPECT_EQ(DescribeRange(book_, QStringLiteral("C3:B3")), QStringLiteral("[应收账款][期初] + [应收账款][期末]"));
@@ -124,7 +124,7 @@ TEST_F(FrameTest, DescribesRangesRowByRow) {
   EXPECT_EQ(DescribeRange(book_, QStringLiteral("B2:ZZ9")), QStringLiteral("[未知项]"));
 }
 
-TEST_F(FrameTest, ExplainsCellsSumsAndConstants) {
+TEST_F(BalanceFrameTest, ExplainsCellsSumsAndConstants) {
   const std::pair<const char*, const char*> cases[] = {
       {"B3+C2", "[应收账款][期初]+[货币资金][期末]"},
       {"SUM(B2:B3)", "求和( [货币资金][期初] + [应收账款][期初] )"},

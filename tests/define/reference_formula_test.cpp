@@ -20,7 +20,7 @@ CellRange Cell(int row, int col) { return CellRange::cell(row, col); }
 class ReferenceFormulaTest : public ::testing::Test {
  protected:
   void SetUp() override { test::BuildBalanceFrame(frame_); }
-  TF1Book frame_;
+  Workbook frame_;
 };
 
 TEST_F(ReferenceFormulaTest, PickedCellsBecomeAddressesSumsOrPseudoCalls) {

@@ -25,7 +25,7 @@ class StripReferencesTest : public ::testing::Test {
     return book_.formula(1, 9, 3);
   }
 
-  TF1Book book_;
+  Workbook book_;
 };
 
 struct StripCase {

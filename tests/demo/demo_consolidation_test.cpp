@@ -13,7 +13,7 @@
 #include "operate/report_operation.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq::demo {
@@ -47,7 +47,7 @@ class DemoConsolidationTest : public ReportDbTest {
   ScriptedMessages messages_;
 };
 
-Cents Figure(const TF1Book& book, const ReportFace& face, const QString& label) {
+Cents Figure(const Workbook& book, const ReportFace& face, const QString& label) {
   const CellPos cell = face.valueCell(label);
   return std::llround(book.number(1, cell.row, cell.col) * 100.0);
 }
@@ -60,7 +60,7 @@ TEST_P(DemoConsolidationTest, ConsolidatedBalanceSheetBalancesAfterConsolidation
     const QString error = operation.Open(kDemoConsolidatedReport, kParentUnit, {.year = kDemoYear, .month = month});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
-    const TF1Book& book = operation.book();
+    const Workbook& book = operation.book();
 
     Cents membersAssets = 0;
     for (const QString& unit : ReportingUnits()) membersAssets += Line(members.at({unit, month}), face_, bs::kTotalAssets);
@@ -88,7 +88,7 @@ TEST_P(DemoConsolidationTest, ConsolidatedBalanceSheetBalancesAfterConsolidation
 TEST_P(DemoConsolidationTest, StoredFrameCarriesBalanceFormulasThatHoldEveryMonth) {
   QSqlQuery row = Select(db(), "SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = ?", {kDemoConsolidatedReport});
   ASSERT_TRUE(row.next());
-  TF1Book frame;
+  Workbook frame;
   LoadFrameFromBytes(frame, row.value(0).toByteArray());
 
   const CellPos minority = face_.valueCell(bs::kMinorityInterest);

@@ -14,7 +14,7 @@
 #include "entry/exports.h"
 #include "module_harness.h"
 #include "schema/schema.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 namespace {
@@ -52,7 +52,7 @@ class DefineReport : public ::testing::Test {
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
       ASSERT_EQ(kq::CreateReportSchema(db), QString());
-      const QByteArray sound = kq::WriteNativeImage(kq::TF1Book());
+      const QByteArray sound = kq::WriteNativeImage(kq::Workbook());
       QByteArray damaged = sound;
       damaged[damaged.size() - 1] = static_cast<char>(damaged.back() ^ 0x55);
       const std::pair<const char*, QVariant> reports[] = {

@@ -114,7 +114,7 @@ TEST(TranslateMacrosTest, EveryExampleTranslatesCompletelyInEveryColumn) {
   const QStringList types = {QStringLiteral("MSSQL"),  QStringLiteral("SYBASE"), QStringLiteral("ORACLE"),
                              QStringLiteral("DB2"),    QStringLiteral("SQLITE"), QStringLiteral("PGSQL")};
   int examples = 0;
-  for (const TSQLReplace& entry : MacroTable()) {
+  for (const MacroEntry& entry : MacroTable()) {
     const QString example = QString::fromUtf8(entry.example);
     if (example.isEmpty()) continue;
     ++examples;

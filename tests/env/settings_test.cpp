@@ -50,7 +50,7 @@ TEST_F(SettingsTest, OverriddenFileIsTheSettingsFileAndDefaultLivesBesideTheProg
   EXPECT_EQ(SettingsFilePath(), iniPath());
   OverrideSettingsFile(QString());
   EXPECT_EQ(SettingsFilePath(), HostDirectory() + QStringLiteral("/KQTYBB.INI"));
-  EXPECT_TRUE(QFileInfo::exists(HostDirectory() + QStringLiteral("/env_settings_test")));
+  EXPECT_TRUE(QFileInfo::exists(HostDirectory() + QStringLiteral("/env_tests")));
 }
 
 TEST_F(SettingsTest, MissingFileGivesNoSettingsAtAll) {

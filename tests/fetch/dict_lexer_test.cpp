@@ -15,11 +15,11 @@ struct Lexeme {
   QChar dataType;
 };
 
-std::vector<Lexeme> Tokens(TDictParser& parser, const QString& text) {
+std::vector<Lexeme> Tokens(DictParser& parser, const QString& text) {
   std::vector<Lexeme> tokens;
   int position = 0;
   for (;;) {
-    TToken token;
+    DictToken token;
     const bool ok = parser.NextToken(text, position, token);
     tokens.push_back({token.kind, token.position, token.text, token.dataType});
     if (!ok || token.kind == tk::kEnd) return tokens;
@@ -88,7 +88,7 @@ TEST_F(DictLexerTest, NumbersAndTheEnd) {
                                                   {"", tk::kEnd, "", 0}}) {
     SCOPED_TRACE(c.text);
     int position = 0;
-    TToken token;
+    DictToken token;
     EXPECT_TRUE(parser_.NextToken(QString::fromUtf8(c.text), position, token));
     EXPECT_EQ(token.kind, c.kind);
     EXPECT_EQ(token.text, QString::fromUtf8(c.tokenText));
@@ -100,7 +100,7 @@ TEST_F(DictLexerTest, KeywordsWinOverReferences) {
   // FALSE is the constant even though ALSE could be a field code.
   parser_.AddField(QStringLiteral("ALSE"), QLatin1Char('S'), QLatin1Char('0'), QStringLiteral("'a'"), QStringLiteral("'t'"));
   int position = 0;
-  TToken token;
+  DictToken token;
   ASSERT_TRUE(parser_.NextToken(QStringLiteral("false"), position, token));
   EXPECT_EQ(token.kind, tk::kFalse);
 }
@@ -135,7 +135,7 @@ TEST_F(DictLexerTest, ErrorsWithCodesPositionsAndTexts) {
 
 TEST_F(DictLexerTest, NextTokenClearsThePreviousError) {
   int position = 0;
-  TToken token;
+  DictToken token;
   EXPECT_FALSE(parser_.NextToken(QStringLiteral("#"), position, token));
   EXPECT_EQ(parser_.LastErrorCode(), 8);
   position = 0;

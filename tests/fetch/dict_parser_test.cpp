@@ -7,12 +7,12 @@ namespace kq {
 namespace {
 
 // A tree as "(text:type child child)"; a leaf as text:type.
-QString Shape(const TToken* node) {
+QString Shape(const DictToken* node) {
   if (!node) return QString();
   QString shape = node->text + QLatin1Char(':') + node->dataType;
   if (!node->left) return shape;
   shape = QLatin1Char('(') + shape;
-  for (const TToken* child : {node->left.get(), node->right.get(), node->third.get()}) {
+  for (const DictToken* child : {node->left.get(), node->right.get(), node->third.get()}) {
     if (child) shape += QLatin1Char(' ') + Shape(child);
   }
   return shape + QLatin1Char(')');
@@ -20,7 +20,7 @@ QString Shape(const TToken* node) {
 
 enum class Entry { String, General, Condition };
 
-TokenPtr Parse(TDictParser& parser, Entry entry, const QString& text) {
+TokenPtr Parse(DictParser& parser, Entry entry, const QString& text) {
   switch (entry) {
     case Entry::String: return parser.ParseStringExpr(text);
     case Entry::General: return parser.ParseGeneralExpr(text);

@@ -9,25 +9,25 @@ namespace {
 TEST(DictPeriodTest, RangeSetters) {
   struct Case {
     const char* name;
-    std::function<bool(TDictParser&)> set;
+    std::function<bool(DictParser&)> set;
     QDate start;
     QDate end;
   };
   const std::vector<Case> cases = {
-      {"years", [](TDictParser& p) { return p.SetYearRange(2001, 2002); }, {2001, 1, 1}, {2002, 12, 31}},
-      {"months to December", [](TDictParser& p) { return p.SetMonthRange(2002, 11, 12); }, {2002, 11, 1}, {2002, 12, 31}},
-      {"February", [](TDictParser& p) { return p.SetMonthRange(2004, 2, 2); }, {2004, 2, 1}, {2004, 2, 29}},
-      {"quarters", [](TDictParser& p) { return p.SetQuarterRange(2002, 2, 4); }, {2002, 4, 1}, {2002, 12, 31}},
-      {"first quarter", [](TDictParser& p) { return p.SetQuarterRange(2002, 1, 1); }, {2002, 1, 1}, {2002, 3, 31}},
-      {"last ten days of February", [](TDictParser& p) { return p.SetTendayRange(2002, 2, 3, 3); }, {2002, 2, 21}, {2002, 2, 28}},
-      {"first two ten-day periods", [](TDictParser& p) { return p.SetTendayRange(2002, 3, 1, 2); }, {2002, 3, 1}, {2002, 3, 20}},
-      {"weeks", [](TDictParser& p) { return p.SetWeekRange(2002, 2, 3); }, {2002, 1, 8}, {2002, 1, 21}},
-      {"days", [](TDictParser& p) { return p.SetDayRange(2002, 2, 5, 9); }, {2002, 2, 5}, {2002, 2, 9}},
-      {"dates", [](TDictParser& p) { return p.SetDateRange({2002, 3, 4}, {2003, 1, 2}); }, {2002, 3, 4}, {2003, 1, 2}},
+      {"years", [](DictParser& p) { return p.SetYearRange(2001, 2002); }, {2001, 1, 1}, {2002, 12, 31}},
+      {"months to December", [](DictParser& p) { return p.SetMonthRange(2002, 11, 12); }, {2002, 11, 1}, {2002, 12, 31}},
+      {"February", [](DictParser& p) { return p.SetMonthRange(2004, 2, 2); }, {2004, 2, 1}, {2004, 2, 29}},
+      {"quarters", [](DictParser& p) { return p.SetQuarterRange(2002, 2, 4); }, {2002, 4, 1}, {2002, 12, 31}},
+      {"first quarter", [](DictParser& p) { return p.SetQuarterRange(2002, 1, 1); }, {2002, 1, 1}, {2002, 3, 31}},
+      {"last ten days of February", [](DictParser& p) { return p.SetTendayRange(2002, 2, 3, 3); }, {2002, 2, 21}, {2002, 2, 28}},
+      {"first two ten-day periods", [](DictParser& p) { return p.SetTendayRange(2002, 3, 1, 2); }, {2002, 3, 1}, {2002, 3, 20}},
+      {"weeks", [](DictParser& p) { return p.SetWeekRange(2002, 2, 3); }, {2002, 1, 8}, {2002, 1, 21}},
+      {"days", [](DictParser& p) { return p.SetDayRange(2002, 2, 5, 9); }, {2002, 2, 5}, {2002, 2, 9}},
+      {"dates", [](DictParser& p) { return p.SetDateRange({2002, 3, 4}, {2003, 1, 2}); }, {2002, 3, 4}, {2003, 1, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TDictParser parser;
+    DictParser parser;
     EXPECT_TRUE(c.set(parser));
     EXPECT_EQ(parser.RangeStart(), c.start);
     EXPECT_EQ(parser.RangeEnd(), c.end);
@@ -35,7 +35,7 @@ TEST(DictPeriodTest, RangeSetters) {
 }
 
 TEST(DictPeriodTest, ImpossibleDatesLeaveTheRangeAlone) {
-  TDictParser parser;
+  DictParser parser;
   ASSERT_TRUE(parser.SetMonthRange(2002, 3, 3));
   EXPECT_FALSE(parser.SetMonthRange(2002, 13, 13));
   EXPECT_FALSE(parser.SetDayRange(2002, 2, 30, 30));
@@ -46,7 +46,7 @@ TEST(DictPeriodTest, ImpossibleDatesLeaveTheRangeAlone) {
 }
 
 TEST(DictPeriodTest, VariablesOfTheRange) {
-  TDictParser parser;
+  DictParser parser;
   ASSERT_TRUE(parser.SetDateRange({2002, 3, 31}, {2002, 11, 5}));
   struct Case {
     int kind;
@@ -78,7 +78,7 @@ TEST(DictPeriodTest, VariablesOfTheRange) {
 }
 
 TEST(DictPeriodTest, PreviousPeriodsNeverFallBelowOne) {
-  TDictParser parser;
+  DictParser parser;
   ASSERT_TRUE(parser.SetDayRange(2002, 1, 1, 3));
   EXPECT_EQ(parser.VariableValue(tk::kPPreMM), QVariant(QStringLiteral("01")));
   EXPECT_EQ(parser.VariableValue(tk::kPPreJD), QVariant(1));
@@ -88,7 +88,7 @@ TEST(DictPeriodTest, PreviousPeriodsNeverFallBelowOne) {
 }
 
 TEST(DictPeriodTest, ContextOfTheErpProduct) {
-  TDictParser erp(QStringLiteral("erp"));
+  DictParser erp(QStringLiteral("erp"));
   EXPECT_EQ(erp.VariableValue(tk::kPDbCode), QVariant(QStringLiteral("01")));
   EXPECT_EQ(erp.VariableValue(tk::kPDbYear), QVariant(QStringLiteral("2002")));
   erp.context().currentCode = QStringLiteral("ZW01");
@@ -96,7 +96,7 @@ TEST(DictPeriodTest, ContextOfTheErpProduct) {
 }
 
 TEST(DictPeriodTest, ParametersAndTextVariables) {
-  TDictParser parser;
+  DictParser parser;
   EXPECT_EQ(parser.SetVariable(QStringLiteral("KMDM"), QStringLiteral("1001")), 0);
   EXPECT_EQ(parser.SetVariable(QStringLiteral("JE"), 12.5), 1);
   EXPECT_EQ(parser.SetVariable(QStringLiteral("kmdm"), QStringLiteral("1002")), 0);  // same name, new value

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dictionary_fixture.h"
-#include "fetch/qsh_parser.h"
-#include "fetch/sql_dialect.h"
+#include "fetch/fetch_dictionary.h"
+#include "fetch/source_dialect.h"
 #include "qstring_printer.h"
 
 namespace kq {
@@ -22,11 +22,11 @@ class DictionaryLoadTest : public test::DictionaryDbTest {
     parser.SetCurrentDB(QStringLiteral("ZW01"));
   }
 
-  TQSHParser parser;
+  FetchDictionary parser;
 };
 
 TEST_P(DictionaryLoadTest, DatabaseRowWithItsDictionaryAndPath) {
-  const TDictDB* database = parser.GetDictDB(QStringLiteral("ZW01"));
+  const DictDatabase* database = parser.GetDictDB(QStringLiteral("ZW01"));
   ASSERT_NE(database, nullptr);
   EXPECT_EQ(database->description, "总账一套");
   EXPECT_EQ(database->server, "srv");
@@ -41,7 +41,7 @@ TEST_P(DictionaryLoadTest, DatabaseRowWithItsDictionaryAndPath) {
 }
 
 TEST_P(DictionaryLoadTest, FieldCodesAreLookedUpInUpperCase) {
-  const TDictField* field = parser.GetDictField(QStringLiteral("kmdm"));
+  const DictField* field = parser.GetDictField(QStringLiteral("kmdm"));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->code, "KMDM");
   EXPECT_EQ(field->dataType, QLatin1Char('S'));
@@ -81,12 +81,12 @@ TEST_P(DictionaryLoadTest, ExpressionLookupsSeeTheDictionary) {
 }
 
 TEST_P(DictionaryLoadTest, TablesKeepFiltersAndExplanationFields) {
-  const TDictTable* balance = parser.GetDictTable(QStringLiteral("kmye"));
+  const DictTable* balance = parser.GetDictTable(QStringLiteral("kmye"));
   ASSERT_NE(balance, nullptr);
   EXPECT_EQ(parser.ConditionSql(balance->filter.get()), "GL_KMYE.JE03 <> 0");
   EXPECT_EQ(balance->explanationField, nullptr);
   // The chart's explanation field lies in the chart itself and filters on itself.
-  const TDictTable* chart = parser.GetDictTable(QStringLiteral("KMZD"));
+  const DictTable* chart = parser.GetDictTable(QStringLiteral("KMZD"));
   ASSERT_NE(chart, nullptr);
   ASSERT_NE(chart->explanationField, nullptr);
   EXPECT_EQ(chart->explanationField->code, "KMMC");
@@ -95,12 +95,12 @@ TEST_P(DictionaryLoadTest, TablesKeepFiltersAndExplanationFields) {
 }
 
 TEST_P(DictionaryLoadTest, ObjectsCarryTheirRelationsAndMainTable) {
-  const TDictObject* object = parser.GetDictObject(QStringLiteral("YE"));
+  const DictObject* object = parser.GetDictObject(QStringLiteral("YE"));
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->resultType, QLatin1Char('R'));
   ASSERT_EQ(object->relations.size(), 1u);
   EXPECT_EQ(object->relations[0].first, "KMYE|KMZD");
-  const TObjRelation* relation = object->relations[0].second;
+  const ObjectRelation* relation = object->relations[0].second;
   ASSERT_NE(relation, nullptr);
   EXPECT_EQ(relation->object, object);
   ASSERT_NE(relation->masterField, nullptr);
@@ -115,7 +115,7 @@ TEST_P(DictionaryLoadTest, ObjectsCarryTheirRelationsAndMainTable) {
 }
 
 TEST_P(DictionaryLoadTest, SourceParametersItemsAndBounds) {
-  const TSource* source = parser.GetSource(QStringLiteral("KMYE"));
+  const DictSource* source = parser.GetSource(QStringLiteral("KMYE"));
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->periodKind, QLatin1Char('N'));
   EXPECT_FALSE(source->DeliversText());
@@ -140,7 +140,7 @@ TEST_P(DictionaryLoadTest, LookupsAreScopedByTheCurrentDatabasesDictionary) {
   parser.SetCurrentDB(QStringLiteral("EX01"));
   EXPECT_EQ(parser.FieldType(QStringLiteral("KMDM")), QLatin1Char('Q'));
   EXPECT_EQ(parser.GetSource(QStringLiteral("KMYE")), nullptr);
-  const TDictDllParam* parameter = parser.GetDllParam(QStringLiteral("kmdm"));
+  const LibraryParameter* parameter = parser.GetDllParam(QStringLiteral("kmdm"));
   ASSERT_NE(parameter, nullptr);
   EXPECT_EQ(parameter->description, "科目代码");
   EXPECT_EQ(parameter->kind, 3);
@@ -162,7 +162,7 @@ TEST_P(DictionaryLoadTest, RowsAreReadOnceAndMissesAreAskedAgain) {
 
 TEST_P(DictionaryLoadTest, UnparseableExpressionLeavesNoTree) {
   AddField("ZW", "BAD", "S", "1", "'unclosed", "KMYE");
-  const TDictField* field = parser.GetDictField(QStringLiteral("BAD"));
+  const DictField* field = parser.GetDictField(QStringLiteral("BAD"));
   ASSERT_NE(field, nullptr);
   EXPECT_FALSE(field->nameExpression);
   EXPECT_EQ(parser.FieldColumnName(QStringLiteral("BAD")), "BAD");
@@ -172,7 +172,7 @@ TEST_P(DictionaryLoadTest, ParseErrorsDoNotDependOnWhenRowsAreLoaded) {
   // A field whose own filter fails further along its text than the parses below get.
   AddField("ZW", "BADF", "R", "0", "'badf'", "KMYE", {}, "FKMDM='1' and FKMDM='2' and (");
   for (const char* text : {"FBADF>", "FKMDM=1 and FJE>0", "FJE>0 and FKMDM>", "OYE>FKMMC", "FKMMC=EKMDM or (FJE"}) {
-    TQSHParser cold;
+    FetchDictionary cold;
     cold.SetDialect(MakeDialect(QLatin1Char('M')));
     cold.SetCurrentDB(QStringLiteral("ZW01"));
     const bool coldParsed = cold.ParseCondition(QString::fromLatin1(text)) != nullptr;
@@ -221,11 +221,11 @@ TEST_P(DictionaryLoadTest, SourceDescriptionsOfExternalDictionaries) {
 TEST_P(DictionaryLoadTest, DatabaseListAndSourceTrees) {
   EXPECT_EQ(parser.ListDatabases(), (QStringList{QStringLiteral("[ZW01]总账一套"), QStringLiteral("[EX01]外部账套")}));
   Insert("TQSKIND", "FDICT_CODE,FKIND_ORDER,FKIND_DESC,FSRC_CODE", {"ZW", "01", "余额", "KMYE"});
-  const TKindNode* ordinary = parser.GetKindTree(QStringLiteral("ZW01"));
+  const KindNode* ordinary = parser.GetKindTree(QStringLiteral("ZW01"));
   ASSERT_NE(ordinary, nullptr);
   ASSERT_EQ(ordinary->children.size(), 1u);
   EXPECT_EQ(ordinary->children[0].label, "[KMYE]余额");
-  const TKindNode* external = parser.GetKindTree(QStringLiteral("EX01"));
+  const KindNode* external = parser.GetKindTree(QStringLiteral("EX01"));
   ASSERT_NE(external, nullptr);
   ASSERT_EQ(external->children.size(), 1u);
   EXPECT_EQ(external->children[0].label, "[JE]金额");

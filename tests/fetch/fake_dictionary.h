@@ -7,9 +7,9 @@
 
 namespace kq::test {
 
-class FakeDictionary : public TDictParser {
+class FakeDictionary : public DictParser {
  public:
-  using TDictParser::TDictParser;
+  using DictParser::DictParser;
 
   // nameText and tableText are string expressions, parsed here as the engine does at load time.
   void AddField(const QString& code, QChar type, QChar nameType, const QString& nameText,

@@ -61,8 +61,8 @@ TEST(FetchExpressionTest, ParameterValuesByFieldKind) {
   }
 }
 
-TSource SourceOf(char kind, std::initializer_list<std::pair<SourceBound, int>> fixed) {
-  TSource source;
+DictSource SourceOf(char kind, std::initializer_list<std::pair<SourceBound, int>> fixed) {
+  DictSource source;
   source.periodKind = QLatin1Char(kind);
   source.bounds.fill(kBoundFromArgument);
   for (const auto& [bound, value] : fixed) source.bounds[static_cast<size_t>(bound)] = value;
@@ -73,7 +73,7 @@ TEST(FetchPeriodTest, BoundsAndArgumentSetTheRange) {
   using B = SourceBound;
   const struct {
     const char* what;
-    TSource source;
+    DictSource source;
     const char* argument;
     QDate start, end;  // invalid: the call fails
   } cases[] = {
@@ -98,7 +98,7 @@ TEST(FetchPeriodTest, BoundsAndArgumentSetTheRange) {
       {"unknown kind", SourceOf('W', {}), "1", {}, {}},
   };
   for (const auto& c : cases) {
-    TDictParser parser;
+    DictParser parser;
     parser.SetDayRange(2002, 3, 15, 20);
     const bool set = ParsePeriodArgs(parser, c.source, QString::fromLatin1(c.argument));
     EXPECT_EQ(set, c.start.isValid()) << c.what;

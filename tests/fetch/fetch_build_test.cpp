@@ -45,19 +45,19 @@ class FetchBuildTest : public test::DictionaryDbTest {
   }
 
   // A new engine on a source database of the given kind, the period March 2002 in force.
-  TQSHParser_MSSQL& Engine(char kind = 'M') {
+  FetchEngine& Engine(char kind = 'M') {
     Exec(QStringLiteral("update TQSDB set FDB_RDB=? where FDB_CODE='ZW01'"), {QString(QLatin1Char(kind))});
     // Names are evaluated with the dialect's concatenation, which for Oracle and DB2 is SQL
     // text ("||"), not a name: those kinds get a plain name for the amount column.
     const bool concatenates = kind == 'O' || kind == 'B';
     Exec(QStringLiteral("update TQSFIELD set FFLD_NAME=? where FFLD_CODE='JE'"),
          {concatenates ? QStringLiteral("'je01'") : QStringLiteral("\"je\"+PCURMM")});
-    engine = std::make_unique<TQSHParser_MSSQL>();
+    engine = std::make_unique<FetchEngine>();
     engine->SetMonthRange(2002, 3, 3);
     return *engine;
   }
 
-  static QStringList Lines(const TQSHParser_MSSQL& parser) {
+  static QStringList Lines(const FetchEngine& parser) {
     QStringList lines;
     for (const FetchStatement& statement : parser.Statements()) lines << statement.reference + ": " + statement.Line();
     for (const FetchShape& shape : parser.Shapes()) lines << shape.Line();
@@ -65,7 +65,7 @@ class FetchBuildTest : public test::DictionaryDbTest {
     return lines;
   }
 
-  std::unique_ptr<TQSHParser_MSSQL> engine;
+  std::unique_ptr<FetchEngine> engine;
 };
 
 TEST_P(FetchBuildTest, StatementsPerDialect) {
@@ -105,14 +105,14 @@ TEST_P(FetchBuildTest, StatementsPerDialect) {
       {'B', "ZW01.NOREL(BN,BN)", {"ONR: Select 0 As IntValue,0,'0',12/31/1899,0|I|" + key, "O|1|NR"}},
   };
   for (const auto& c : cases) {
-    TQSHParser_MSSQL& parser = Engine(c.kind);
+    FetchEngine& parser = Engine(c.kind);
     ASSERT_EQ(parser.BuildFetch(QString::fromLatin1(c.expression)), kFetchBuilt) << c.expression;
     EXPECT_EQ(Lines(parser), c.lines) << c.kind << " " << c.expression;
   }
 }
 
 TEST_P(FetchBuildTest, EveryYearOfTheRangeHasItsStatementAndConnection) {
-  TQSHParser_MSSQL& parser = Engine();
+  FetchEngine& parser = Engine();
   ASSERT_EQ(parser.BuildFetch(QStringLiteral("ZW01.MIX(QN,BN)")), kFetchBuilt);
   QStringList keys;
   for (const FetchStatement& statement : parser.Statements()) keys << statement.reference + statement.connectionKey;
@@ -148,7 +148,7 @@ TEST_P(FetchBuildTest, ResultCodes) {
 
 TEST_P(FetchBuildTest, AFailedConnectionIsNotTriedAgain) {
   Exec(QStringLiteral("update TQSDB set FDB_PATH='''LATER''' where FDB_CODE='ZW01'"));
-  TQSHParser_MSSQL& parser = Engine();
+  FetchEngine& parser = Engine();
   EXPECT_EQ(parser.BuildFetch(QStringLiteral("ZW01.JEN(1001,,,BN,BN)")), kFetchFailed);
   QSqlDatabase later = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("LATER"));
   later.setDatabaseName(QStringLiteral(":memory:"));

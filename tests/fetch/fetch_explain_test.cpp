@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "define/formula_services.h"
-#include "fetch/fetch_explain.h"
+#include "fetch/fetch_explainer.h"
 #include "ledger_sources_fixture.h"
 #include "qstring_printer.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -37,7 +37,7 @@ TEST_P(FetchExplainTest, DescribesDatabaseSourceAndEveryArgument) {
       {"ZW.YE(1001)", "账务.余额(科目代码=1001,年参数=,起始月份=,终止月份=)", "0\n2\n2\n2"},
   };
   for (const auto& c : cases) {
-    TExplain explainer;
+    FetchExplainer explainer;
     QString kinds;
     ASSERT_TRUE(explainer.Explain(QString::fromUtf8(c.expression), kinds, false)) << c.expression;
     EXPECT_EQ(explainer.Description(), QString::fromUtf8(c.description)) << c.expression;
@@ -47,7 +47,7 @@ TEST_P(FetchExplainTest, DescribesDatabaseSourceAndEveryArgument) {
 }
 
 TEST_P(FetchExplainTest, ArgumentsOnlyLeavesOutDatabaseAndSource) {
-  TExplain explainer;
+  FetchExplainer explainer;
   QString kinds;
   ASSERT_TRUE(explainer.Explain(QStringLiteral("ZW.XJ(2,3)"), kinds, true));
   EXPECT_EQ(explainer.Description(), "(起始旬=中旬,终止旬=下旬)");
@@ -64,7 +64,7 @@ TEST_P(FetchExplainTest, ExternalSourceWithoutParameterTable) {
 }
 
 TEST_P(FetchExplainTest, FetchCallsOfAFormulaReadAsTheirDescriptions) {
-  TF1Book book;
+  Workbook book;
   const ExplainContext context{book, QStringLiteral("0101"), QStringLiteral("Y"), QStringLiteral("0001")};
   EXPECT_EQ(ExplainFormula(context, QStringLiteral("=N(\"ZW.YE(1001,BN,1,BY)\")*2")),
             "账务.余额(科目代码=1001,年参数=本年,起始月份=1,终止月份=本月)*2");

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "fetch/fetch_sql_text.h"
-#include "fetch/sql_dialect.h"
+#include "fetch/source_dialect.h"
 #include "qstring_printer.h"
 
 namespace kq {
 namespace {
 
 TEST(ItemConditionsTest, EachModeWritesItsTemplates) {
-  const std::unique_ptr<TSQL> mssql = MakeDialect(QLatin1Char('M'));
+  const std::unique_ptr<SourceDialect> mssql = MakeDialect(QLatin1Char('M'));
   const QString c = QStringLiteral("T.C");
   const struct {
     int mode;

@@ -84,7 +84,7 @@ TEST_P(FetchValuesTest, ValuesOfFieldsObjectsAndCompoundsOverYears) {
       {"ZW01.MC(2002,2002)", QStringLiteral("现金")},  // a text value
   };
   for (const auto& c : cases) {
-    TQSHParser_MSSQL engine;
+    FetchEngine engine;
     engine.SetYearRange(2002, 2002);
     ASSERT_EQ(engine.BuildFetch(QString::fromLatin1(c.expression)), kFetchBuilt) << c.expression;
     const FetchOutcome outcome = RunFetch(engine);
@@ -94,7 +94,7 @@ TEST_P(FetchValuesTest, ValuesOfFieldsObjectsAndCompoundsOverYears) {
 }
 
 TEST_P(FetchValuesTest, AMissingYearDatabaseFailsTheFetch) {
-  TQSHParser_MSSQL engine;
+  FetchEngine engine;
   engine.SetYearRange(2002, 2002);
   EXPECT_EQ(engine.BuildFetch(QStringLiteral("ZW01.JEN(,,2002,2003)")), kFetchFailed);  // no zw03.db
 }
@@ -112,7 +112,7 @@ TEST_P(FetchValuesTest, ValueListsWithTheirExplanations) {
       {"NOSUCH", 0, {"#"}, {}},
   };
   for (const auto& c : cases) {
-    TQSHParser_MSSQL engine;
+    FetchEngine engine;
     engine.SetYearRange(2002, 2002);
     FetchValueList list = engine.OpenValueList(QStringLiteral("ZW01"), QString::fromLatin1(c.field), c.length);
     ASSERT_TRUE(list.query.isActive()) << c.field;

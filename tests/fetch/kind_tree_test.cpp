@@ -9,9 +9,9 @@ namespace kq {
 namespace {
 
 // The tree as text: each node's label and image, children in brackets.
-QString Shape(const TKindNode& node) {
+QString Shape(const KindNode& node) {
   QStringList parts;
-  for (const TKindNode& child : node.children) {
+  for (const KindNode& child : node.children) {
     QString part = child.label + QLatin1Char('/') + QString::number(child.imageIndex);
     if (!child.children.empty()) part += QLatin1Char('{') + Shape(child) + QLatin1Char('}');
     parts << part;

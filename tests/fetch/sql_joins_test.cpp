@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fetch/sql_dialect.h"
+#include "fetch/source_dialect.h"
 #include "qstring_printer.h"
 
 namespace kq {
@@ -12,7 +12,7 @@ struct Joins {
 };
 
 Joins Build(char dialectLetter, const QStringList& lines, const QString& mainTable, Joins incoming = {}) {
-  const std::unique_ptr<TSQL> dialect = MakeDialect(QLatin1Char(dialectLetter));
+  const std::unique_ptr<SourceDialect> dialect = MakeDialect(QLatin1Char(dialectLetter));
   dialect->BuildJoins(lines, mainTable, incoming.where, incoming.from);
   return incoming;
 }

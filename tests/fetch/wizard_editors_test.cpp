@@ -13,8 +13,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // A source of the given period kind with every bound fixed but those listed.
-TSource PeriodSource(QChar kind, std::initializer_list<SourceBound> fromArguments) {
-  TSource source;
+DictSource PeriodSource(QChar kind, std::initializer_list<SourceBound> fromArguments) {
+  DictSource source;
   source.periodKind = kind;
   source.bounds.fill(kBoundCurrent);
   for (SourceBound bound : fromArguments) source.bounds[static_cast<size_t>(bound)] = kBoundFromArgument;
@@ -55,11 +55,11 @@ TEST(WizardEditorsTest, PeriodEditorsBySourceKindAndScope) {
 }
 
 TEST(WizardEditorsTest, ParametersThenItemsThenPeriod) {
-  TDictField account{u"KMDM"_s, u"科目代码"_s};
+  DictField account{u"KMDM"_s, u"科目代码"_s};
   account.dataType = u'S';
-  TDictField posted{u"JZ"_s, u"已记账"_s};
+  DictField posted{u"JZ"_s, u"已记账"_s};
   posted.dataType = u'L';
-  TSource source = PeriodSource(u'Z', {SourceBound::ZSta});
+  DictSource source = PeriodSource(u'Z', {SourceBound::ZSta});
   source.parameters = {{u"KMDM"_s, &account}};
   source.items = {{u"01JZ"_s, &posted}};
   const std::vector<EditorSpec> editors = SourceEditors(source, u"Z"_s);

@@ -8,12 +8,12 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "fetch/ui/tfm_select_db.h"
-#include "fetch/ui/tfm_select_ext_value.h"
-#include "fetch/ui/tparams_panel.h"
-#include "fetch/ui/tvalue_param.h"
-#include "fetch/ui/twizard.h"
-#include "../fetch/qstring_printer.h"
+#include "fetch/ui/fetch_formula_dialog.h"
+#include "fetch/ui/value_picker.h"
+#include "fetch/ui/parameters_panel.h"
+#include "fetch/ui/parameter_editor.h"
+#include "fetch/ui/fetch_wizard.h"
+#include "qstring_printer.h"
 #include "wizard_fixture.h"
 
 namespace kq {
@@ -25,19 +25,19 @@ using test::SelectSource;
 
 class FetchWizardTest : public test::WizardTest {};
 
-QStringList EditorNames(const TFmSelectDB& dialog) {
+QStringList EditorNames(const FetchFormulaDialog& dialog) {
   QStringList names;
-  for (const TValueParam* editor : dialog.paramsPanel()->editors()) names << editor->spec().name;
+  for (const ParameterEditor* editor : dialog.paramsPanel()->editors()) names << editor->spec().name;
   return names;
 }
 
 TEST_P(FetchWizardTest, NewCallFromTheFirstSourceWithItsEditors) {
   QStringList names;
   QString accounts;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     // The first source of the tree is chosen at once, its editors built and filled in.
     names = EditorNames(dialog);
-    TValueParam& account = Editor(dialog, u"KMDM"_s);
+    ParameterEditor& account = Editor(dialog, u"KMDM"_s);
     ASSERT_NE(account.comboBox(), nullptr);
     for (int i = 0; i < account.comboBox()->count(); ++i) accounts += account.comboBox()->itemText(i) + u' ';
     EXPECT_EQ(Editor(dialog, u"STAYEAR"_s).text(), "本年");
@@ -57,7 +57,7 @@ TEST_P(FetchWizardTest, NewCallFromTheFirstSourceWithItsEditors) {
 }
 
 TEST_P(FetchWizardTest, TextSourceGivesATextCall) {
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     SelectSource(dialog, u"JD"_s);
     EXPECT_EQ(EditorNames(dialog), (QStringList{u"KMDM"_s, u"BMDM"_s, u"STAQUARTER"_s}));
     EXPECT_EQ(Editor(dialog, u"STAQUARTER"_s).text(), "本季");
@@ -73,9 +73,9 @@ TEST_P(FetchWizardTest, TextSourceGivesATextCall) {
 TEST_P(FetchWizardTest, ChangedCallLoadsItsArgumentsIntoTheEditors) {
   QString loaded;
   int markedImage = 0;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     markedImage = dialog.sourceTree()->currentItem()->data(0, Qt::UserRole).toInt();
-    for (const TValueParam* editor : dialog.paramsPanel()->editors()) loaded += editor->text() + u'|';
+    for (const ParameterEditor* editor : dialog.paramsPanel()->editors()) loaded += editor->text() + u'|';
     Editor(dialog, u"ENDTENDAY"_s).setText(u"中旬"_s);
     dialog.completeButton()->click();
   });
@@ -88,7 +88,7 @@ TEST_P(FetchWizardTest, ChangedCallLoadsItsArgumentsIntoTheEditors) {
 
 TEST_P(FetchWizardTest, AnotherSourceThanTheChangedOnesStartsEmpty) {
   QString account = u"unset"_s;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     EXPECT_EQ(Editor(dialog, u"KMDM"_s).text(), "1001");
     SelectSource(dialog, u"JD"_s);
     account = Editor(dialog, u"KMDM"_s).text();
@@ -102,7 +102,7 @@ TEST_P(FetchWizardTest, AnotherSourceThanTheChangedOnesStartsEmpty) {
 TEST_P(FetchWizardTest, AnotherDatabaseDropsTheChangedCallsArguments) {
   Insert("TQSDB", "FDB_CODE,FDB_DESC,FDB_RDB,FDB_PTYPE,FDICT_CODE,FDB_PATH", {"ZW2", "账务二", "P", "2", "ZW", "''"});
   QString account = u"unset"_s;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     ASSERT_EQ(dialog.databaseBox()->currentText(), "[ZW]账务");
     dialog.databaseBox()->setCurrentIndex(dialog.databaseBox()->findText(u"[ZW2]账务二"_s));
     account = Editor(dialog, u"KMDM"_s).text();
@@ -121,7 +121,7 @@ TEST_P(FetchWizardTest, AnotherDatabaseDropsTheChangedCallsArguments) {
 TEST_P(FetchWizardTest, LogicalParameterAndDateRange) {
   Insert("TQSKIND", "FDICT_CODE,FKIND_ORDER,FKIND_DESC,FSRC_CODE", {"ZW", "0104", "日期发生", "RQ"});
   QString refusal;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     SelectSource(dialog, u"RQ"_s);
     ASSERT_NE(Editor(dialog, u"STADATE"_s).calendar(), nullptr);
     EXPECT_EQ(Editor(dialog, u"JZ"_s).pickerButton(), nullptr);
@@ -142,7 +142,7 @@ TEST_P(FetchWizardTest, LogicalParameterAndDateRange) {
 
 TEST_P(FetchWizardTest, CompleteRefusesEmptyEditors) {
   std::vector<QString> shown;
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     dialog.completeButton()->click();  // KMDM empty
     shown.push_back(messages->calls().back().text);
     Editor(dialog, u"KMDM"_s).setText(u"1001"_s);
@@ -169,19 +169,19 @@ TEST_P(FetchWizardTest, NoDatabaseNoDialog) {
 
 TEST_P(FetchWizardTest, ValuePickerJoinsSelectedRowsInRuns) {
   const std::vector<QStringList> rows{{u"1001"_s}, {u"1002"_s}, {u"1003"_s}, {u"1122"_s}, {u"2202"_s}};
-  TFmSelectExtValue picker(rows, {u"科目代码"_s}, true);
+  ValuePicker picker(rows, {u"科目代码"_s}, true);
   EXPECT_EQ(picker.windowTitle(), "请选择条件值");
   for (int row : {0, 1, 2, 4}) picker.grid()->item(row, 0)->setSelected(true);
   picker.selectButton()->click();
   EXPECT_EQ(picker.choice(), "1001~1003;2202");
 
-  TFmSelectExtValue single(rows, {u"科目代码"_s}, false);
+  ValuePicker single(rows, {u"科目代码"_s}, false);
   EXPECT_FALSE(single.selectAllButton()->isVisibleTo(&single));
   single.locateEdit()->setText(u"112"_s);
   single.selectButton()->click();
   EXPECT_EQ(single.choice(), "1122");
 
-  TFmSelectExtValue filtered(rows, {u"科目代码"_s}, true);
+  ValuePicker filtered(rows, {u"科目代码"_s}, true);
   filtered.filterEdit()->setText(u"100"_s);
   emit filtered.filterEdit()->returnPressed();
   filtered.selectAllButton()->click();

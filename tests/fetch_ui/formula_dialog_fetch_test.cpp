@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "define/ui/tf_formula.h"
-#include "../fetch/qstring_printer.h"
-#include "sheet/f1book.h"
+#include "define/ui/formula_dialog.h"
+#include "qstring_printer.h"
+#include "sheet/workbook.h"
 #include "wizard_fixture.h"
 
 namespace kq {
@@ -18,15 +18,15 @@ using test::SelectSource;
 class FormulaDialogFetchTest : public test::WizardTest {};
 
 TEST_P(FormulaDialogFetchTest, FormulaDialogBusinessDataByReportCategory) {
-  TF1Book book;
-  TF_FORMULA consolidated(book, u"B2"_s, u"B3+"_s);
+  Workbook book;
+  FormulaDialog consolidated(book, u"B2"_s, u"B3+"_s);
   consolidated.setFetchContext(u"A"_s, u"Y"_s);
   EXPECT_FALSE(consolidated.businessDataButton()->isEnabled());
 
-  TF_FORMULA fixedRows(book, u"B2"_s, u"B3+"_s);
+  FormulaDialog fixedRows(book, u"B2"_s, u"B3+"_s);
   fixedRows.setFetchContext(u"Q"_s, u"Y"_s, u"ZW"_s);
   ASSERT_TRUE(fixedRows.businessDataButton()->isEnabled());
-  test::WhenShown<TFmSelectDB>([&](TFmSelectDB& dialog) {
+  test::WhenShown<FetchFormulaDialog>([&](FetchFormulaDialog& dialog) {
     SelectSource(dialog, u"XJ"_s);
     Editor(dialog, u"STATENDAY"_s).setText(u"上旬"_s);
     Editor(dialog, u"ENDTENDAY"_s).setText(u"下旬"_s);

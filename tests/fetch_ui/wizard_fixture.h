@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "../fetch/ledger_sources_fixture.h"
-#include "fetch/ui/tfm_select_db.h"
-#include "fetch/ui/tparams_panel.h"
-#include "fetch/ui/tvalue_param.h"
+#include "ledger_sources_fixture.h"
+#include "fetch/ui/fetch_formula_dialog.h"
+#include "fetch/ui/parameters_panel.h"
+#include "fetch/ui/parameter_editor.h"
 #include "scripted_messages.h"
 #include "ui_application.h"
 
@@ -35,14 +35,14 @@ void WhenShown(std::function<void(Dialog&)> act) {
   });
 }
 
-inline TValueParam& Editor(TFmSelectDB& dialog, const QString& name) {
-  TValueParam* editor = dialog.paramsPanel()->editor(name);
+inline ParameterEditor& Editor(FetchFormulaDialog& dialog, const QString& name) {
+  ParameterEditor* editor = dialog.paramsPanel()->editor(name);
   if (!editor) throw std::runtime_error("no editor " + name.toStdString());
   return *editor;
 }
 
 // Selects the tree node of the source and chooses it, as a double-click does.
-inline void SelectSource(TFmSelectDB& dialog, const QString& code) {
+inline void SelectSource(FetchFormulaDialog& dialog, const QString& code) {
   for (QTreeWidgetItemIterator it(dialog.sourceTree()); *it; ++it) {
     if (!(*it)->text(0).contains(u'[' + code + u']')) continue;
     dialog.sourceTree()->setCurrentItem(*it);

@@ -7,7 +7,7 @@
 #include "item_fixture.h"
 #include "demo/demo_frames.h"
 #include "items/balance_formulas.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -30,7 +30,7 @@ TEST(BalanceTermsTest, APickedTermJoinsWithPlusUnlessAnOperatorEndsTheSide) {
 }
 
 TEST(BalanceRowsTest, SavingTheSameSidesTwiceIsADuplicateWhateverTheBlanksButNotSidesSplitElsewhere) {
-  TF1Book book;
+  Workbook book;
   const int row = AppendBalanceFormula(book, "BLN(12) + BLN(15)\r\n- BLN(20)", " BLN(30)");
   EXPECT_EQ(row, 1);
   EXPECT_EQ(book.value(BalanceSheetOf(book), 1, 2).toString(), "BLN(12)+BLN(15)-BLN(20)");
@@ -41,7 +41,7 @@ TEST(BalanceRowsTest, SavingTheSameSidesTwiceIsADuplicateWhateverTheBlanksButNot
 }
 
 TEST(BalanceRowsTest, DeletingTheSecondOfThreeMovesTheThirdUp) {
-  TF1Book book;
+  Workbook book;
   for (const char* id : {"1", "2", "3"}) AppendBalanceFormula(book, QString("BLN(%1)").arg(id), "BLN(9)");
 
   DeleteBalanceFormula(book, 2);
@@ -92,14 +92,14 @@ class FrameStoreTest : public ReportDbTest {};
 
 TEST_P(FrameStoreTest, TheEditedBookIsStoredWithTheReportOfItsSide) {
   test::AddItemReports(db());
-  TF1Book book;
+  Workbook book;
   AppendBalanceFormula(book, "BLN(2)", "BLN(3)");
   ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, book), QString());
   AppendBalanceFormula(book, "BLN(4)", "BLN(5)");
   ASSERT_EQ(StoreFrameBlob(db(), "0001", ReportSide::Base, book), QString());
 
-  TF1Book consolidated;
-  TF1Book base;
+  Workbook consolidated;
+  Workbook base;
   ASSERT_EQ(LoadStoredFrame(db(), consolidated, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
   ASSERT_EQ(LoadStoredFrame(db(), base, "0001", ReportSide::Base), FrameLoad::Loaded);
   EXPECT_EQ(ReadBalanceFormulas(consolidated).size(), 1u);

@@ -5,7 +5,7 @@
 
 #include "calc/cell_attribute.h"
 #include "items/check_composition.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -33,7 +33,7 @@ class CompositionTest : public ::testing::Test {
     frame_.setText(2, row, column, WithCellKind(NewCellAttribute(frame_, CellAddress(row, column)), kind));
   }
 
-  TF1Book frame_;
+  Workbook frame_;
 };
 
 TEST_F(CompositionTest, PickedRangesGiveTheirTerms) {

@@ -10,13 +10,13 @@
 #include "formula_fixture.h"
 #include "items/check_explanation_text.h"
 #include "items/check_formulas.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
 
-std::unique_ptr<TF1Book> BookWithChecks(const std::vector<CheckFormula>& formulas) {
-  auto book = std::make_unique<TF1Book>();
+std::unique_ptr<Workbook> BookWithChecks(const std::vector<CheckFormula>& formulas) {
+  auto book = std::make_unique<Workbook>();
   book->insertSheets(2, 2);
   for (const CheckFormula& formula : formulas) AppendCheckFormula(*book, formula);
   return book;

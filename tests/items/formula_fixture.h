@@ -9,7 +9,7 @@
 #include "items/item_context.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq::test {
 
@@ -33,7 +33,7 @@ class DemoFrameTest : public ::testing::Test {
 
   std::unique_ptr<ScratchReportDatabase> database_;
   ScriptedMessages messages_;
-  TF1Book frame_;
+  Workbook frame_;
   demo::ReportFace face_ = demo::BalanceSheetFace(QStringLiteral("合并资产负债表"));
 };
 

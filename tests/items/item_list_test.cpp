@@ -16,7 +16,7 @@
 #include "items/item_rows.h"
 #include "items/items_command.h"
 #include "report_db.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -49,7 +49,7 @@ std::unique_ptr<QCoreApplication> ItemListTest::app_;
 
 TEST_F(ItemListTest, ListsEveryItemWithItsCellsDescriptionsAndMode) {
   const ItemContext context = *ReadItemContext(db(), "H001");
-  TF1Book frame, baseFrame;
+  Workbook frame, baseFrame;
   ASSERT_EQ(LoadStoredFrame(db(), frame, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
   ASSERT_EQ(LoadStoredFrame(db(), baseFrame, "0001", ReportSide::Base), FrameLoad::Loaded);
   const std::vector<ItemRow> rows = ReadItemRows(db(), context, ItemScope::All, frame, baseFrame);

@@ -14,7 +14,7 @@
 #include "items/minority_marks.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -96,7 +96,7 @@ class MinorityMarksTest : public ReportDbTest {
   }
 
   ScriptedMessages messages_;
-  TF1Book frame_;
+  Workbook frame_;
   demo::ReportFace face_ = demo::BalanceSheetFace(QStringLiteral("合并资产负债表"));
 };
 

@@ -15,7 +15,7 @@
 #include "operate/report_operation.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "worksheet/consolidation_worksheet.h"
 
 namespace kq {
@@ -57,7 +57,7 @@ class MinorityWorksheetTest : public ReportDbTest {
 
   // The eliminations of every line of the worksheet, by label.
   QHash<QString, Eliminations> BuildWorksheet() const {
-    TF1Book book;
+    Workbook book;
     const ConsolidationWorksheet worksheet(db(), demo::kDemoConsolidatedReport, demo::kParentUnit,
                                            QDate(demo::kDemoYear, kMonth, 1));
     EXPECT_EQ(worksheet.Build(book, kSheet), QString());
@@ -95,7 +95,7 @@ TEST_P(MinorityWorksheetTest, MovedMarkMovesTheEliminationColumn) {
   ASSERT_TRUE(capital.minority.isEmpty());
   ASSERT_FALSE(minority.minority.isEmpty());
 
-  TF1Book frame;
+  Workbook frame;
   ASSERT_EQ(LoadStoredFrame(db(), frame, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
   StoreMinorityMarks(db(), "H001", frame, {IdAt(bs::kCapital)}, {IdAt(bs::kMinorityInterest)});
   ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, frame), QString());

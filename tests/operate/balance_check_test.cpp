@@ -11,7 +11,7 @@
 #include "operate_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 namespace {
@@ -36,7 +36,7 @@ TEST(SplitBalanceSideTest, SignedTermsWithGroupsAndBlanks) {
 }
 
 TEST(ReadBalanceFormulasTest, FoundByNameBehindTheScratchSheets) {
-  TF1Book book;
+  Workbook book;
   book.insertSheets(2, 2);
   book.insertSheets(4, 1);
   book.setSheetName(4, "SHEET_BALANCE");

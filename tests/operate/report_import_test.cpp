@@ -9,7 +9,7 @@
 #include "operate_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -29,7 +29,7 @@ class ReportImportTest : public ReportDbTest {
 TEST_P(ReportImportTest, OnlyDataCellsWithinTheSourceAreaTakeItsEntries) {
   ReportOperation operation(db());
   ASSERT_TRUE(operation.Open("H001", "01", {.year = 2004, .month = 3}).isEmpty());
-  TF1Book excel;
+  Workbook excel;
   for (int row = 1; row <= 4; ++row) {
     for (int col = 1; col <= 3; ++col) excel.setText(1, row, col, QStringLiteral("外%1%2").arg(row).arg(col));
   }
@@ -37,7 +37,7 @@ TEST_P(ReportImportTest, OnlyDataCellsWithinTheSourceAreaTakeItsEntries) {
   excel.setEntry(1, 4, 2, "=B2*2");
 
   EXPECT_EQ(ImportDataEntries(operation, excel), 3);  // B2, B3, B4; B5 to B7 lie below the source
-  const TF1Book& book = operation.book();
+  const Workbook& book = operation.book();
   EXPECT_EQ(book.number(1, 2, 2), 500.25);
   EXPECT_EQ(book.value(1, 3, 2).toString(), "外32");
   EXPECT_EQ(book.formula(1, 4, 2), "B2*2");
@@ -55,7 +55,7 @@ TEST(ReportPrintSetupTest, TitlesWithoutAbsoluteReferencesBecomeTheFirstEightRow
     const char* expected;
   } cases[] = {{"", "$A$1:$IV$8"}, {"A1:B2", "$A$1:$IV$8"}, {"$A$1:$IV$3", "$A$1:$IV$3"}};
   for (const auto& c : cases) {
-    TF1Book book;
+    Workbook book;
     PrintSettings print = book.worksheet(1).printSettings();
     print.printTitles = c.titles;
     book.worksheet(1).setPrintSettings(print);
@@ -65,7 +65,7 @@ TEST(ReportPrintSetupTest, TitlesWithoutAbsoluteReferencesBecomeTheFirstEightRow
 }
 
 TEST(ReportPrintSetupTest, CellsRightOfTheReportAreaAreCleared) {
-  TF1Book book;
+  Workbook book;
   for (const auto& [row, col] : std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {8, 256}, {9, 3}, {3, 257}})
     book.setNumber(1, row, col, row * 1000 + col);
   PrepareReportPrinting(book, 7, 2);
@@ -75,7 +75,7 @@ TEST(ReportPrintSetupTest, CellsRightOfTheReportAreaAreCleared) {
   EXPECT_EQ(book.number(1, 9, 3), 9003);      // two rows below the report
   EXPECT_EQ(book.number(1, 3, 257), 3257);    // beyond the printed columns
 
-  TF1Book clean;
+  Workbook clean;
   clean.setNumber(1, 7, 2, 1);
   clean.setModified(false);
   PrepareReportPrinting(clean, 7, 2);

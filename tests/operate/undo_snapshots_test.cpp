@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "operate/undo_snapshots.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 namespace kq {
@@ -24,13 +24,13 @@ class UndoSnapshotsTest : public ::testing::Test {
   }
   double Shown() const { return book_.number(1, 1, 1); }
   double InFile(int number) const {
-    TF1Book file;
+    Workbook file;
     ReadNativeFile(file, history_->FilePath(number));
     return file.number(1, 1, 1);
   }
 
   QTemporaryDir directory_;
-  TF1Book book_;
+  Workbook book_;
   std::unique_ptr<UndoSnapshots> history_ = std::make_unique<UndoSnapshots>(directory_.path() + "/KQBBTemp");
 };
 

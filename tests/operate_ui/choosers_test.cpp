@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
-#include "operate/ui/op_load_form.h"
+#include "operate/ui/unit_period_chooser.h"
 #include "operate/ui/operate_report.h"
-#include "operate/ui/sel_hbbb_form.h"
+#include "operate/ui/report_chooser.h"
 #include "window_fixture.h"
 
 namespace kq {
@@ -23,7 +23,7 @@ using test::Sql;
 class ChooserTest : public test::WindowTest {};
 
 TEST_F(ChooserTest, ReportChooserTakesTheCurrentRowAndAsksForOneWhenThereIsNone) {
-  TSelHBBBFrm chooser(db());
+  ReportChooser chooser(db());
   ASSERT_EQ(chooser.grid()->rowCount(), 1);
   EXPECT_EQ(chooser.grid()->horizontalHeaderItem(0)->text(), "编号");
   EXPECT_EQ(chooser.grid()->item(0, 1)->text(), "合并资产负债表");
@@ -50,7 +50,7 @@ TEST_F(ChooserTest, ControlsFollowTheReportKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     SetKind(c.kind);
-    THBBBOpLoad_Form chooser(db(), "H001");
+    UnitPeriodChooser chooser(db(), "H001");
     EXPECT_FALSE(chooser.yearSpin()->isHidden());
     EXPECT_EQ(!chooser.monthSpin()->isHidden(), c.month);
     EXPECT_EQ(!chooser.quarterList()->isHidden(), c.quarter);
@@ -62,7 +62,7 @@ TEST_F(ChooserTest, ControlsFollowTheReportKind) {
 }
 
 TEST_F(ChooserTest, PresetsComeFromTheSystemPeriod) {
-  THBBBOpLoad_Form chooser(db(), "H001");
+  UnitPeriodChooser chooser(db(), "H001");
   ASSERT_EQ(chooser.unitList()->count(), 1);
   EXPECT_EQ(chooser.unitList()->item(0)->text(), "01        集团公司");
   EXPECT_EQ(chooser.unitList()->currentRow(), 0);
@@ -93,7 +93,7 @@ TEST(PresetFromDate, QuarterTenDayWeekAndTheLeapDay) {
 
 TEST_F(ChooserTest, ConfirmChecksUnitAndWeekBeforeAnswering) {
   SetKind("Z");
-  THBBBOpLoad_Form chooser(db(), "H001");
+  UnitPeriodChooser chooser(db(), "H001");
   chooser.show();
   chooser.unitList()->setCurrentRow(-1);
   QTest::mouseClick(chooser.okButton(), Qt::LeftButton);
@@ -119,7 +119,7 @@ TEST_F(ChooserTest, ConfirmChecksUnitAndWeekBeforeAnswering) {
 
 TEST_F(ChooserTest, TypedTextIsCheckedWhereItIsTyped) {
   SetKind("Z");
-  THBBBOpLoad_Form weekly(db(), "H001");
+  UnitPeriodChooser weekly(db(), "H001");
   weekly.show();
   weekly.weekList()->setEditText("1");
   QTest::keyClicks(weekly.weekList()->lineEdit(), "x");
@@ -127,7 +127,7 @@ TEST_F(ChooserTest, TypedTextIsCheckedWhereItIsTyped) {
   EXPECT_EQ(weekly.weekList()->currentText(), "");
 
   SetKind("Y");
-  THBBBOpLoad_Form monthly(db(), "H001");
+  UnitPeriodChooser monthly(db(), "H001");
   monthly.show();
   QLineEdit* month = monthly.monthSpin()->findChild<QLineEdit*>();
   month->selectAll();
@@ -144,7 +144,7 @@ TEST_F(ChooserTest, TypedTextIsCheckedWhereItIsTyped) {
 
 TEST_F(ChooserTest, DamagedFrameClosesTheChooserAsCancelled) {
   Sql(db(), "UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = 'H001'", {QByteArray("not a book")});
-  THBBBOpLoad_Form chooser(db(), "H001");
+  UnitPeriodChooser chooser(db(), "H001");
   chooser.show();
   QTest::mouseClick(chooser.okButton(), Qt::LeftButton);
   EXPECT_EQ(messages_->calls().back().text,

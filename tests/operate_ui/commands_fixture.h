@@ -15,9 +15,9 @@
 
 #include "env/settings.h"
 #include "operate/report_operation.h"
-#include "operate/ui/bbb_book.h"
-#include "operate/ui/hbbb_op_form.h"
-#include "sheet/f1book.h"
+#include "operate/ui/operated_report_view.h"
+#include "operate/ui/operation_window.h"
+#include "sheet/workbook.h"
 #include "window_fixture.h"
 
 namespace kq::test {
@@ -52,16 +52,16 @@ class CommandsTest : public WindowTest {
 
   // Opens the window on the report; the report has been consolidated when `merge` is set.
   void Open(bool merge = true) {
-    window_ = std::make_unique<THBBBOPForm>(db());
+    window_ = std::make_unique<OperationWindow>(db());
     ASSERT_TRUE(window_->LoadReport("H001", "01", CurrentPeriod{.year = 2004, .month = 3}));
     window_->resize(1000, 560);
     window_->show();
     if (merge) window_->command("合并")->trigger();
   }
 
-  THBBBOPForm& window() { return *window_; }
-  TBBBook* grid() { return window_->reportBook(); }
-  TF1Book& book() { return window_->reportBook()->book(); }
+  OperationWindow& window() { return *window_; }
+  OperatedReportView* grid() { return window_->reportBook(); }
+  Workbook& book() { return window_->reportBook()->book(); }
   void Trigger(const char* caption) { window_->command(QString::fromUtf8(caption))->trigger(); }
   QString LastMessage() { return messages_->calls().empty() ? QString() : messages_->calls().back().text; }
 
@@ -92,7 +92,7 @@ class CommandsTest : public WindowTest {
 
  private:
   QTemporaryDir scratch_;
-  std::unique_ptr<THBBBOPForm> window_;
+  std::unique_ptr<OperationWindow> window_;
 };
 
 }  // namespace kq::test

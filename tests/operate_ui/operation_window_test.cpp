@@ -17,12 +17,12 @@
 #include <QtTest/QTest>
 
 #include "operate/report_operation.h"
-#include "operate/ui/bbb_book.h"
-#include "operate/ui/hbbb_op_form.h"
-#include "operate/ui/op_load_form.h"
+#include "operate/ui/operated_report_view.h"
+#include "operate/ui/operation_window.h"
+#include "operate/ui/unit_period_chooser.h"
 #include "operate/ui/operate_report.h"
-#include "operate/ui/sel_hbbb_form.h"
-#include "sheet/f1book.h"
+#include "operate/ui/report_chooser.h"
+#include "sheet/workbook.h"
 #include "window_fixture.h"
 
 namespace kq {
@@ -42,8 +42,8 @@ class OperationWindowTest : public test::WindowTest {
   }
 
   // Chooses the report and March 2004 as a user does, and opens the window on them.
-  std::unique_ptr<THBBBOPForm> OpenThroughChoosers() {
-    TSelHBBBFrm reports(db());
+  std::unique_ptr<OperationWindow> OpenThroughChoosers() {
+    ReportChooser reports(db());
     reports.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&reports));
     const QPoint firstRow = reports.grid()->visualItemRect(reports.grid()->item(0, 0)).center();
@@ -51,7 +51,7 @@ class OperationWindowTest : public test::WindowTest {
     QTest::mouseDClick(reports.grid()->viewport(), Qt::LeftButton, {}, firstRow);
     EXPECT_EQ(reports.reportNumber(), "H001");
 
-    THBBBOpLoad_Form period(db(), reports.reportNumber());
+    UnitPeriodChooser period(db(), reports.reportNumber());
     period.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&period));
     QListWidget* units = period.unitList();
@@ -64,17 +64,17 @@ class OperationWindowTest : public test::WindowTest {
         << (messages_->calls().empty() ? std::string() : messages_->calls().back().text.toStdString());
     if (!period.answer()) return nullptr;
 
-    auto window = std::make_unique<THBBBOPForm>(db());
+    auto window = std::make_unique<OperationWindow>(db());
     EXPECT_TRUE(window->LoadReport(reports.reportNumber(), period.answer()->unit, OperatedPeriodOf(*period.answer())));
     window->resize(1000, 560);
     window->show();
     return window;
   }
 
-  static TF1Book& Book(THBBBOPForm& window) { return window.reportBook()->book(); }
+  static Workbook& Book(OperationWindow& window) { return window.reportBook()->book(); }
 
   // Keys go where the user's keyboard sends them: the grid, then its editor once one is open.
-  static void Type(TBBBook* grid, const QString& text) {
+  static void Type(OperatedReportView* grid, const QString& text) {
     for (const QChar c : text) {
       QWidget* target = grid->isEditing() ? static_cast<QWidget*>(grid->cellEditor()) : grid;
       QTest::keyClicks(target, QString(c));
@@ -137,8 +137,8 @@ TEST_F(OperationWindowTest, ClosingAChangedReportAsksAndSavesOnlyOnYes) {
 TEST_F(OperationWindowTest, EditingFollowsTheCellKind) {
   auto window = OpenThroughChoosers();
   ASSERT_TRUE(window);
-  TBBBook* grid = window->reportBook();
-  TF1Book& book = Book(*window);
+  OperatedReportView* grid = window->reportBook();
+  Workbook& book = Book(*window);
   window->command("合并")->trigger();
   window->command("保存")->trigger();
   grid->setFocus();

@@ -6,15 +6,15 @@
 #include <QSqlQuery>
 
 #include "commands_fixture.h"
-#include "calc/audit/ui/sh_form.h"
-#include "operate/ui/chk_bf_frm.h"
-#include "print/ui/print_preview_form.h"
+#include "calc/audit/ui/audit_report_dialog.h"
+#include "operate/ui/balance_check_dialog.h"
+#include "print/ui/print_preview_dialog.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/frame_storage.h"
 #include "sheet/ui/page_setup_dialog.h"
 #include "sheet/worksheet.h"
 #include "worksheet/consolidation_worksheet.h"
-#include "worksheet/ui/tf_mgdraft.h"
+#include "worksheet/ui/worksheet_window.h"
 
 namespace kq {
 namespace {
@@ -25,7 +25,7 @@ class ReportCommandsTest : public test::CommandsTest {
   void SetBalanceFormulas(const std::vector<std::pair<QString, QString>>& formulas) {
     QSqlQuery read(db());
     ASSERT_TRUE(read.exec("SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = 'H001'") && read.next());
-    TF1Book frame;
+    Workbook frame;
     LoadFrameFromBytes(frame, read.value(0).toByteArray());
     frame.insertSheets(4, 1);
     frame.setSheetName(4, "SHEET_BALANCE");
@@ -41,7 +41,7 @@ class ReportCommandsTest : public test::CommandsTest {
 
   QStringList BalanceReport() {
     QStringList lines;
-    WhenShown<TChkBF_Frm>([&lines](TChkBF_Frm& report) {
+    WhenShown<BalanceCheckDialog>([&lines](BalanceCheckDialog& report) {
       EXPECT_EQ(report.windowTitle(), "平衡公式检查报告");
       lines = report.memo()->toPlainText().split(u'\n');
     });
@@ -69,7 +69,7 @@ TEST_F(ReportCommandsTest, TheAuditReportsOnTheOperatedUnitAndPeriod) {
   // 合计 is not 0, so that check fails. Another unit or period would fail both.
   QSqlQuery read(db());
   ASSERT_TRUE(read.exec("SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = 'H001'") && read.next());
-  TF1Book frame;
+  Workbook frame;
   LoadFrameFromBytes(frame, read.value(0).toByteArray());
   const char* checks[][4] = {{"货币资金", "JH(H001,B2)", "=", "1264.5"}, {"合计", "JH(H001,B4)", "=", "0"}};
   for (int row = 1; row <= 2; ++row) {
@@ -79,7 +79,7 @@ TEST_F(ReportCommandsTest, TheAuditReportsOnTheOperatedUnitAndPeriod) {
   Open();
   Trigger("保存");
   QString failures;
-  WhenShown<TSH_Form>([&failures](TSH_Form& form) { failures = form.SHH_Memo->toPlainText(); });
+  WhenShown<AuditReportDialog>([&failures](AuditReportDialog& form) { failures = form.SHH_Memo->toPlainText(); });
   Trigger("审核");
   EXPECT_TRUE(failures.contains("合计")) << failures.toStdString();
   EXPECT_FALSE(failures.contains("货币资金")) << failures.toStdString();
@@ -89,7 +89,7 @@ TEST_F(ReportCommandsTest, TheAuditReportsOnTheOperatedUnitAndPeriod) {
 TEST_F(ReportCommandsTest, TheWorksheetConsolidatesSavesAndShowsTheStoredFigures) {
   Open(false);
   QString unit;
-  WhenShown<TF_MgDraft>([&unit](TF_MgDraft& draft) { unit = draft.worksheet().unit(); });
+  WhenShown<WorksheetWindow>([&unit](WorksheetWindow& draft) { unit = draft.worksheet().unit(); });
   Trigger("合并底稿");
   EXPECT_FALSE(window().operation().modified());
   QSqlQuery stored(db());
@@ -101,7 +101,7 @@ TEST_F(ReportCommandsTest, TheWorksheetConsolidatesSavesAndShowsTheStoredFigures
 }
 
 TEST_F(ReportCommandsTest, AnExcelFileFillsOnlyTheDataCells) {
-  TF1Book excel;
+  Workbook excel;
   excel.setText(1, 2, 1, "外来标题");
   excel.setNumber(1, 2, 2, 321.5);
   excel.setNumber(1, 2, 3, 9);
@@ -147,7 +147,7 @@ TEST_F(ReportCommandsTest, SaveAsWritesEachFormatAndReadsBack) {
     EXPECT_EQ(messages_->fileDialogs().back().caption, "保存");
     ASSERT_TRUE(QFile::exists(Path(c.written)));
     if (!c.readBack) continue;
-    TF1Book copy;
+    Workbook copy;
     QString error;
     ASSERT_TRUE(ReadBook(Path(c.written), copy, &error)) << error.toStdString();
     EXPECT_EQ(copy.number(1, 2, 2), 1264.5);
@@ -170,7 +170,7 @@ TEST_F(ReportCommandsTest, SavingOverAnExistingFileAsksFirst) {
     EXPECT_EQ(messages_->calls().back().kind, MessageKind::OkCancel);
     EXPECT_EQ(messages_->calls().back().caption, "提示");
     EXPECT_EQ(LastMessage(), Path("copy.vts") + " 已存在，覆盖它吗？");
-    TF1Book copy;
+    Workbook copy;
     QString error;
     ASSERT_TRUE(ReadBook(Path("copy.vts"), copy, &error));
     EXPECT_EQ(copy.number(1, 3, 2), overwrite ? 55 : 80);
@@ -182,7 +182,7 @@ TEST_F(ReportCommandsTest, PreviewSetsTheTitlesAndClearsBesideTheReport) {
   book().setText(1, 1, 3, "草稿");
   book().setText(1, 9, 3, "下方");
   int pages = 0;
-  WhenShown<TPrintPreviewForm>([&pages](TPrintPreviewForm& preview) { pages = preview.pageCount(); });
+  WhenShown<PrintPreviewDialog>([&pages](PrintPreviewDialog& preview) { pages = preview.pageCount(); });
   Trigger("预览");
   EXPECT_GE(pages, 1);
   EXPECT_TRUE(book().value(1, 1, 3).isEmpty());

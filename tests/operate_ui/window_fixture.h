@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "../operate/operate_fixture.h"
+#include "operate_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "ui_application.h"

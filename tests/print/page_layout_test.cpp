@@ -4,7 +4,7 @@
 
 #include "print/header_footer.h"
 #include "print/page_layout.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace kq {
 namespace {
 
-void FillGrid(TF1Book& book) {
+void FillGrid(Workbook& book) {
   for (int row = 1; row <= 100; ++row) book.setNumber(1, row, 1, row);
   book.setText(1, 1, 12, QStringLiteral("末列"));
 }
@@ -53,7 +53,7 @@ const LayoutCase kCases[] = {
 TEST(PageLayout, SplitsTheSheetIntoPages) {
   for (const LayoutCase& test : kCases) {
     SCOPED_TRACE(test.name);
-    TF1Book book;
+    Workbook book;
     FillGrid(book);
     PrintSettings print;
     test.setUp(print);
@@ -75,7 +75,7 @@ TEST(PageLayout, SplitsTheSheetIntoPages) {
 }
 
 TEST(PageLayout, RepeatsTitlesOnlyWhereThePageLacksThem) {
-  TF1Book book;
+  Workbook book;
   FillGrid(book);
   PrintSettings print;
   print.printTitles = QStringLiteral("$1:$2,$A:$A");
@@ -97,7 +97,7 @@ TEST(PageLayout, RepeatsTitlesOnlyWhereThePageLacksThem) {
 }
 
 TEST(PageLayout, EmptySheetHasNoPages) {
-  TF1Book book;
+  Workbook book;
   EXPECT_TRUE(LayoutSheetPages(book, 1).pages.empty());
 }
 

@@ -1,10 +1,11 @@
 // The preview window pages through the first sheet and prints it through a QPrinter; a list
 // grid prints its visible columns, with their titles, on as many pages as its rows need.
 
+#include "output_checks.h"
 #include "print/list_printer.h"
 #include "print/ui/grid_printing.h"
-#include "print/ui/print_preview_form.h"
-#include "sheet/f1book.h"
+#include "print/ui/print_preview_dialog.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 namespace kq {
 namespace {
 
+using test::PdfPageCount;
+
 QApplication& App() {
   static int argc = 1;
   static char name[] = "print_ui_test";
@@ -29,14 +32,7 @@ QApplication& App() {
   return app;
 }
 
-int PdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QString pdf = QString::fromLatin1(file.readAll());
-  return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
-
-QSize ShownPageSize(const TPrintPreviewForm& form) {
+QSize ShownPageSize(const PrintPreviewDialog& form) {
   for (const QLabel* label : form.findChildren<QLabel*>())
     if (!label->pixmap().isNull()) return label->pixmap().size();
   return {};
@@ -49,11 +45,11 @@ void PdfPrinter(QPrinter& printer, const QString& path) {
 
 TEST(PrintPreviewForm, PagesThroughTheFirstSheetAndPrintsIt) {
   App();
-  TF1Book book;
+  Workbook book;
   for (int row = 1; row <= 120; ++row) book.setText(1, row, 1, QStringLiteral("第%1行").arg(row));
   book.insertSheets(2);
   book.setNumber(2, 500, 1, 1);  // a later sheet does not count
-  TPrintPreviewForm form(book);
+  PrintPreviewDialog form(book);
   ASSERT_EQ(form.pageCount(), 3);  // 48 rows a page
 
   form.showPage(2);

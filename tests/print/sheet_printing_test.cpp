@@ -2,8 +2,9 @@
 // image of page 2 repeats the title rows exactly as page 1 shows them. The first page is
 // saved as screenshots/preview_page1.png in the build directory for review.
 
+#include "output_checks.h"
 #include "print/sheet_printer.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 namespace kq {
 namespace {
 
+using test::PdfPageCount;
+
 void EnsureApplication() {
   static int argc = 1;
   static char name[] = "sheet_printing_test";
@@ -26,7 +29,7 @@ void EnsureApplication() {
 }
 
 // A balance sheet with a two-row heading repeated on every page, 70 item rows: two pages.
-void FillReport(TF1Book& book) {
+void FillReport(Workbook& book) {
   Worksheet& ws = book.worksheet(1);
   book.setText(1, 1, 1, QStringLiteral("合并资产负债表"));
   CellFormat title;
@@ -75,13 +78,6 @@ void FillReport(TF1Book& book) {
   ws.setPrintSettings(print);
 }
 
-int PdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QString pdf = QString::fromLatin1(file.readAll());
-  return static_cast<int>(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
-
 bool IsBlank(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
@@ -91,7 +87,7 @@ bool IsBlank(const QImage& image) {
 
 TEST(SheetPrinting, PdfHasOnePagePerLaidOutPage) {
   EnsureApplication();
-  TF1Book book;
+  Workbook book;
   FillReport(book);
   const SheetPageLayout layout = LayoutSheetPages(book, 1);
   ASSERT_EQ(layout.pagesDown, 2);
@@ -111,7 +107,7 @@ TEST(SheetPrinting, PdfHasOnePagePerLaidOutPage) {
 
 TEST(SheetPrinting, PreviewPagesRepeatTheTitleRows) {
   EnsureApplication();
-  TF1Book book;
+  Workbook book;
   FillReport(book);
   const SheetPageLayout layout = LayoutSheetPages(book, 1);
   ASSERT_EQ(layout.pages.size(), 2u);
@@ -145,7 +141,7 @@ TEST(SheetPrinting, PreviewPagesRepeatTheTitleRows) {
 
 TEST(SheetPrinting, HeadingsSitLeftOfAndAboveTheCells) {
   EnsureApplication();
-  TF1Book book;
+  Workbook book;
   FillReport(book);
   constexpr double kDpi = 100;
   const SheetPageLayout plain = LayoutSheetPages(book, 1);

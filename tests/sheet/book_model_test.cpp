@@ -1,6 +1,6 @@
 // Book state: values and types, formats, used cells, names, view settings, Modified.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(BookModel, EntriesBecomeTypedValues) {
       {" 12", ValueType::Text, " 12"},        {"1,000", ValueType::Text, "1,000"},
       {"合并报表", ValueType::Text, "合并报表"}, {"=", ValueType::Text, "="},
   };
-  TF1Book book;
+  Workbook book;
   for (const Case& c : kCases) {
     book.setEntry(1, 1, 1, QString::fromUtf8(c.entry));
     EXPECT_EQ(book.value(1, 1, 1).type(), c.type) << c.entry;
@@ -31,7 +31,7 @@ TEST(BookModel, EntriesBecomeTypedValues) {
 }
 
 TEST(BookModel, FormatsAreValuesAndUsedCellsIncludeFormattedOnes) {
-  TF1Book book;
+  Workbook book;
   CellFormat format;
   format.numberFormat = QStringLiteral("#,##0.00");
   format.font.name = QStringLiteral("黑体");
@@ -60,7 +60,7 @@ TEST(BookModel, FormatsAreValuesAndUsedCellsIncludeFormattedOnes) {
 }
 
 TEST(BookModel, NamesHoldTextsAndNumbers) {
-  TF1Book book;
+  Workbook book;
   book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("57"));
   book.setDefinedName(QStringLiteral("报表名称"), QStringLiteral("\"资产负债表\""));
   book.setDefinedName(QStringLiteral("审核人"), QString());
@@ -76,10 +76,10 @@ TEST(BookModel, NamesHoldTextsAndNumbers) {
 }
 
 TEST(BookModel, ModifiedViewAndSignals) {
-  TF1Book book;
+  Workbook book;
   EXPECT_FALSE(book.Modified());
   int emitted = 0;
-  QObject::connect(&book, &TF1Book::changed, [&emitted](int sheet) { emitted += sheet == 1; });
+  QObject::connect(&book, &Workbook::changed, [&emitted](int sheet) { emitted += sheet == 1; });
   book.setNumber(1, 1, 1, 1);
   EXPECT_TRUE(book.Modified());
   EXPECT_EQ(emitted, 1);
@@ -98,7 +98,7 @@ TEST(BookModel, ModifiedViewAndSignals) {
 }
 
 TEST(BookModel, WritesOutsideTheBookAreRefusedReadsAreEmpty) {
-  TF1Book book;
+  Workbook book;
   EXPECT_THROW(book.setNumber(2, 1, 1, 1), std::out_of_range);
   EXPECT_THROW(book.setNumber(1, 0, 1, 1), std::out_of_range);
   EXPECT_THROW(book.setFormula(1, 1, kMaxSheetCols + 1, QStringLiteral("=1")), std::out_of_range);

@@ -1,6 +1,6 @@
 // Copy and paste of ranges within and between books.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class CopyPaste : public ::testing::Test {
     bold.numberFormat = QStringLiteral("0.00");
     source.setFormat(1, 1, 2, bold);
   }
-  TF1Book source;
+  Workbook source;
 };
 
 TEST_F(CopyPaste, RelativeReferencesMoveAbsoluteOnesStay) {
@@ -38,7 +38,7 @@ TEST_F(CopyPaste, RelativeReferencesMoveAbsoluteOnesStay) {
 }
 
 TEST_F(CopyPaste, PasteIntoAnotherBookComputesThere) {
-  TF1Book target;
+  Workbook target;
   target.setNumber(1, 1, 1, 100);
   target.setNumber(1, 2, 1, 5);
   target.setText(1, 5, 5, QStringLiteral("overwritten"));

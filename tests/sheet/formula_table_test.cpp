@@ -1,6 +1,6 @@
 // Formula conformance table: formula text -> expected value and type.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,11 @@ struct FormulaCase {
 
 void PrintTo(const FormulaCase& c, std::ostream* out) { *out << c.formula; }
 
-class FormulaTable : public ::testing::TestWithParam<FormulaCase> {
+class FormulaCaseTable : public ::testing::TestWithParam<FormulaCase> {
  protected:
   static void SetUpTestSuite() {
-    book_ = new TF1Book;
-    TF1Book& b = *book_;
+    book_ = new Workbook;
+    Workbook& b = *book_;
     b.setNumber(1, 1, 1, 10);                 // A1
     b.setNumber(1, 2, 1, 20);                 // A2
     b.setText(1, 3, 1, QStringLiteral("abc"));  // A3
@@ -48,11 +48,11 @@ class FormulaTable : public ::testing::TestWithParam<FormulaCase> {
     delete book_;
     book_ = nullptr;
   }
-  static TF1Book* book_;
+  static Workbook* book_;
 };
-TF1Book* FormulaTable::book_ = nullptr;
+Workbook* FormulaCaseTable::book_ = nullptr;
 
-TEST_P(FormulaTable, EvaluatesInCellAndStandalone) {
+TEST_P(FormulaCaseTable, EvaluatesInCellAndStandalone) {
   const FormulaCase& c = GetParam();
   const QString formula = QString::fromUtf8(c.formula);
   book_->setFormula(1, 20, 5, formula);
@@ -205,13 +205,13 @@ const FormulaCase kCases[] = {
     {"=Sheet1!$A$1+$A$2", Num(30)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FormulaCaseTable, ::testing::ValuesIn(kCases));
 
 TEST(FormulaRejection, UnparsableFormulaThrowsAndLeavesCell) {
   const char* const kBad[] = {"=1+", "=(1", "=1)", "=SUM(1", "=\"abc", "=A1:", "=1 2", "=*1",
                               "=IF(1)", "=ROUND(1)", "=NOT(1,2)", "=#FOO", "=Sheet1!", "='x",
                               "=1+*2", "=A1:B", "=$A", "=1,2", "=@"};
-  TF1Book book;
+  Workbook book;
   book.setNumber(1, 1, 1, 42);
   for (const char* bad : kBad) {
     const QString text = QString::fromUtf8(bad);
@@ -224,7 +224,7 @@ TEST(FormulaRejection, UnparsableFormulaThrowsAndLeavesCell) {
 }
 
 TEST(FormulaEntry, EntryTextsComeBackUnchanged) {
-  TF1Book book;
+  Workbook book;
   const QString record = QStringLiteral("12      B") + QString(96, u' ');
   book.setEntry(1, 1, 1, record);
   EXPECT_EQ(book.entry(1, 1, 1), record);
@@ -241,7 +241,7 @@ TEST(FormulaEntry, EntryTextsComeBackUnchanged) {
 }
 
 TEST(FormulaNames, ChangingANameRecomputesItsReaders) {
-  TF1Book book;
+  Workbook book;
   book.setFormula(1, 1, 1, QStringLiteral("=CHOOSE(它表数据,0,\"x\")"));
   EXPECT_EQ(book.value(1, 1, 1), Err(ErrorCode::Name));
   book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));

@@ -2,7 +2,7 @@
 
 #include "env/ini_file.h"
 #include "env/settings.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ class FrameStorage : public testing::Test {
 };
 
 TEST_F(FrameStorage, FieldRoundTripLeavesNoScratchFile) {
-  TF1Book book;
+  Workbook book;
   book.setText(1, 1, 1, QStringLiteral("合并报表"));
   book.setFormula(1, 2, 1, QStringLiteral("1+2"));
   QSqlRecord record;
@@ -111,7 +111,7 @@ TEST_F(FrameStorage, FieldRoundTripLeavesNoScratchFile) {
   EXPECT_EQ(record.value(0).toByteArray(), WriteNativeImage(book));
   EXPECT_TRUE(TempFiles().isEmpty());
 
-  TF1Book loaded;
+  Workbook loaded;
   LoadFrameFromField(loaded, record, QStringLiteral("FHBB_FRAME"));
   EXPECT_EQ(loaded.entry(1, 1, 1), QStringLiteral("合并报表"));
   EXPECT_EQ(loaded.number(1, 2, 1), 3);
@@ -125,10 +125,10 @@ TEST_F(FrameStorage, FieldRoundTripLeavesNoScratchFile) {
 
 TEST_F(FrameStorage, SavingSkipsAStaleScratchFileThatCannotBeDeleted) {
   BlockName(QDir(temp_.path()), 0);
-  TF1Book book;
+  Workbook book;
   book.setNumber(1, 1, 1, 5);
   const QByteArray frame = SaveFrameToBytes(book);
-  TF1Book loaded;
+  Workbook loaded;
   LoadFrameFromBytes(loaded, frame);
   EXPECT_EQ(loaded.number(1, 1, 1), 5);
   EXPECT_EQ(TempFiles(), QStringList{QStringLiteral("BbTempFile0.vts")});
@@ -144,7 +144,7 @@ TEST_F(FrameStorage, FramesAbove64KiBGoThroughTheUnitFile) {
   for (const Case& c : {Case{kLargeFrameBytes, QStringLiteral("BbTempFile0.vts"), false},
                         Case{kLargeFrameBytes + 1, QStringLiteral("0105.Vts"), true}}) {
     SCOPED_TRACE(c.size);
-    TF1Book book;
+    Workbook book;
     try {
       LoadOperatedFrame(book, QByteArray(c.size, 'x'), QStringLiteral("0105"));
       FAIL() << "a frame of x bytes was read";
@@ -156,7 +156,7 @@ TEST_F(FrameStorage, FramesAbove64KiBGoThroughTheUnitFile) {
 }
 
 TEST_F(FrameStorage, ALargeFrameLoadsThroughTheUnitFileReplacingAnOldOne) {
-  TF1Book book;
+  Workbook book;
   QRandomGenerator random(7);
   for (int row = 1; row <= 200; ++row)
     for (int col = 1; col <= 50; ++col) book.setNumber(1, row, col, random.generateDouble());
@@ -169,7 +169,7 @@ TEST_F(FrameStorage, ALargeFrameLoadsThroughTheUnitFileReplacingAnOldOne) {
     old.write("an older, damaged frame");
   }
 
-  TF1Book loaded;
+  Workbook loaded;
   LoadOperatedFrame(loaded, frame, QStringLiteral("0105"));
   EXPECT_EQ(loaded.number(1, 200, 50), book.number(1, 200, 50));
   EXPECT_EQ(TempFiles(), QStringList{QStringLiteral("0105.Vts")});

@@ -1,4 +1,4 @@
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace kq {
 namespace {
 
 // A book that sets everything the native file keeps, away from its defaults.
-void FillBook(TF1Book& book) {
+void FillBook(Workbook& book) {
   book.insertSheets(2, 3);
   ASSERT_TRUE(book.setSheetName(1, QStringLiteral("合并资产负债表")));
   ASSERT_TRUE(book.setSheetName(2, QStringLiteral("单元属性")));
@@ -104,7 +104,7 @@ void FillBook(TF1Book& book) {
   book.setAutoRecalc(false);
 }
 
-void ExpectSameSheet(const TF1Book& a, const TF1Book& b, int sheet) {
+void ExpectSameSheet(const Workbook& a, const Workbook& b, int sheet) {
   SCOPED_TRACE(a.sheetName(sheet).toStdString());
   EXPECT_EQ(a.sheetName(sheet), b.sheetName(sheet));
   const std::vector<CellPos> cells = a.usedCells(sheet);
@@ -134,7 +134,7 @@ void ExpectSameSheet(const TF1Book& a, const TF1Book& b, int sheet) {
   EXPECT_EQ(x.drawings(), y.drawings());
 }
 
-void ExpectSameBooks(const TF1Book& a, const TF1Book& b) {
+void ExpectSameBooks(const Workbook& a, const Workbook& b) {
   ASSERT_EQ(a.NumSheets(), b.NumSheets());
   for (int sheet = 1; sheet <= a.NumSheets(); ++sheet) ExpectSameSheet(a, b, sheet);
   EXPECT_EQ(a.definedNames(), b.definedNames());
@@ -145,7 +145,7 @@ void ExpectSameBooks(const TF1Book& a, const TF1Book& b) {
 }
 
 // A target that already holds something, so that leftovers and partial loads show.
-void FillTarget(TF1Book& book) {
+void FillTarget(Workbook& book) {
   book.insertSheets(2, 1);
   book.setDefinedName(QStringLiteral("Old"), QStringLiteral("2"));
   book.setNumber(1, 1, 1, 7);
@@ -154,20 +154,20 @@ void FillTarget(TF1Book& book) {
 }
 
 TEST(NativeFile, EverythingSurvivesFileAndMemoryImage) {
-  TF1Book original;
+  Workbook original;
   FillBook(original);
   ASSERT_DOUBLE_EQ(original.number(1, 6, 2), 1234.5678 - 0.1 + 2470.1356 + 1);
 
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("报表.vts"));
   WriteNativeFile(original, path);
-  TF1Book fromFile;
+  Workbook fromFile;
   FillTarget(fromFile);
   ReadNativeFile(fromFile, path);
   ExpectSameBooks(original, fromFile);
   EXPECT_FALSE(fromFile.Modified());
 
-  TF1Book fromMemory;
+  Workbook fromMemory;
   FillTarget(fromMemory);
   const QByteArray block = WriteMemoryImage(original);
   ASSERT_EQ(qFromLittleEndian<quint32>(block.constData()), quint32(block.size() - 4));
@@ -180,14 +180,14 @@ TEST(NativeFile, EverythingSurvivesFileAndMemoryImage) {
   EXPECT_EQ(fromMemory.number(1, 5, 2), 21);
 
   QString error;
-  const std::unique_ptr<TF1Book> read = ReadBookFile(path, &error);
+  const std::unique_ptr<Workbook> read = ReadBookFile(path, &error);
   ASSERT_TRUE(read) << error.toStdString();
   ExpectSameBooks(original, *read);
 }
 
 TEST(NativeFile, AnEmptyBookRoundTrips) {
-  TF1Book empty;
-  TF1Book target;
+  Workbook empty;
+  Workbook target;
   FillTarget(target);
   ReadNativeImage(target, WriteNativeImage(empty));
   ExpectSameBooks(empty, target);
@@ -208,14 +208,14 @@ QByteArray Flip(QByteArray image, qsizetype at) {
 class DamagedImage : public testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedImage, IsRefusedAndLeavesTheBookAsItWas) {
-  TF1Book source;
+  Workbook source;
   FillBook(source);
   const QByteArray image = WriteNativeImage(source);
   ASSERT_GT(image.size(), 200);
 
-  TF1Book target;
+  Workbook target;
   FillTarget(target);
-  TF1Book untouched;
+  Workbook untouched;
   FillTarget(untouched);
   try {
     ReadNativeImage(target, GetParam().apply(image));
@@ -271,16 +271,16 @@ QByteArray Utf16(const QString& text) {
 }
 
 TEST(NativeFile, AStoredFormulaTheEngineRefusesLeavesTheBookAsItWas) {
-  TF1Book source;
+  Workbook source;
   FillBook(source);
   const QByteArray image = Reseal(WriteNativeImage(source), [](QByteArray payload) {
     const qsizetype at = payload.indexOf(Utf16(QStringLiteral("B2*2+1")));
     EXPECT_GE(at, 0);
     return payload.replace(at, 12, Utf16(QStringLiteral("B2*(2+")));
   });
-  TF1Book target;
+  Workbook target;
   FillTarget(target);
-  TF1Book untouched;
+  Workbook untouched;
   FillTarget(untouched);
   EXPECT_THROW(ReadNativeImage(target, image), BookImageError);
   ExpectSameBooks(untouched, target);
@@ -297,16 +297,16 @@ TEST(NativeFile, UnreadableFilesAreReportedByName) {
   EXPECT_FALSE(ReadBookFile(dir.filePath(QStringLiteral("missing.vts")), &error));
   EXPECT_TRUE(error.contains(QStringLiteral("missing.vts"))) << error.toStdString();
 
-  TF1Book book;
+  Workbook book;
   EXPECT_THROW(WriteNativeFile(book, dir.filePath(QStringLiteral("no/such/dir/x.vts"))), BookImageError);
 }
 
 TEST(NativeFile, MemoryImageOfADamagedBlockIsRefused) {
-  TF1Book book;
+  Workbook book;
   FillBook(book);
   QByteArray block = WriteMemoryImage(book);
   qToLittleEndian<quint32>(quint32(block.size()), block.data());  // one byte more than present
-  TF1Book target;
+  Workbook target;
   EXPECT_THROW(ReadMemoryImage(target, block), BookImageError);
   EXPECT_EQ(target.NumSheets(), 1);
 }

@@ -1,17 +1,17 @@
 // Recalculation: dependency order, only what a change reaches, long chains, cycles.
 
 #include "sheet/book_engine.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
 namespace kq {
 namespace {
 
-std::uint64_t Evaluations(TF1Book& book) { return book.engine().evaluationCount; }
+std::uint64_t Evaluations(Workbook& book) { return book.engine().evaluationCount; }
 
 TEST(Recalc, OnlyFormulasAChangeReachesAreComputed) {
-  TF1Book book;
+  Workbook book;
   for (int row = 1; row <= 3; ++row) book.setNumber(1, row, 1, row);
   book.setFormula(1, 1, 2, QStringLiteral("=A1*2"));
   book.setFormula(1, 2, 2, QStringLiteral("=A2*2"));
@@ -36,7 +36,7 @@ TEST(Recalc, OnlyFormulasAChangeReachesAreComputed) {
 }
 
 TEST(Recalc, FormulasAreComputedAfterWhatTheyRead) {
-  TF1Book book;
+  Workbook book;
   book.setAutoRecalc(false);
   book.setFormula(1, 1, 1, QStringLiteral("=A2+1"));
   book.setFormula(1, 2, 1, QStringLiteral("=SUM(A3:A4)*2"));
@@ -55,7 +55,7 @@ TEST(Recalc, FormulasAreComputedAfterWhatTheyRead) {
 
 TEST(Recalc, MillionLongChainDoesNotRecurse) {
   constexpr int kLength = 1'000'000;
-  TF1Book book;
+  Workbook book;
   book.setAutoRecalc(false);
   // Written from the end, so the first formula computed must first reach down the chain.
   for (int row = kLength; row >= 2; --row) {
@@ -70,7 +70,7 @@ TEST(Recalc, MillionLongChainDoesNotRecurse) {
 }
 
 TEST(Recalc, CircularReferenceGivesAnErrorValue) {
-  TF1Book book;
+  Workbook book;
   book.setFormula(1, 1, 1, QStringLiteral("=B1+1"));
   book.setFormula(1, 1, 2, QStringLiteral("=A1+1"));
   book.setFormula(1, 1, 3, QStringLiteral("=SUM(C1:C2)"));
@@ -88,7 +88,7 @@ TEST(Recalc, CircularReferenceGivesAnErrorValue) {
 }
 
 TEST(Recalc, RangeReadersFollowFormulaCellsInTheRange) {
-  TF1Book book;
+  Workbook book;
   book.setFormula(1, 101, 1, QStringLiteral("=SUM(A1:A100)"));
   book.setFormula(1, 50, 1, QStringLiteral("=B1*3"));
   book.setNumber(1, 1, 2, 2);

@@ -1,6 +1,6 @@
 // Inserting and deleting rows, columns and cells keeps every reference on the same cells.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class StructureEdit : public ::testing::Test {
     book.setFormula(2, 2, 1, QStringLiteral("=SUM(Sheet1!A2:A4)"));
     book.setDefinedName(QStringLiteral("第三行"), QStringLiteral("Sheet1!$A$3"));
   }
-  TF1Book book;
+  Workbook book;
 };
 
 TEST_F(StructureEdit, InsertedRowsMoveCellsAndReferencesOnAllSheets) {
@@ -120,7 +120,7 @@ TEST_F(StructureEdit, DeletedSheetTurnsReferencesIntoRefErrors) {
 }
 
 TEST(SheetList, ReferenceToASheetNotYetThereWaitsForIt) {
-  TF1Book book;
+  Workbook book;
   book.setFormula(1, 1, 1, QStringLiteral("='Later on'!B2*2"));
   EXPECT_EQ(book.value(1, 1, 1), CellValue::error(ErrorCode::Ref));
   EXPECT_EQ(book.formula(1, 1, 1), QStringLiteral("'Later on'!B2*2"));
@@ -133,7 +133,7 @@ TEST(SheetList, ReferenceToASheetNotYetThereWaitsForIt) {
 }
 
 TEST(SheetList, InsertRenameFindDelete) {
-  TF1Book book;
+  Workbook book;
   book.insertSheets(2, 2);
   EXPECT_EQ(book.NumSheets(), 3);
   EXPECT_TRUE(book.setSheetName(3, QStringLiteral("SHEET_BALANCE")));

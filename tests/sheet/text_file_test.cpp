@@ -1,4 +1,4 @@
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/text_file.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 namespace kq {
 
 TEST(TextFile, CurrentSheetAsDisplayedWithAwkwardValuesQuoted) {
-  TF1Book book;
+  Workbook book;
   book.insertSheets(2, 1);
   book.setText(1, 1, 1, QStringLiteral("not this sheet"));
   book.setText(2, 1, 1, QStringLiteral("项目"));

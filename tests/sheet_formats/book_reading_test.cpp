@@ -3,7 +3,7 @@
 // built-in formats, row and column print titles), the legacy .xls reader, and files that
 // cannot be read, which must leave the target book as it was.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/native_file.h"
 
@@ -92,7 +92,7 @@ TEST(XlsxReader, ReadsWhatExcelWrites) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("excel.xlsx"));
   WriteZip(path, HandMadeWorkbook());
-  TF1Book book;
+  Workbook book;
   QString error;
   ASSERT_TRUE(ReadBook(path, book, &error)) << error.toStdString();
 
@@ -134,7 +134,7 @@ TEST(XlsxReader, ReadsWhatExcelWrites) {
 }
 
 TEST(XlsReader, ReadsLegacyValuesAndSheetNames) {
-  TF1Book book;
+  Workbook book;
   QString error;
   ASSERT_TRUE(ReadBook(DataFile("legacy.xls"), book, &error)) << error.toStdString();
   ASSERT_EQ(book.NumSheets(), 2);
@@ -195,7 +195,7 @@ TEST(BookReading, UnreadableFileGivesAnErrorAndLeavesTheBookAlone) {
     SCOPED_TRACE(bad.label);
     const QString path = dir.filePath(QString::fromLatin1(bad.label).replace(' ', '_') + QStringLiteral(".xlsx"));
     bad.make(path);
-    TF1Book book;
+    Workbook book;
     book.setText(1, 1, 1, QStringLiteral("原有内容"));
     book.setFormula(1, 2, 1, QStringLiteral("LEN(A1)"));
     book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("3"));

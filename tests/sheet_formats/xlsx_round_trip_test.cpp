@@ -1,7 +1,7 @@
 // An Excel workbook written by the book and read back keeps what a report face needs:
 // sheet names, values, formulas, defined names, cell formats and sizes.
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ CellFormat AmountFormat() {
   return format;
 }
 
-void FillSample(TF1Book& book) {
+void FillSample(Workbook& book) {
   book.insertSheets(2);
   ASSERT_TRUE(book.setSheetName(kFace, QStringLiteral("资产负债表")));
   ASSERT_TRUE(book.setSheetName(kData, QStringLiteral("Sheet 2 数据")));
@@ -83,8 +83,8 @@ class XlsxRoundTrip : public ::testing::Test {
   QString path() const { return dir_.filePath(QStringLiteral("报表.xlsx")); }
 
   QTemporaryDir dir_;
-  TF1Book written_;
-  TF1Book read_;
+  Workbook written_;
+  Workbook read_;
 };
 
 TEST_F(XlsxRoundTrip, KeepsSheetsValuesAndFormulas) {
@@ -136,7 +136,7 @@ TEST_F(XlsxRoundTrip, KeepsSizesHiddenBandsAndPageSetup) {
 }
 
 TEST(HtmlWriter, ShowsDisplayedTextsAndStylesOfEverySheet) {
-  TF1Book book;
+  Workbook book;
   FillSample(book);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("book.html"));

@@ -1,5 +1,5 @@
-#include "sheet/f1book.h"
-#include "sheet/ui/f1book_view.h"
+#include "sheet/workbook.h"
+#include "sheet/ui/workbook_view.h"
 #include "sheet/worksheet.h"
 #include "ui_application.h"
 
@@ -20,25 +20,25 @@ class BookViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApplication();
-    view = std::make_unique<F1BookView>();
+    view = std::make_unique<WorkbookView>();
     view->resize(800, 600);
     view->show();
   }
 
-  TF1Book& book() { return view->book(); }
+  Workbook& book() { return view->book(); }
   QLineEdit* editor() { return view->cellEditor(); }
   QPoint cellCenter(int row, int col) { return view->cellRect(row, col).center(); }
   CellPos active() { return {book().Row(), book().Col()}; }
 
-  std::unique_ptr<F1BookView> view;
+  std::unique_ptr<WorkbookView> view;
 };
 
 TEST_F(BookViewTest, TypingStoresTheTextAndFiresStartAndEndEdit) {
   std::vector<EditRequest> starts;
   std::vector<EndEditRequest> ends;
-  QObject::connect(view.get(), &F1BookView::OnStartEdit,
+  QObject::connect(view.get(), &WorkbookView::OnStartEdit,
                    [&](EditRequest& request) { starts.push_back(request); });
-  QObject::connect(view.get(), &F1BookView::OnEndEdit,
+  QObject::connect(view.get(), &WorkbookView::OnEndEdit,
                    [&](EndEditRequest& request) { ends.push_back(request); });
   view->moveTo(2, 2);
 
@@ -90,7 +90,7 @@ TEST_F(BookViewTest, EditBarShowsTheEntryAndEditsTheActiveCell) {
   EXPECT_EQ(view->editBar()->text(), QStringLiteral("=1+4"));
 
   int starts = 0;
-  QObject::connect(view.get(), &F1BookView::OnStartEdit, [&](EditRequest&) { ++starts; });
+  QObject::connect(view.get(), &WorkbookView::OnStartEdit, [&](EditRequest&) { ++starts; });
   view->editBar()->end(false);
   QTest::keyClicks(view->editBar(), QStringLiteral("0"));
   EXPECT_TRUE(view->isEditing());
@@ -119,7 +119,7 @@ TEST_F(BookViewTest, FormulaTypedIntoACellIsComputed) {
 
 TEST_F(BookViewTest, BrokenFormulaKeepsTheEditOpen) {
   QString message;
-  QObject::connect(view.get(), &F1BookView::entryRejected,
+  QObject::connect(view.get(), &WorkbookView::entryRejected,
                    [&](const QString& text) { message = text; });
   view->moveTo(1, 1);
   QTest::keyClick(view.get(), Qt::Key_Equal);
@@ -134,7 +134,7 @@ TEST_F(BookViewTest, BrokenFormulaKeepsTheEditOpen) {
 
 TEST_F(BookViewTest, RejectedEndEditKeepsTheOldValue) {
   book().setNumber(1, 2, 2, 12.5);
-  QObject::connect(view.get(), &F1BookView::OnEndEdit, [](EndEditRequest& request) {
+  QObject::connect(view.get(), &WorkbookView::OnEndEdit, [](EndEditRequest& request) {
     bool isNumber = false;
     request.text.toDouble(&isNumber);
     request.cancel = !isNumber;
@@ -155,7 +155,7 @@ TEST_F(BookViewTest, RejectedEndEditKeepsTheOldValue) {
 TEST_F(BookViewTest, CancelledStartLeavesTheCellUnedited) {
   book().setText(1, 1, 1, QStringLiteral("项目"));
   int cancelled = 0;
-  QObject::connect(view.get(), &F1BookView::OnStartEdit, [&](EditRequest& request) {
+  QObject::connect(view.get(), &WorkbookView::OnStartEdit, [&](EditRequest& request) {
     request.cancel = request.row == 1;
     cancelled += request.cancel ? 1 : 0;
   });
@@ -173,7 +173,7 @@ TEST_F(BookViewTest, CancelledStartLeavesTheCellUnedited) {
 
 TEST_F(BookViewTest, DroppedKeysNeverReachTheCell) {
   // A numeric cell's rule: digits only; "," is dropped.
-  QObject::connect(view.get(), &F1BookView::OnKeyPress, [](KeyPressRequest& request) {
+  QObject::connect(view.get(), &WorkbookView::OnKeyPress, [](KeyPressRequest& request) {
     if (!request.text.at(0).isDigit()) request.text.clear();
   });
   view->moveTo(1, 1);
@@ -189,7 +189,7 @@ TEST_F(BookViewTest, DroppedKeysNeverReachTheCell) {
 
 TEST_F(BookViewTest, KeyDownHandlerCanReplaceAKey) {
   // F2 turned into the left arrow: no in-place editing, the active cell moves instead.
-  QObject::connect(view.get(), &F1BookView::OnKeyDown, [](KeyDownRequest& request) {
+  QObject::connect(view.get(), &WorkbookView::OnKeyDown, [](KeyDownRequest& request) {
     if (request.key == Qt::Key_F2) request.key = Qt::Key_Left;
   });
   view->moveTo(2, 3);
@@ -237,7 +237,7 @@ TEST_F(BookViewTest, CopyAndPasteMoveFormulasWithTheirRelativeReferences) {
   EXPECT_DOUBLE_EQ(book().number(1, 2, 2), 21);
 
   // Between books too.
-  F1BookView other;
+  WorkbookView other;
   other.book().setNumber(1, 2, 1, 5);
   other.moveTo(2, 2);
   other.paste();
@@ -268,7 +268,7 @@ TEST_F(BookViewTest, TextFromOtherProgramsPastesAsEntries) {
 
 TEST_F(BookViewTest, ShiftArrowsExtendTheSelectionFromTheActiveCell) {
   int changes = 0;
-  QObject::connect(view.get(), &F1BookView::OnSelChange, [&] { ++changes; });
+  QObject::connect(view.get(), &WorkbookView::OnSelChange, [&] { ++changes; });
   view->moveTo(3, 3);
   QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
   QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
@@ -307,13 +307,13 @@ TEST_F(BookViewTest, MouseSelectsAddsRangesAndReportsClicks) {
   std::vector<CellPos> clicks;
   std::vector<CellPos> releases;
   std::vector<CellPos> doubleClicks;
-  QObject::connect(view.get(), &F1BookView::OnClick,
+  QObject::connect(view.get(), &WorkbookView::OnClick,
                    [&](int row, int col) { clicks.push_back({row, col}); });
-  QObject::connect(view.get(), &F1BookView::OnMouseUp,
+  QObject::connect(view.get(), &WorkbookView::OnMouseUp,
                    [&](Qt::MouseButton, Qt::KeyboardModifiers, int row, int col) {
                      releases.push_back({row, col});
                    });
-  QObject::connect(view.get(), &F1BookView::OnDblClick,
+  QObject::connect(view.get(), &WorkbookView::OnDblClick,
                    [&](int row, int col) { doubleClicks.push_back({row, col}); });
 
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCenter(2, 2));

@@ -1,5 +1,6 @@
+#include "output_checks.h"
 #include "sheet/cell_painter.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 #include "ui_application.h"
 
@@ -13,7 +14,7 @@ namespace kq {
 namespace {
 
 // Paints `range` of sheet 1 at the image origin, 100 % on a 96 dpi screen.
-QImage Paint(const TF1Book& book, const CellRange& range, CellPaintOptions options = {}) {
+QImage Paint(const Workbook& book, const CellRange& range, CellPaintOptions options = {}) {
   QImage image(400, 200, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -22,13 +23,7 @@ QImage Paint(const TF1Book& book, const CellRange& range, CellPaintOptions optio
   return image;
 }
 
-int DarkPixels(const QImage& image, const QRect& area) {
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x)
-      count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-  return count;
-}
+int InkPixels(const QImage& image, const QRect& area) { return test::DarkPixels(image, area, 128); }
 
 class CellPainterTest : public ::testing::Test {
  protected:
@@ -41,7 +36,7 @@ class CellPainterTest : public ::testing::Test {
   // Pixel box of a cell of a range painted from A1.
   static QRect Box(int row, int col) { return {(col - 1) * 100, (row - 1) * 20, 100, 20}; }
 
-  TF1Book book;
+  Workbook book;
 };
 
 TEST_F(CellPainterTest, ZeroValuesAreBlankOnlyWhenHidden) {
@@ -52,8 +47,8 @@ TEST_F(CellPainterTest, ZeroValuesAreBlankOnlyWhenHidden) {
     options.showZeroValues = show;
     options.showGridLines = false;
     const QImage image = Paint(book, {1, 1, 1, 2}, options);
-    EXPECT_EQ(DarkPixels(image, Box(1, 1)) > 0, show);
-    EXPECT_EQ(DarkPixels(image, Box(1, 2)) > 0, show);
+    EXPECT_EQ(InkPixels(image, Box(1, 1)) > 0, show);
+    EXPECT_EQ(InkPixels(image, Box(1, 2)) > 0, show);
   }
 }
 
@@ -75,9 +70,9 @@ TEST_F(CellPainterTest, LongTextSpillsOnlyIntoEmptyNeighbours) {
   CellPaintOptions options;
   options.showGridLines = false;
   const QImage image = Paint(book, {1, 1, 2, 3}, options);
-  EXPECT_GT(DarkPixels(image, Box(1, 2)), 30);  // row 1: B is empty, the title runs on
+  EXPECT_GT(InkPixels(image, Box(1, 2)), 30);  // row 1: B is empty, the title runs on
   // Row 2: B holds a number; only its digit is drawn there, right-aligned.
-  EXPECT_EQ(DarkPixels(image, Box(2, 2).adjusted(0, 0, -30, 0)), 0);
+  EXPECT_EQ(InkPixels(image, Box(2, 2).adjusted(0, 0, -30, 0)), 0);
 }
 
 TEST_F(CellPainterTest, NumbersTooWideShowHashesAndFormatsApply) {
@@ -89,8 +84,8 @@ TEST_F(CellPainterTest, NumbersTooWideShowHashesAndFormatsApply) {
   format.fill = {1, QColor(200, 230, 255), QColor()};
   book.setFormat(1, 1, 2, format);
   const QImage image = Paint(book, {1, 1, 1, 2});
-  EXPECT_GT(DarkPixels(image, QRect(0, 0, 20, 20)), 0);
-  EXPECT_EQ(DarkPixels(image, QRect(20, 0, 100, 20)) > 0, true);
+  EXPECT_GT(InkPixels(image, QRect(0, 0, 20, 20)), 0);
+  EXPECT_EQ(InkPixels(image, QRect(20, 0, 100, 20)) > 0, true);
   EXPECT_EQ(QColor(image.pixel(22, 2)), QColor(200, 230, 255));
   EXPECT_EQ(book.formattedText(1, 1, 2), QStringLiteral("1,234.50"));
 }
@@ -107,7 +102,7 @@ TEST_F(CellPainterTest, HiddenColumnsTakeNoSpaceAndAreNotPainted) {
   const TrackLayout cols = LayoutCols(sheet(), 1, 3, 1.0 / 15);
   EXPECT_EQ(cols.size(2), 0);
   EXPECT_EQ(cols.start(3), 100);
-  EXPECT_GT(DarkPixels(image, Box(1, 2)), 0);  // column C now sits where B was
+  EXPECT_GT(InkPixels(image, Box(1, 2)), 0);  // column C now sits where B was
 }
 
 TEST_F(CellPainterTest, BordersOfNeighboursOutsideTheRangeAreDrawnOnItsEdges) {
@@ -123,9 +118,9 @@ TEST_F(CellPainterTest, BordersOfNeighboursOutsideTheRangeAreDrawnOnItsEdges) {
   QPainter painter(&image);
   CellPainter(book, 1, options).paintRange(painter, {1, 2, 2, 2}, QPointF(10, 10));
   CellPainter(book, 1, options).paintRange(painter, {2, 1, 2, 1}, QPointF(10, 100));
-  EXPECT_GT(DarkPixels(image, QRect(8, 12, 2, 15)), 10);    // left edge of B1
-  EXPECT_GT(DarkPixels(image, QRect(12, 98, 80, 2)), 60);   // top edge of A2
-  EXPECT_EQ(DarkPixels(image, QRect(12, 32, 80, 2)), 0);    // B1/B2 line: nobody's
+  EXPECT_GT(InkPixels(image, QRect(8, 12, 2, 15)), 10);    // left edge of B1
+  EXPECT_GT(InkPixels(image, QRect(12, 98, 80, 2)), 60);   // top edge of A2
+  EXPECT_EQ(InkPixels(image, QRect(12, 32, 80, 2)), 0);    // B1/B2 line: nobody's
 }
 
 TEST_F(CellPainterTest, OneScreenOfNumbersPaintTime) {

@@ -1,4 +1,4 @@
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/ui/cell_format_dialog.h"
 #include "sheet/ui/format_pages.h"
 #include "sheet/ui/page_setup_dialog.h"
@@ -61,7 +61,7 @@ TEST_F(FormatDialogsTest, APageChangesOnlyItsOwnPart) {
 }
 
 TEST_F(FormatDialogsTest, ApplyingWritesOnlyTheChangedPartsToEverySelectedCell) {
-  TF1Book book;
+  Workbook book;
   CellFormat first;
   first.numberFormat = QStringLiteral("0.00");
   CellFormat second;
@@ -89,7 +89,7 @@ TEST_F(FormatDialogsTest, ApplyingWritesOnlyTheChangedPartsToEverySelectedCell) 
 }
 
 TEST_F(FormatDialogsTest, OutlineBordersGoOnlyOnTheRangeEdges) {
-  TF1Book book;
+  Workbook book;
   const BorderLine thin{BorderStyle::Thin, QColor()};
   const BorderLine none;
   ApplyBorders(book, 1, {2, 2, 4, 4}, {thin, thin, thin, thin}, true);
@@ -119,7 +119,7 @@ TEST_F(FormatDialogsTest, NumberFormatPreviewFollowsTheChosenFormat) {
 }
 
 TEST_F(FormatDialogsTest, SizeDialogsConvertAndApplyToTheSelectedRowsOrColumns) {
-  TF1Book book;
+  Workbook book;
   book.selectRange(2, 3, 4, 3);
 
   SizeDialog rows(SizeDialog::Kind::RowHeight);
@@ -175,7 +175,7 @@ void WhenPageSetupShown(const std::function<void(PageSetupDialog&)>& act) {
 }
 
 TEST_F(FormatDialogsTest, PageSetupOkStoresTheSettingsAndCancelKeepsThem) {
-  TF1Book book;
+  Workbook book;
   book.setModified(false);
   PrintSettings edited;
   edited.page.header = QStringLiteral("&L合并报表");

@@ -1,7 +1,8 @@
 // Renders a formatted balance sheet in the grid to a PNG for review and checks the pixels
 // that matter: border lines are dark, filled cells carry their colour, Chinese text is drawn.
-#include "sheet/f1book.h"
-#include "sheet/ui/f1book_view.h"
+#include "output_checks.h"
+#include "sheet/workbook.h"
+#include "sheet/ui/workbook_view.h"
 #include "sheet/worksheet.h"
 #include "ui_application.h"
 
@@ -16,7 +17,7 @@ namespace {
 const QColor kHeadingFill(255, 242, 204);
 const QString kAmount = QStringLiteral("#,##0.00");
 
-void BuildBalanceSheet(TF1Book& book) {
+void BuildBalanceSheet(Workbook& book) {
   const int s = 1;
   Worksheet& sheet = book.worksheet(s);
   sheet.setColWidth(1, 2600);
@@ -88,18 +89,12 @@ void BuildBalanceSheet(TF1Book& book) {
   book.selectRange(7, 3, 8, 4);
 }
 
-bool IsDark(QRgb pixel) { return qGray(pixel) < 110; }
 
-int DarkPixels(const QImage& image, const QRect& area) {
-  int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) count += IsDark(image.pixel(x, y)) ? 1 : 0;
-  return count;
-}
+int BorderPixels(const QImage& image, const QRect& area) { return test::DarkPixels(image, area, 110); }
 
 TEST(GridScreenshot, BalanceSheetRendersWithBordersFillsAndChinese) {
   test::EnsureApplication();
-  F1BookView view;
+  WorkbookView view;
   BuildBalanceSheet(view.book());
   BookView settings = view.view();
   settings.ShowZeroValues = false;
@@ -121,7 +116,7 @@ TEST(GridScreenshot, BalanceSheetRendersWithBordersFillsAndChinese) {
 
   // Border lines across the bottom edge of a cell, counted in a short vertical strip.
   auto darkAcross = [&](const QRect& cell) {
-    return DarkPixels(grid, QRect(cell.left() + 3, cell.bottom() - 2, 1, 5));
+    return BorderPixels(grid, QRect(cell.left() + 3, cell.bottom() - 2, 1, 5));
   };
   EXPECT_EQ(darkAcross(heading), 1);  // thin
   EXPECT_GE(darkAcross(total), 2);    // medium
@@ -132,9 +127,9 @@ TEST(GridScreenshot, BalanceSheetRendersWithBordersFillsAndChinese) {
   const QRect blank = view.cellRect(14, 6);
   EXPECT_EQ(QColor(grid.pixel(blank.center())), QColor(Qt::white));
   // The title and the item names are inked; a hidden zero (D6) is not.
-  EXPECT_GT(DarkPixels(grid, view.cellRect(1, 1).united(view.cellRect(1, 4))), 80);
-  EXPECT_GT(DarkPixels(grid, view.cellRect(4, 1).adjusted(2, 2, -2, -2)), 20);
-  EXPECT_EQ(DarkPixels(grid, view.cellRect(6, 4).adjusted(2, 2, -2, -2)), 0);
+  EXPECT_GT(BorderPixels(grid, view.cellRect(1, 1).united(view.cellRect(1, 4))), 80);
+  EXPECT_GT(BorderPixels(grid, view.cellRect(4, 1).adjusted(2, 2, -2, -2)), 20);
+  EXPECT_EQ(BorderPixels(grid, view.cellRect(6, 4).adjusted(2, 2, -2, -2)), 0);
   EXPECT_EQ(view.book().formattedText(1, 10, 3), QStringLiteral("5,176,913.42"));
 }
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ui_application.h"
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/data_grid.h"
 
 namespace kq::test {
 namespace {
@@ -39,7 +39,7 @@ class DataGridTest : public ::testing::Test {
     Application() { EnsureApplication(); }
   } application_;  // before the widgets
   QStandardItemModel model_;
-  TXLCDBGrid grid_;
+  DataGrid grid_;
 };
 
 TEST_F(DataGridTest, EnterInTheLastColumnOfTheLastLineAppendsALine) {

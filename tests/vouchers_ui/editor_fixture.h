@@ -13,17 +13,17 @@
 #include "demo/demo_group.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
-#include "vouchers/ui/tf_setdxpz.h"
+#include "vouchers/ui/voucher_editor.h"
 #include "vouchers/ui/voucher_lines_model.h"
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/data_grid.h"
 
 namespace kq::test {
 
-class ScriptedEditor : public TF_SETDXPZ {
+class ScriptedEditor : public VoucherEditor {
  public:
-  using TF_SETDXPZ::TF_SETDXPZ;
+  using VoucherEditor::VoucherEditor;
 
   std::deque<CodeAndName> codes;
   std::deque<ItemPick> items;
@@ -43,7 +43,7 @@ class ScriptedEditor : public TF_SETDXPZ {
     items.pop_front();
     return pick;
   }
-  void ShowPrintPreview(const TF1Book& book) override {
+  void ShowPrintPreview(const Workbook& book) override {
     printedRows.clear();
     for (int row = 1; row <= book.worksheet(1).LastRow(); ++row) {
       QStringList texts;
@@ -96,7 +96,7 @@ class EditorTest : public ::testing::Test {
   // Enters one line through the keyboard and the pickers: the direction by the space bar,
   // report, item and unit by their pickers, the amount typed; the line stays pending.
   void EnterLine(ScriptedEditor& editor, bool debit, int item, const QString& amount) {
-    TXLCDBGrid* grid = editor.grid();
+    DataGrid* grid = editor.grid();
     editor.InsertLine();
     QTest::keyClick(grid, Qt::Key_Space);  // empty -> 借
     if (!debit) QTest::keyClick(grid, Qt::Key_Space);

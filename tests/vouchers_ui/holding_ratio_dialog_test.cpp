@@ -9,15 +9,15 @@
 #include "demo/demo_group.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "vouchers/ui/holding_ratio_form.h"
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/holding_ratio_dialog.h"
+#include "vouchers/ui/data_grid.h"
 
 namespace kq::test {
 namespace {
 
-class ScriptedRatios : public TFmSetZCBL {
+class ScriptedRatios : public HoldingRatioDialog {
  public:
-  using TFmSetZCBL::TFmSetZCBL;
+  using HoldingRatioDialog::HoldingRatioDialog;
   std::deque<CodeAndName> codes;
   QStringList titles;
 

@@ -3,9 +3,9 @@
 #include "editor_fixture.h"
 #include "sheet/cell_range.h"
 #include "sheet/frame_storage.h"
-#include "sheet/ui/f1book_view.h"
-#include "vouchers/ui/sel_code_name_form.h"
-#include "vouchers/ui/select_item_form.h"
+#include "sheet/ui/workbook_view.h"
+#include "vouchers/ui/code_name_chooser.h"
+#include "vouchers/ui/elimination_cell_chooser.h"
 
 namespace kq::test {
 namespace {
@@ -29,10 +29,10 @@ class PickerTest : public EditorTest {
     return {query.value(0).toString().trimmed(), query.value(1).toInt(), query.value(2).toInt()};
   }
 
-  std::shared_ptr<TF1Book> Frame() const {
+  std::shared_ptr<Workbook> Frame() const {
     LineCaptions captions(db());
     EXPECT_TRUE(captions.loadFrame(demo::kDemoConsolidatedReport));
-    auto frame = std::make_shared<TF1Book>();
+    auto frame = std::make_shared<Workbook>();
     LoadFrameFromBytes(*frame, SaveFrameToBytes(captions.frame()));
     return frame;
   }
@@ -43,7 +43,7 @@ TEST_F(PickerTest, ThePlainItemCellIsRefusedAndTheChooserStaysOpen) {
   const CellOfMode elimination = CellWithMode("1");
   ASSERT_GT(plain.row, 0);
   ASSERT_GT(elimination.row, 0);
-  TFmSelectItem chooser(db(), demo::kDemoConsolidatedReport, Frame(), plain.row, plain.column);
+  EliminationCellChooser chooser(db(), demo::kDemoConsolidatedReport, Frame(), plain.row, plain.column);
   chooser.show();
   chooser.choose();
   EXPECT_EQ(messages_->calls().back().text, "您所选的并非抵销单元，请重新选择！");
@@ -65,7 +65,7 @@ TEST_F(PickerTest, ACellMissingFromTheStructureGivesError) {
   remove.addBindValue(demo::kDemoConsolidatedReport);
   remove.addBindValue(elimination.id);
   ASSERT_TRUE(remove.exec());
-  TFmSelectItem chooser(db(), demo::kDemoConsolidatedReport, Frame(), elimination.row, elimination.column);
+  EliminationCellChooser chooser(db(), demo::kDemoConsolidatedReport, Frame(), elimination.row, elimination.column);
   chooser.choose();
   ASSERT_TRUE(chooser.pick().has_value());
   EXPECT_EQ(chooser.pick()->id, "Error");
@@ -75,16 +75,16 @@ TEST_F(PickerTest, ACellMissingFromTheStructureGivesError) {
 }
 
 TEST_F(PickerTest, AReportWithoutFrameOrEliminationItemsOpensNoChooser) {
-  EXPECT_FALSE(TFmSelectItem::Choose(db(), "NONE", 1, 1).has_value());
+  EXPECT_FALSE(EliminationCellChooser::Choose(db(), "NONE", 1, 1).has_value());
   EXPECT_EQ(messages_->calls().back().text, "此合并报表已被删除，因此没有合并抵销项目！");
   QSqlQuery plain(db());
   ASSERT_TRUE(plain.exec("UPDATE TBB_ITEM SET FITEM_DXFS = '0'"));
-  EXPECT_FALSE(TFmSelectItem::Choose(db(), demo::kDemoConsolidatedReport, 1, 1).has_value());
+  EXPECT_FALSE(EliminationCellChooser::Choose(db(), demo::kDemoConsolidatedReport, 1, 1).has_value());
   EXPECT_EQ(messages_->calls().back().text, "您所选的合并报表没有合并抵销项目！");
 }
 
 TEST_F(PickerTest, TheCodePickerStartsAtTheLineCodeAndReturnsCodeAndName) {
-  TFmSelHBBandDW picker(db(), "select FDW_NO,FDW_NAME from TBB_DW", "0102", "单位代号", "单位名称");
+  CodeNameChooser picker(db(), "select FDW_NO,FDW_NAME from TBB_DW", "0102", "单位代号", "单位名称");
   EXPECT_EQ(picker.windowTitle(), "请选择单位代号");
   picker.choose();
   ASSERT_TRUE(picker.choice().has_value());

@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "editor_fixture.h"
-#include "print/ui/print_preview_form.h"
+#include "print/ui/print_preview_dialog.h"
 
 namespace kq::test {
 namespace {
@@ -215,7 +215,7 @@ TEST_F(EditorTest, LineFeedCyclesThroughTheEntryColumns) {
   auto editor = OpenEditor();
   editor->NewVoucher();
   editor->InsertLine();
-  TXLCDBGrid* grid = editor->grid();
+  DataGrid* grid = editor->grid();
   grid->setCurrentIndex(editor->lines()->index(0, kColAmount));
   QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(grid->currentIndex().column(), kColDirection);
@@ -245,11 +245,11 @@ TEST_F(EditorTest, AReadOnlyVoucherRefusesTyping) {
 
 
 TEST_F(EditorTest, ThePrintPreviewOpensOnTheLaidOutVoucher) {
-  TF_SETDXPZ editor(db());
+  VoucherEditor editor(db());
   editor.show();
   int pages = -1;
   QTimer::singleShot(0, [&pages] {
-    auto* preview = qobject_cast<TPrintPreviewForm*>(QApplication::activeModalWidget());
+    auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
     if (preview == nullptr) return;
     pages = preview->pageCount();
     preview->reject();

@@ -18,24 +18,24 @@
 #include "demo/demo_group.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "vouchers/ui/pzcx_cond_form.h"
-#include "vouchers/ui/pzcx_form.h"
-#include "vouchers/ui/select_item_form.h"
+#include "vouchers/ui/voucher_query_conditions_dialog.h"
+#include "vouchers/ui/voucher_query_window.h"
+#include "vouchers/ui/elimination_cell_chooser.h"
 
 namespace kq::test {
 namespace {
 
 // The condition dialog is the real one, filled by the test instead of the user.
-class ScriptedQueryWindow : public TPZCXForm {
+class ScriptedQueryWindow : public VoucherQueryWindow {
  public:
-  using TPZCXForm::TPZCXForm;
+  using VoucherQueryWindow::VoucherQueryWindow;
 
-  std::function<void(TPzcxCondForm&)> fill;
+  std::function<void(VoucherQueryConditionsDialog&)> fill;
   QStringList shownTexts;  // what the dialog showed when it opened
 
  protected:
   std::optional<BoundStatement> AskConditions(QStringList& texts) override {
-    TPzcxCondForm dialog(ReportDatabase(), texts);
+    VoucherQueryConditionsDialog dialog(ReportDatabase(), texts);
     shownTexts = dialog.texts();
     if (!fill) return std::nullopt;  // cancelled
     fill(dialog);
@@ -45,9 +45,9 @@ class ScriptedQueryWindow : public TPZCXForm {
   }
 };
 
-class CellPickingDialog : public TPzcxCondForm {
+class CellPickingDialog : public VoucherQueryConditionsDialog {
  public:
-  using TPzcxCondForm::TPzcxCondForm;
+  using VoucherQueryConditionsDialog::VoucherQueryConditionsDialog;
   std::optional<ItemPick> pick;
   QString askedReport;
 
@@ -72,7 +72,7 @@ class VoucherQueryWindowTest : public ::testing::Test {
 
   QSqlDatabase db() const { return database_->db(); }
 
-  static QString Cell(const TPZCXForm& window, int row, int column) {
+  static QString Cell(const VoucherQueryWindow& window, int row, int column) {
     return window.grid()->model()->index(row, column).data().toString();
   }
 
@@ -118,7 +118,7 @@ TEST_F(VoucherQueryWindowTest, ALineOfAVanishedCellSaysSo) {
 
 TEST_F(VoucherQueryWindowTest, ConditionsNarrowTheListAndComeBackOnTheNextOpening) {
   ScriptedQueryWindow window(db());
-  window.fill = [](TPzcxCondForm& dialog) {
+  window.fill = [](VoucherQueryConditionsDialog& dialog) {
     dialog.startDateField()->setText("2025-03-01");
     dialog.endDateField()->setText("2025-03-31");
     dialog.unitBox()->setCurrentText("");
@@ -141,7 +141,7 @@ TEST_F(VoucherQueryWindowTest, ConditionsNarrowTheListAndComeBackOnTheNextOpenin
 TEST_F(VoucherQueryWindowTest, TheUnitBoxFilters) {
   ScriptedQueryWindow window(db());
   const QString unit = window.rows().front().line.unit;
-  window.fill = [&unit](TPzcxCondForm& dialog) {
+  window.fill = [&unit](VoucherQueryConditionsDialog& dialog) {
     dialog.unitBox()->setCurrentText(unit);
     dialog.LookupUnit();
     dialog.startDateField()->setText("2025-01-01");
@@ -156,7 +156,7 @@ TEST_F(VoucherQueryWindowTest, TheUnitBoxFilters) {
 
 TEST_F(VoucherQueryWindowTest, AQueryWithoutLinesIsAnnouncedAndEmptiesTheList) {
   ScriptedQueryWindow window(db());
-  window.fill = [](TPzcxCondForm& dialog) {
+  window.fill = [](VoucherQueryConditionsDialog& dialog) {
     dialog.timeTypeBox()->setCurrentText("季报");
     dialog.startDateField()->setText("2025-01-01");
     dialog.endDateField()->setText("2025-12-31");
@@ -170,21 +170,21 @@ TEST_F(VoucherQueryWindowTest, AQueryWithoutLinesIsAnnouncedAndEmptiesTheList) {
 
 struct Refusal {
   const char* name;
-  std::function<void(TPzcxCondForm&)> spoil;
+  std::function<void(VoucherQueryConditionsDialog&)> spoil;
   const char* message;
 };
 
 TEST_F(VoucherQueryWindowTest, ConfirmRefusesIncompleteOrReversedPeriods) {
   const Refusal refusals[] = {
-      {"no time type", [](TPzcxCondForm& d) { d.timeTypeBox()->setCurrentIndex(-1); },
+      {"no time type", [](VoucherQueryConditionsDialog& d) { d.timeTypeBox()->setCurrentIndex(-1); },
        "时间类型不能为空，请选取一时间类型"},
-      {"no end date", [](TPzcxCondForm& d) { d.endDateField()->clear(); }, "日期设置不能为空，请设置查询时间"},
-      {"start after end", [](TPzcxCondForm& d) { d.startDateField()->setText("2026-01-01"); },
+      {"no end date", [](VoucherQueryConditionsDialog& d) { d.endDateField()->clear(); }, "日期设置不能为空，请设置查询时间"},
+      {"start after end", [](VoucherQueryConditionsDialog& d) { d.startDateField()->setText("2026-01-01"); },
        "日期设置错误，开始日期不能小于结束日期，请从新设置"},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.name);
-    TPzcxCondForm dialog(db(), {});
+    VoucherQueryConditionsDialog dialog(db(), {});
     dialog.startDateField()->setText("2025-03-01");
     dialog.endDateField()->setText("2025-03-31");
     refusal.spoil(dialog);
@@ -196,7 +196,7 @@ TEST_F(VoucherQueryWindowTest, ConfirmRefusesIncompleteOrReversedPeriods) {
 }
 
 TEST_F(VoucherQueryWindowTest, TheDialogOpensOnTheCurrentMonthAndNumbersPeriodsOfQuartersTenDaysAndWeeks) {
-  TPzcxCondForm dialog(db(), {});
+  VoucherQueryConditionsDialog dialog(db(), {});
   const QDate today = QDate::currentDate();
   EXPECT_EQ(dialog.windowTitle(), "凭证查询条件设置");
   EXPECT_EQ(dialog.timeTypeBox()->currentText(), "月报");

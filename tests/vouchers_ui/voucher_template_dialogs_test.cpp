@@ -53,7 +53,7 @@ class TemplateDialogsTest : public EditorTest {
 };
 
 TEST_F(TemplateDialogsTest, TheTemplateNumberTakesLettersAndDigitsUpToEight) {
-  TFmNewModNo dialog(db(), "2501001M", "内部 往来");
+  TemplateNameDialog dialog(db(), "2501001M", "内部 往来");
   EXPECT_EQ(dialog.windowTitle(), "另存为模板");
   EXPECT_EQ(dialog.numberField()->text(), "2501001M");
   EXPECT_EQ(dialog.descriptionField()->text(), "内部往来");
@@ -66,7 +66,7 @@ TEST_F(TemplateDialogsTest, TheTemplateNumberTakesLettersAndDigitsUpToEight) {
 
 TEST_F(TemplateDialogsTest, SavingAsksBeforeReplacingATemplateOfEitherSpelling) {
   ASSERT_TRUE(TemplateNumbers().contains("MB01"));
-  TFmNewModNo dialog(db(), "", "抵销");
+  TemplateNameDialog dialog(db(), "", "抵销");
   dialog.Save();
   EXPECT_EQ(LastMessage(), "请您先确定模板编号！");
   EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -107,7 +107,7 @@ TEST_F(TemplateDialogsTest, AVoucherSavedAsTemplateReplacesTheUpperCasedSpelling
 }
 
 TEST_F(TemplateDialogsTest, TheChooserTakesTheCurrentRowOrRefuses) {
-  TFmSelectMod dialog(db());
+  TemplateChooser dialog(db());
   EXPECT_EQ(dialog.windowTitle(), "选择导入模板");
   ASSERT_EQ(dialog.grid()->model()->rowCount(), TemplateNumbers().size());
   dialog.grid()->setCurrentIndex({});
@@ -161,7 +161,7 @@ TEST_F(TemplateDialogsTest, ImportIsRefusedWithoutTemplatesOrOnAVoucherHeldElsew
 }
 
 TEST_F(TemplateDialogsTest, TheDateDialogStartsOnTheVoucherDate) {
-  TSetPzDateForm dialog(QDate(2025, 2, 28));
+  VoucherDateDialog dialog(QDate(2025, 2, 28));
   EXPECT_EQ(dialog.windowTitle(), "设置凭证日期");
   EXPECT_EQ(dialog.date(), QDate(2025, 2, 28));
   dialog.picker()->setDate(QDate(2025, 3, 1));

@@ -6,7 +6,7 @@
 #include <QSqlDatabase>
 
 #include "host_command.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "worksheet_fixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(WorksheetCommandLine, WritesOneSheetPerPeriod) {
   const test::HostOutcome outcome = Kq({"worksheet", "--report", "H001", "--unit", "01", "--period", "2004-02..2004-03",
                               "--format", "csv", "--out", out});
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
-  TF1Book book;
+  Workbook book;
   QString error;
   ASSERT_TRUE(ReadBook(out, book, &error)) << error.toStdString();
   ASSERT_EQ(book.NumSheets(), 2);

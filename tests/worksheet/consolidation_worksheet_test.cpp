@@ -10,7 +10,7 @@
 #include "operate/report_storage.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet_fixture.h"
 
@@ -66,7 +66,7 @@ Amount MemberFigure(QSqlDatabase db, const QString& unit, const QString& baseCel
 }
 
 // A figure as the worksheet shows it: 0 must be an empty cell.
-void ExpectFigure(const TF1Book& book, int row, int col, Amount expected, const char* what) {
+void ExpectFigure(const Workbook& book, int row, int col, Amount expected, const char* what) {
   SCOPED_TRACE(what);
   const CellValue value = book.value(kSheet, row, col);
   if (expected == 0) {
@@ -77,12 +77,12 @@ void ExpectFigure(const TF1Book& book, int row, int col, Amount expected, const 
   EXPECT_EQ(AmountFromDouble(value.asNumber()), expected);
 }
 
-Amount Shown(const TF1Book& book, int row, int col) {
+Amount Shown(const Workbook& book, int row, int col) {
   return AmountFromDouble(book.number(kSheet, row, col));
 }
 
 // The worksheet row whose label column of the block holds `label`; 0 when none.
-int RowOf(const TF1Book& book, int left, const QString& label) {
+int RowOf(const Workbook& book, int left, const QString& label) {
   for (int row = 1; row <= book.worksheet(kSheet).MaxRow(); ++row) {
     if (book.value(kSheet, row, left).toString() == label) return row;
   }
@@ -113,7 +113,7 @@ TEST_P(ConsolidationWorksheetTest, ColumnsMatchTheConsolidationRun) {
                                    UnitCase{"H002", "G1", {"0101", "02"}, {"甲公司", "丙公司"}}}) {
     SCOPED_TRACE(unitCase.unit.toStdString());
     const Consolidation consolidation = ConsolidateAndSave(db(), unitCase.report, unitCase.unit, 3);
-    TF1Book book;
+    Workbook book;
     const ConsolidationWorksheet worksheet(db(), unitCase.report, unitCase.unit, test::kMarch2004);
     ASSERT_EQ(worksheet.Build(book, kSheet), QString());
 
@@ -147,7 +147,7 @@ TEST_P(ConsolidationWorksheetTest, ColumnsMatchTheConsolidationRun) {
 
 TEST_P(ConsolidationWorksheetTest, FiguresOfTheUnitAddUpByHand) {
   ConsolidateAndSave(db(), "H001", "01", 3);
-  TF1Book book;
+  Workbook book;
   ASSERT_EQ(ConsolidationWorksheet(db(), "H001", "01", test::kMarch2004).Build(book, kSheet), QString());
   // 货币资金: 100.25 + 200.5 (the parent's own 999 is not a member), +30 debit -10 credit.
   const int cash = RowOf(book, 1, "货币资金");
@@ -170,7 +170,7 @@ TEST_P(ConsolidationWorksheetTest, FiguresOfTheUnitAddUpByHand) {
 
 TEST_P(ConsolidationWorksheetTest, TextsAndLayout) {
   ConsolidateAndSave(db(), "H001", "01", 3);
-  TF1Book book;
+  Workbook book;
   const ConsolidationWorksheet worksheet(db(), "H001", "01", test::kMarch2004);
   ASSERT_EQ(worksheet.Build(book, kSheet), QString());
   EXPECT_EQ(worksheet.statusText(),
@@ -216,7 +216,7 @@ TEST_P(ConsolidationWorksheetTest, TextsAndLayout) {
 
 TEST_P(ConsolidationWorksheetTest, PeriodWithoutFiguresGivesEmptyColumns) {
   ConsolidateAndSave(db(), "H001", "01", 3);
-  TF1Book book;
+  Workbook book;
   ASSERT_EQ(ConsolidationWorksheet(db(), "H001", "01", QDate(2004, 6, 1)).Build(book, kSheet), QString());
   EXPECT_EQ(book.sheetName(kSheet), "H001_01_200460");
   EXPECT_EQ(book.value(kSheet, 4, 3).toString(), "甲公司");
@@ -232,7 +232,7 @@ TEST_P(ConsolidationWorksheetTest, UnitPrefixTakesLongerCodesOnly) {
            {"11", "母公司"}, {"111", "子一"}, {"1101", "子二"}, {"21", "外部"}, {"1", "上级"}}) {
     Exec("INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES (?, ?, 'D')", {code, name});
   }
-  TF1Book book;
+  Workbook book;
   ASSERT_EQ(ConsolidationWorksheet(db(), "H001", "11", test::kMarch2004).Build(book, kSheet), QString());
   EXPECT_EQ(book.value(kSheet, 4, 3).toString(), "子二");  // 1101 before 111 in code order
   EXPECT_EQ(book.value(kSheet, 4, 4).toString(), "子一");
@@ -261,7 +261,7 @@ TEST_P(ConsolidationWorksheetTest, RefusesWithItsMessageAndLeavesTheBook) {
   for (const RefusalCase& refusal : cases) {
     SCOPED_TRACE(refusal.name);
     if (!refusal.setUp.isEmpty()) Exec(refusal.setUp);
-    TF1Book book;
+    Workbook book;
     book.setText(1, 2, 2, "kept");
     EXPECT_EQ(ConsolidationWorksheet(db(), refusal.report, refusal.unit, test::kMarch2004).Build(book, 2),
               refusal.message);

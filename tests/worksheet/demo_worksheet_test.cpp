@@ -9,7 +9,7 @@
 #include "operate/report_operation.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "worksheet/consolidation_worksheet.h"
 
 namespace kq::demo {
@@ -24,14 +24,14 @@ struct Located {
   int row = 0;
 };
 
-int ColumnOf(const TF1Book& book, int row, const QString& text, int from = 1) {
+int ColumnOf(const Workbook& book, int row, const QString& text, int from = 1) {
   for (int col = from; col <= book.worksheet(kSheet).MaxCol(); ++col) {
     if (book.value(kSheet, row, col).toString() == text) return col;
   }
   return 0;
 }
 
-Located Locate(const TF1Book& book, int width, const QString& label) {
+Located Locate(const Workbook& book, int width, const QString& label) {
   for (int left = 1; left <= book.worksheet(kSheet).MaxCol(); left += width) {
     for (int row = kHeadingRow + 2; row <= book.worksheet(kSheet).MaxRow(); ++row) {
       if (book.value(kSheet, row, left).toString() == label) return {left, row};
@@ -62,7 +62,7 @@ TEST_P(DemoWorksheetTest, ConsolidatedColumnIsTheConsolidatedReport) {
     ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
     ASSERT_EQ(operation.SaveReportData(), QString());
 
-    TF1Book book;
+    Workbook book;
     const ConsolidationWorksheet worksheet(db(), kDemoConsolidatedReport, kParentUnit, QDate(kDemoYear, month, 1));
     ASSERT_EQ(worksheet.Build(book, kSheet), QString());
     const int members = ColumnOf(book, kHeadingRow, QStringLiteral("合计")) - 3;

@@ -10,7 +10,7 @@
 #include "operate/report_operation.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet_fixture.h"
 
@@ -52,7 +52,7 @@ TEST_P(LargeGroupTest, EveryMemberHasItsColumn) {
     ASSERT_EQ(operation.SaveReportData(), QString());
   }
   const qint64 consolidation = timer.restart();
-  TF1Book book;
+  Workbook book;
   ASSERT_EQ(ConsolidationWorksheet(db(), "H001", "01", test::kMarch2004).Build(book, 1), QString());
   std::printf("合并 %lld ms, worksheet %lld ms\n", static_cast<long long>(consolidation),
               static_cast<long long>(timer.elapsed()));

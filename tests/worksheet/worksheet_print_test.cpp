@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "worksheet/worksheet_print.h"
 
 namespace kq {
 namespace {
 
 TEST(WorksheetPrintTest, ShownSheetAloneWithTitleRows) {
-  TF1Book book;
+  Workbook book;
   book.insertSheets(2, 2);
   for (int sheet = 1; sheet <= 3; ++sheet) {
     book.setSheetName(sheet, QStringLiteral("S%1").arg(sheet));
     book.setNumber(sheet, 1, 1, sheet);
   }
-  const std::unique_ptr<TF1Book> printed = WorksheetPrintBook(book, 2);
+  const std::unique_ptr<Workbook> printed = WorksheetPrintBook(book, 2);
   ASSERT_EQ(printed->NumSheets(), 1);
   EXPECT_EQ(printed->sheetName(1), "S2");
   EXPECT_EQ(printed->number(1, 1, 1), 2);
@@ -26,7 +26,7 @@ TEST(WorksheetPrintTest, ShownSheetAloneWithTitleRows) {
 }
 
 TEST(WorksheetPrintTest, OwnPrintTitlesAreKept) {
-  TF1Book book;
+  Workbook book;
   PrintSettings settings;
   settings.printTitles = QStringLiteral("$1:$5");
   book.worksheet(1).setPrintSettings(settings);

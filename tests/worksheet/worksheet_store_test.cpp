@@ -7,7 +7,7 @@
 
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/native_file.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet/worksheet_store.h"
@@ -31,12 +31,12 @@ class WorksheetStoreTest : public ReportDbTest {
 
   // A stored book with the worksheets of January to March in sheets 1 to 3.
   void StoreThreeMonths() {
-    TF1Book book;
+    Workbook book;
     for (int month = 1; month <= 3; ++month) ASSERT_EQ(MonthWorksheet(db(), month).Build(book, month), QString());
     ASSERT_EQ(SaveWorksheetBook(db(), "H001", book), QString());
   }
 
-  QStringList SheetNames(const TF1Book& book) {
+  QStringList SheetNames(const Workbook& book) {
     QStringList names;
     for (int sheet = 1; sheet <= book.NumSheets(); ++sheet) names << book.sheetName(sheet);
     return names;
@@ -48,7 +48,7 @@ class WorksheetStoreTest : public ReportDbTest {
 TEST_P(WorksheetStoreTest, FindsTheStoredSheetOfThePeriod) {
   StoreThreeMonths();
   for (int month = 1; month <= 3; ++month) {
-    TF1Book book;
+    Workbook book;
     const WorksheetPlace place = LoadWorksheetBook(db(), MonthWorksheet(db(), month), book);
     EXPECT_EQ(place.sheet, month);
     EXPECT_FALSE(place.build);
@@ -58,7 +58,7 @@ TEST_P(WorksheetStoreTest, FindsTheStoredSheetOfThePeriod) {
 
 TEST_P(WorksheetStoreTest, NewPeriodIsAddedAfterTheLastSheetAndSavingKeepsAll) {
   StoreThreeMonths();
-  TF1Book book;
+  Workbook book;
   const ConsolidationWorksheet april = MonthWorksheet(db(), 4);
   const WorksheetPlace place = LoadWorksheetBook(db(), april, book);
   EXPECT_EQ(place.sheet, 4);
@@ -66,7 +66,7 @@ TEST_P(WorksheetStoreTest, NewPeriodIsAddedAfterTheLastSheetAndSavingKeepsAll) {
   ASSERT_EQ(april.Build(book, place.sheet), QString());
   ASSERT_EQ(SaveWorksheetBook(db(), "H001", book), QString());
 
-  TF1Book reloaded;
+  Workbook reloaded;
   EXPECT_FALSE(LoadWorksheetBook(db(), april, reloaded).build);
   EXPECT_EQ(SheetNames(reloaded),
             QStringList({"H001_01_200410", "H001_01_200420", "H001_01_200430", "H001_01_200440"}));
@@ -74,7 +74,7 @@ TEST_P(WorksheetStoreTest, NewPeriodIsAddedAfterTheLastSheetAndSavingKeepsAll) {
 
 TEST_P(WorksheetStoreTest, RebuildingTheFirstSheetLeavesTheOthers) {
   StoreThreeMonths();
-  TF1Book book;
+  Workbook book;
   const ConsolidationWorksheet january = MonthWorksheet(db(), 1);
   ASSERT_FALSE(LoadWorksheetBook(db(), january, book).build);
   book.setText(1, 20, 20, "stale");
@@ -96,7 +96,7 @@ TEST_P(WorksheetStoreTest, WithoutAReadableStoredBookTheWorksheetIsBuiltIntoShee
                         Case{"damaged", QByteArray("not a book")}}) {
     SCOPED_TRACE(c.name);
     Exec("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = 'H001'", {c.stored});
-    TF1Book book;
+    Workbook book;
     book.setText(1, 1, 1, "kept");
     const WorksheetPlace place = LoadWorksheetBook(db(), MonthWorksheet(db(), 3), book);
     EXPECT_EQ(place.sheet, 1);
@@ -106,7 +106,7 @@ TEST_P(WorksheetStoreTest, WithoutAReadableStoredBookTheWorksheetIsBuiltIntoShee
 }
 
 TEST_P(WorksheetStoreTest, SavingForAMissingReportFails) {
-  TF1Book book;
+  Workbook book;
   EXPECT_FALSE(SaveWorksheetBook(db(), "H999", book).isEmpty());
   EXPECT_EQ(LoadWorksheetBook(db(), ConsolidationWorksheet(db(), "H999", "01", test::kMarch2004), book).sheet, 1);
 }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "calc/audit/check_numbers.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -20,7 +20,7 @@ struct SideValue {
   bool number = false;
 };
 
-SideValue Evaluate(TF1Book& scratch, const QString& expression) {
+SideValue Evaluate(Workbook& scratch, const QString& expression) {
   if (expression.trimmed().isEmpty()) return {QStringLiteral("0"), true};
   try {
     const CellValue value = scratch.evaluate(expression);
@@ -78,7 +78,7 @@ std::set<int> Positions(const ExpandedSide& side) {
   return positions;
 }
 
-CheckOutcome CompareVectors(TF1Book& scratch, const ExpandedSide& left, const QString& op,
+CheckOutcome CompareVectors(Workbook& scratch, const ExpandedSide& left, const QString& op,
                             const ExpandedSide& right) {
   std::set<int> positions = Positions(left);
   positions.merge(Positions(right));
@@ -95,7 +95,7 @@ CheckOutcome CompareVectors(TF1Book& scratch, const ExpandedSide& left, const QS
 }  // namespace
 
 CheckOutcome CompareSides(const ExpandedSide& left, const QString& op, const ExpandedSide& right) {
-  TF1Book scratch;
+  Workbook scratch;
   if (!left.isVector() && !right.isVector()) {
     return Judge(Evaluate(scratch, left.text), op, Evaluate(scratch, right.text), std::nullopt);
   }

@@ -6,7 +6,7 @@
 #include "calc/formula_syntax.h"
 #include "define/formula_services.h"
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
 namespace kq {
@@ -57,7 +57,7 @@ QString CheckExplainer::Explain(const QString& side) {
 }
 
 void CheckExplainer::UseOpenFrame(const QString& report, const QString& name, const QString& kindCode,
-                                  const TF1Book& book) {
+                                  const Workbook& book) {
   frames_[report] = std::make_unique<Frame>(
       Frame{report, name, kindCode.isEmpty() ? QStringLiteral("Y") : kindCode, &book, nullptr});
 }
@@ -77,7 +77,7 @@ const CheckExplainer::Frame* CheckExplainer::FrameOf(const QString& report) {
   std::unique_ptr<Frame>& frame = frames_[report];
   const std::optional<AuditedReport> row = data_.Report(report);
   if (!row) return nullptr;
-  auto book = std::make_unique<TF1Book>();
+  auto book = std::make_unique<Workbook>();
   try {
     LoadFrameFromBytes(*book, row->frame);
   } catch (const BookImageError&) {
@@ -85,7 +85,7 @@ const CheckExplainer::Frame* CheckExplainer::FrameOf(const QString& report) {
   }
   if (row->rowCount > 0) book->worksheet(1).setMaxRow(row->rowCount);
   if (row->colCount > 0) book->worksheet(1).setMaxCol(row->colCount);
-  const TF1Book* shown = book.get();
+  const Workbook* shown = book.get();
   frame = std::make_unique<Frame>(Frame{row->number, row->name, row->kindCode.isEmpty() ? QStringLiteral("Y") : row->kindCode,
                                         shown, std::move(book)});
   return frame.get();

@@ -11,7 +11,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 class CheckExplainer {
  public:
@@ -24,15 +24,15 @@ class CheckExplainer {
 
   // A report being edited: described from its open book under `name` rather than from its
   // stored frame. The book must outlive the explainer.
-  void UseOpenFrame(const QString& report, const QString& name, const QString& kindCode, const TF1Book& book);
+  void UseOpenFrame(const QString& report, const QString& name, const QString& kindCode, const Workbook& book);
 
  private:
   struct Frame {
     QString report;
     QString name;
     QString kindCode;
-    const TF1Book* book = nullptr;
-    std::unique_ptr<TF1Book> owned;  // a frame read from the database
+    const Workbook* book = nullptr;
+    std::unique_ptr<Workbook> owned;  // a frame read from the database
   };
 
   // nullptr when the report has no row or its frame cannot be read.

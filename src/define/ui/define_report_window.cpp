@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "define/definition_params.h"
-#include "define/ui/tf_merge_bbdy.h"
+#include "define/ui/definition_editor.h"
 #include "env/database.h"
 #include "env/messages.h"
 
@@ -15,7 +15,7 @@ void DefineConsolidatedReport(const QString& number) {
     ShowInfo(QStringLiteral("提示:"), QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
     return;
   }
-  TF_MergeBBDY window(ReportDatabase());
+  DefinitionEditor window(ReportDatabase());
   if (!window.OpenDefinition(*params)) return;
   window.exec();
 }

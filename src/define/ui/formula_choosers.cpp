@@ -6,8 +6,9 @@
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
+#include "schema/frame_book.h"
 #include "sheet/cell_range.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -15,8 +16,6 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kFaceSheet = 1;
 
 void AddButtons(QDialog& dialog, QVBoxLayout& layout) {
   auto* buttons = new QDialogButtonBox(&dialog);
@@ -54,7 +53,7 @@ QString SystemParameterChooser::call() const {
   return u"CHOOSE(系统参数,0,\""_s + item->data(Qt::UserRole).toString() + u"\")"_s;
 }
 
-ReportCellChooser::ReportCellChooser(const TF1Book& book, QWidget* parent) : QDialog(parent) {
+ReportCellChooser::ReportCellChooser(const Workbook& book, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("表内运算数据"));
   auto* layout = new QVBoxLayout(this);
   list_ = new QListWidget(this);

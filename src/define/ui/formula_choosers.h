@@ -10,7 +10,7 @@ class QListWidget;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // "系统参数": the year, month or day of the operated period.
 class SystemParameterChooser : public QDialog {
@@ -33,7 +33,7 @@ class ReportCellChooser : public QDialog {
   Q_OBJECT
 
  public:
-  explicit ReportCellChooser(const TF1Book& book, QWidget* parent = nullptr);
+  explicit ReportCellChooser(const Workbook& book, QWidget* parent = nullptr);
 
   QListWidget* list() const { return list_; }
   // The chosen addresses joined by "+"; empty when none is chosen.

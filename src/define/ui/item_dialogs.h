@@ -11,14 +11,14 @@ class QWidget;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct ItemDialogs {
   // Items are stored in the database at once; the frame and its view only show the cells.
-  using ItemDialog = std::function<void(QSqlDatabase db, const QString& report, const TF1Book& frame,
+  using ItemDialog = std::function<void(QSqlDatabase db, const QString& report, const Workbook& frame,
                                         const QWidget* frameView, QWidget* parent)>;
   // These change the editor's frame book.
-  using FrameDialog = std::function<void(QSqlDatabase db, const QString& report, TF1Book& frame, QWidget* parent)>;
+  using FrameDialog = std::function<void(QSqlDatabase db, const QString& report, Workbook& frame, QWidget* parent)>;
 
   ItemDialog consolidationItems;  // "合并项目..."
   ItemDialog eliminationItems;    // "抵消项目..."

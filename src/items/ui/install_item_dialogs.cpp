@@ -1,11 +1,11 @@
 #include "items/ui/install_item_dialogs.h"
 
 #include "define/ui/item_dialogs.h"
-#include "items/ui/tf_checklist.h"
-#include "items/ui/tf_setbalance.h"
-#include "items/ui/tf_setdxxm.h"
-#include "items/ui/tf_setfewcell.h"
-#include "items/ui/tf_setmgxm.h"
+#include "items/ui/check_list_dialog.h"
+#include "items/ui/balance_formulas_dialog.h"
+#include "items/ui/elimination_items_dialog.h"
+#include "items/ui/minority_items_dialog.h"
+#include "items/ui/consolidation_items_dialog.h"
 
 namespace kq {
 

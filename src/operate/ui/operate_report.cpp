@@ -1,8 +1,8 @@
 #include "operate/ui/operate_report.h"
 
 #include "env/database.h"
-#include "operate/ui/hbbb_op_form.h"
-#include "operate/ui/sel_hbbb_form.h"
+#include "operate/ui/operation_window.h"
+#include "operate/ui/report_chooser.h"
 
 namespace kq {
 
@@ -38,18 +38,18 @@ CurrentPeriod OperatedPeriodOf(const LoadAnswer& answer) {
 void OperateConsolidatedReport(const QString& reportNumber) {
   QString number = reportNumber.trimmed();
   if (number.isEmpty()) {
-    TSelHBBBFrm chooser(ReportDatabase());
+    ReportChooser chooser(ReportDatabase());
     chooser.exec();
     number = chooser.reportNumber();
     if (number.isEmpty()) return;
   }
   LoadAnswer answer;
   {
-    THBBBOpLoad_Form chooser(ReportDatabase(), number);
+    UnitPeriodChooser chooser(ReportDatabase(), number);
     if (chooser.exec() != QDialog::Accepted || !chooser.answer()) return;
     answer = *chooser.answer();
   }
-  THBBBOPForm window(ReportDatabase());
+  OperationWindow window(ReportDatabase());
   if (!window.LoadReport(number, answer.unit, OperatedPeriodOf(answer))) return;
   window.exec();
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "calc/period_kind.h"
-#include "operate/ui/op_load_form.h"
+#include "operate/ui/unit_period_chooser.h"
 
 namespace kq {
 

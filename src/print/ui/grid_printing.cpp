@@ -9,7 +9,7 @@
 
 namespace kq {
 
-int PrintBookSheet(const TF1Book& book, int sheet, QPrinter& printer) {
+int PrintBookSheet(const Workbook& book, int sheet, QPrinter& printer) {
   printer.setFullPage(true);
   return PrintSheet(book, sheet, printer);
 }

@@ -9,11 +9,11 @@ class QTableView;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // The printer prints the full paper; the page set-up places the margins. Returns the pages
 // printed (0 when nothing was printed).
-int PrintBookSheet(const TF1Book& book, int sheet, QPrinter& printer);
+int PrintBookSheet(const Workbook& book, int sheet, QPrinter& printer);
 
 // The view's rows in its model's order, its visible columns in their shown order and
 // widths, `title` above the column titles on every page. Returns the pages printed.

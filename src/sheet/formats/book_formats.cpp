@@ -1,7 +1,7 @@
 #include "sheet/formats/book_formats.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/html_writer.h"
 #include "sheet/formats/xls_reader.h"
 #include "sheet/formats/xlsx_reader.h"
@@ -30,7 +30,7 @@ FileKind SniffFile(const QString& path) {
   return FileKind::Unknown;
 }
 
-void ReadInto(TF1Book& fresh, const QString& path) {
+void ReadInto(Workbook& fresh, const QString& path) {
   switch (SniffFile(path)) {
     case FileKind::Native: ReadNativeFile(fresh, path); return;
     case FileKind::Zip: ReadXlsxFile(fresh, path); return;
@@ -51,10 +51,10 @@ std::optional<BookFormat> BookFormatForPath(const QString& path) {
   return std::nullopt;
 }
 
-bool ReadBook(const QString& path, TF1Book& book, QString* error) {
+bool ReadBook(const QString& path, Workbook& book, QString* error) {
   try {
     // Read into a book of its own and take it over only once the whole file was read.
-    TF1Book fresh;
+    Workbook fresh;
     ReadInto(fresh, path);
     ReadNativeImage(book, WriteNativeImage(fresh));
     book.setFileName(path);
@@ -68,7 +68,7 @@ bool ReadBook(const QString& path, TF1Book& book, QString* error) {
   return false;
 }
 
-bool WriteBook(const TF1Book& book, const QString& path, BookFormat format, QString* error) {
+bool WriteBook(const Workbook& book, const QString& path, BookFormat format, QString* error) {
   try {
     switch (format) {
       case BookFormat::Native: WriteNativeFile(book, path); break;

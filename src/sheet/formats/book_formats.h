@@ -8,7 +8,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 enum class BookFormat { Native, Excel, Html, Text };
 
@@ -17,10 +17,10 @@ std::optional<BookFormat> BookFormatForPath(const QString& path);
 
 // Reads the file into `book`, recognising the format by the file's first bytes. On failure
 // returns false with *error set, and `book` is left exactly as it was.
-bool ReadBook(const QString& path, TF1Book& book, QString* error);
+bool ReadBook(const QString& path, Workbook& book, QString* error);
 
 // Writes the book in `format`. On failure returns false with *error set; an existing file
 // is not left half-written.
-bool WriteBook(const TF1Book& book, const QString& path, BookFormat format, QString* error);
+bool WriteBook(const Workbook& book, const QString& path, BookFormat format, QString* error);
 
 }  // namespace kq

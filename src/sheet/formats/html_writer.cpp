@@ -1,7 +1,7 @@
 #include "sheet/formats/html_writer.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -73,7 +73,7 @@ QString CellStyle(const CellFormat& format, const CellValue& value) {
   return style.join(QLatin1Char(';'));
 }
 
-QString SheetTable(const TF1Book& book, int sheet) {
+QString SheetTable(const Workbook& book, int sheet) {
   const Worksheet& ws = book.worksheet(sheet);
   QString html = QStringLiteral("<h2>%1</h2>\n<table>\n").arg(book.sheetName(sheet).toHtmlEscaped());
   for (int col = 1; col <= ws.LastCol(); ++col) {
@@ -97,7 +97,7 @@ QString SheetTable(const TF1Book& book, int sheet) {
 
 }  // namespace
 
-QString BookHtml(const TF1Book& book) {
+QString BookHtml(const Workbook& book) {
   QString html = QStringLiteral(
       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
       "<style>table{border-collapse:collapse;table-layout:fixed}td{padding:0 2px;overflow:hidden}"
@@ -106,7 +106,7 @@ QString BookHtml(const TF1Book& book) {
   return html + QStringLiteral("</body>\n</html>\n");
 }
 
-void WriteHtmlFile(const TF1Book& book, const QString& path) {
+void WriteHtmlFile(const Workbook& book, const QString& path) {
   QSaveFile file(path);
   const QByteArray bytes = BookHtml(book).toUtf8();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -7,10 +7,10 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
-QString BookHtml(const TF1Book& book);
+QString BookHtml(const Workbook& book);
 // UTF-8; throws BookImageError when the file cannot be written.
-void WriteHtmlFile(const TF1Book& book, const QString& path);
+void WriteHtmlFile(const Workbook& book, const QString& path);
 
 }  // namespace kq

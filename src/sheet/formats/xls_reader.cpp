@@ -1,7 +1,7 @@
 #include "sheet/formats/xls_reader.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 
 #include <QFile>
 #include <freexl.h>
@@ -36,7 +36,7 @@ void Check(int status, const QString& path, const char* what) {
 
 }  // namespace
 
-void ReadXlsFile(TF1Book& book, const QString& path) {
+void ReadXlsFile(Workbook& book, const QString& path) {
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
   XlsHandle handle(raw);

@@ -1,7 +1,7 @@
 #include "sheet/formats/xlsx_reader.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/xlsx_styles.h"
 #include "sheet/formats/xlsx_units.h"
 
@@ -173,7 +173,7 @@ struct SharedFormula {
 
 class SheetReader {
  public:
-  SheetReader(TF1Book& book, int sheet, const std::vector<QString>& strings,
+  SheetReader(Workbook& book, int sheet, const std::vector<QString>& strings,
               const std::vector<CellFormat>& formats, const QString& entry)
       : book_(book), sheet_(sheet), strings_(strings), formats_(formats), entry_(entry),
         ws_(book.worksheet(sheet)), print_(ws_.printSettings()) {}
@@ -372,7 +372,7 @@ class SheetReader {
     if (!value.isEmpty()) book_.setValue(sheet_, pos.row, pos.col, value);
   }
 
-  TF1Book& book_;
+  Workbook& book_;
   int sheet_;
   const std::vector<QString>& strings_;
   const std::vector<CellFormat>& formats_;
@@ -386,7 +386,7 @@ class SheetReader {
   int col_ = 0;
 };
 
-void CreateSheets(TF1Book& book, const std::vector<SheetEntry>& sheets) {
+void CreateSheets(Workbook& book, const std::vector<SheetEntry>& sheets) {
   const int count = static_cast<int>(sheets.size());
   if (count > 1) book.insertSheets(2, count - 1);
   // Through unique interim names, so that a wanted name held by a default name is free.
@@ -398,7 +398,7 @@ void CreateSheets(TF1Book& book, const std::vector<SheetEntry>& sheets) {
                .arg(sheets[index - 1].name));
 }
 
-void ApplyDefinedNames(TF1Book& book, const std::vector<DefinedNameEntry>& names) {
+void ApplyDefinedNames(Workbook& book, const std::vector<DefinedNameEntry>& names) {
   for (const DefinedNameEntry& entry : names) {
     const int sheet = entry.localSheet + 1;
     const bool onSheet = sheet >= 1 && sheet <= book.NumSheets();
@@ -424,7 +424,7 @@ void ApplyDefinedNames(TF1Book& book, const std::vector<DefinedNameEntry>& names
 
 }  // namespace
 
-void ReadXlsxFile(TF1Book& book, const QString& path) {
+void ReadXlsxFile(Workbook& book, const QString& path) {
   Package package(path);
   const WorkbookPart workbook = ReadWorkbookPart(package.read(QStringLiteral("xl/workbook.xml")));
   const QHash<QString, QString> relations =

@@ -7,10 +7,10 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Fills `book`, which must be freshly made (one empty sheet). Throws BookImageError when
 // the file is not a readable workbook; `book` is then in an unspecified state.
-void ReadXlsxFile(TF1Book& book, const QString& path);
+void ReadXlsxFile(Workbook& book, const QString& path);
 
 }  // namespace kq

@@ -1,7 +1,7 @@
 #include "sheet/formats/xlsx_writer.h"
 
 #include "sheet/book_image.h"
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/formats/xlsx_units.h"
 
 #include <QFile>
@@ -116,7 +116,7 @@ void Check(lxw_error error, const QString& what) {
     throw BookImageError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(lxw_strerror(error))));
 }
 
-void WriteCell(lxw_worksheet* sheet, const TF1Book& book, int index, CellPos pos,
+void WriteCell(lxw_worksheet* sheet, const Workbook& book, int index, CellPos pos,
                lxw_format* format) {
   const lxw_row_t row = pos.row - 1;
   const lxw_col_t col = pos.col - 1;
@@ -237,7 +237,7 @@ void WritePageSetup(lxw_worksheet* sheet, const PrintSettings& print) {
     worksheet_print_area(sheet, area->top - 1, area->left - 1, area->bottom - 1, area->right - 1);
 }
 
-void WriteWorkbook(const TF1Book& book, const QString& path) {
+void WriteWorkbook(const Workbook& book, const QString& path) {
   const QByteArray target = QFile::encodeName(path);
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
@@ -277,7 +277,7 @@ void WriteWorkbook(const TF1Book& book, const QString& path) {
 
 // The workbook is written beside the target and moved over it once complete, so a failure
 // leaves no half-written file behind.
-void WriteXlsxFile(const TF1Book& book, const QString& path) {
+void WriteXlsxFile(const Workbook& book, const QString& path) {
   const QString partial = path + QStringLiteral(".part");
   try {
     WriteWorkbook(book, partial);

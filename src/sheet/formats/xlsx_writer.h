@@ -7,9 +7,9 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 // Throws BookImageError when the file cannot be written (the message names the cause).
-void WriteXlsxFile(const TF1Book& book, const QString& path);
+void WriteXlsxFile(const Workbook& book, const QString& path);
 
 }  // namespace kq

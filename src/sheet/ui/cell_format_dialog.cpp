@@ -1,6 +1,6 @@
 #include "sheet/ui/cell_format_dialog.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/ui/format_pages.h"
 #include "sheet/worksheet.h"
 
@@ -73,7 +73,7 @@ CellFormat CellFormatDialog::format() const {
   return format;
 }
 
-void CellFormatDialog::applyToSelection(TF1Book& book) const {
+void CellFormatDialog::applyToSelection(Workbook& book) const {
   const CellFormat edited = format();
   const bool numberChanged = edited.numberFormat != initial_.numberFormat;
   const bool alignmentChanged = !(AlignmentOf(edited) == AlignmentOf(initial_));
@@ -97,7 +97,7 @@ void CellFormatDialog::applyToSelection(TF1Book& book) const {
   }
 }
 
-bool CellFormatDialog::EditSelection(QWidget* parent, TF1Book& book, Pages pages) {
+bool CellFormatDialog::EditSelection(QWidget* parent, Workbook& book, Pages pages) {
   CellFormatDialog dialog(pages, parent);
   dialog.setFormat(book.format(book.Sheet(), book.Row(), book.Col()));
   if (dialog.number_) dialog.number_->setSample(book.value(book.Sheet(), book.Row(), book.Col()));
@@ -106,7 +106,7 @@ bool CellFormatDialog::EditSelection(QWidget* parent, TF1Book& book, Pages pages
   return true;
 }
 
-void ApplyBorders(TF1Book& book, int sheet, const CellRange& range, const CellBorders& borders,
+void ApplyBorders(Workbook& book, int sheet, const CellRange& range, const CellBorders& borders,
                   bool outlineOnly) {
   if (!outlineOnly) {
     book.modifyFormat(sheet, range, [&](CellFormat& cell) { cell.borders = borders; });

@@ -15,7 +15,7 @@ class BorderPage;
 class FillPage;
 class FontPage;
 class NumberFormatPage;
-class TF1Book;
+class Workbook;
 
 class CellFormatDialog : public QDialog {
   Q_OBJECT
@@ -29,10 +29,10 @@ class CellFormatDialog : public QDialog {
   // The format set, with the parts of the shown pages as edited.
   CellFormat format() const;
   // Writes the changed parts to the selection of the book's current sheet.
-  void applyToSelection(TF1Book& book) const;
+  void applyToSelection(Workbook& book) const;
 
   // Reads the active cell's format, shows the dialog and applies it on OK.
-  static bool EditSelection(QWidget* parent, TF1Book& book, Pages pages);
+  static bool EditSelection(QWidget* parent, Workbook& book, Pages pages);
 
   FontPage* fontPage() const { return font_; }
   AlignmentPage* alignmentPage() const { return alignment_; }
@@ -52,7 +52,7 @@ class CellFormatDialog : public QDialog {
 Q_DECLARE_OPERATORS_FOR_FLAGS(CellFormatDialog::Pages)
 
 // Borders for a range: on every cell, or (outline) only the range's outer edges.
-void ApplyBorders(TF1Book& book, int sheet, const CellRange& range, const CellBorders& borders,
+void ApplyBorders(Workbook& book, int sheet, const CellRange& range, const CellBorders& borders,
                   bool outlineOnly);
 
 }  // namespace kq

@@ -1,6 +1,6 @@
 #include "sheet/ui/grid_geometry.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ int FullyVisible(const TrackLayout& layout, double available) {
 
 }  // namespace
 
-GridGeometry GridGeometry::Compute(const TF1Book& book, int sheet, QSizeF viewport,
+GridGeometry GridGeometry::Compute(const Workbook& book, int sheet, QSizeF viewport,
                                    CellPos topLeft) {
   const Worksheet& ws = book.worksheet(sheet);
   const BookView& view = book.view();

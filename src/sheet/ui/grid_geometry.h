@@ -11,7 +11,7 @@
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 struct GridGeometry {
   double pixelsPerTwip = 1.0 / 15;
@@ -25,7 +25,7 @@ struct GridGeometry {
   int firstScrollCol = 1;
 
   // `topLeft` is the first row and column of the scrolled region.
-  static GridGeometry Compute(const TF1Book& book, int sheet, QSizeF viewport, CellPos topLeft);
+  static GridGeometry Compute(const Workbook& book, int sheet, QSizeF viewport, CellPos topLeft);
 
   double scrollTop() const { return headingHeight + frozenRows.end(); }
   double scrollLeft() const { return headingWidth + frozenCols.end(); }

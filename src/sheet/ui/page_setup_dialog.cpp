@@ -1,6 +1,6 @@
 #include "sheet/ui/page_setup_dialog.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 #include <QButtonGroup>
@@ -213,7 +213,7 @@ void PageSetupDialog::setSettings(const PrintSettings& settings) {
   printTitles_->setText(settings.printTitles);
 }
 
-bool PageSetupDialog::EditSheet(QWidget* parent, TF1Book& book, int sheet) {
+bool PageSetupDialog::EditSheet(QWidget* parent, Workbook& book, int sheet) {
   PageSetupDialog dialog(parent);
   Worksheet& worksheet = book.worksheet(sheet);
   dialog.setSettings(worksheet.printSettings());

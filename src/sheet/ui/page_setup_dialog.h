@@ -16,7 +16,7 @@ class QSpinBox;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 class PageSetupDialog : public QDialog {
   Q_OBJECT
@@ -27,7 +27,7 @@ class PageSetupDialog : public QDialog {
   void setSettings(const PrintSettings& settings);
 
   // Shows the dialog for a sheet of the book and stores the settings on OK.
-  static bool EditSheet(QWidget* parent, TF1Book& book, int sheet);
+  static bool EditSheet(QWidget* parent, Workbook& book, int sheet);
 
  private:
   PrintSettings initial_;

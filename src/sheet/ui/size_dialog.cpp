@@ -1,6 +1,6 @@
 #include "sheet/ui/size_dialog.h"
 
-#include "sheet/f1book.h"
+#include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 
 #include <QDialogButtonBox>
@@ -42,7 +42,7 @@ int SizeDialog::twips() const {
 
 void SizeDialog::setTwips(int twips) { size_->setValue(twips / TwipsPerUnit(kind_)); }
 
-void SizeDialog::applyToSelection(TF1Book& book) const {
+void SizeDialog::applyToSelection(Workbook& book) const {
   Worksheet& sheet = book.worksheet(book.Sheet());
   const int size = twips();
   for (const CellRange& range : sheet.selection()) {
@@ -55,7 +55,7 @@ void SizeDialog::applyToSelection(TF1Book& book) const {
   book.setModified(true);
 }
 
-bool SizeDialog::EditSelection(QWidget* parent, TF1Book& book, Kind kind) {
+bool SizeDialog::EditSelection(QWidget* parent, Workbook& book, Kind kind) {
   SizeDialog dialog(kind, parent);
   const Worksheet& sheet = book.worksheet(book.Sheet());
   dialog.setTwips(kind == Kind::RowHeight ? sheet.rowHeight(book.Row())

@@ -7,7 +7,7 @@ class QDoubleSpinBox;
 
 namespace kq {
 
-class TF1Book;
+class Workbook;
 
 class SizeDialog : public QDialog {
   Q_OBJECT
@@ -21,9 +21,9 @@ class SizeDialog : public QDialog {
   int twips() const;
   void setTwips(int twips);
   // Sets the size of every row (or column) the selection of the current sheet touches.
-  void applyToSelection(TF1Book& book) const;
+  void applyToSelection(Workbook& book) const;
   // Reads the active cell's row (column) size, shows the dialog and applies it on OK.
-  static bool EditSelection(QWidget* parent, TF1Book& book, Kind kind);
+  static bool EditSelection(QWidget* parent, Workbook& book, Kind kind);
 
  private:
   Kind kind_;

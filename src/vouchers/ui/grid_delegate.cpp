@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/data_grid.h"
 
 namespace kq {
 
-GridDelegate::GridDelegate(TXLCDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+GridDelegate::GridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
@@ -20,7 +20,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     button->setText(QStringLiteral("…"));
     button->setObjectName(QStringLiteral("ellipsis"));
     const QPersistentModelIndex target(index);
-    TXLCDBGrid* grid = grid_;
+    DataGrid* grid = grid_;
     QObject::connect(button, &QAction::triggered, grid, [grid, target] { emit grid->ellipsisClicked(target); });
   }
   return editor;

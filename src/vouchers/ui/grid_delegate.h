@@ -1,16 +1,16 @@
 #pragma once
-// The in-place editor of TXLCDBGrid: a line edit (with an ellipsis button where the column
+// The in-place editor of DataGrid: a line edit (with an ellipsis button where the column
 // has one) whose keys reach the grid before the usual editor handling.
 
 #include <QStyledItemDelegate>
 
 namespace kq {
 
-class TXLCDBGrid;
+class DataGrid;
 
 class GridDelegate : public QStyledItemDelegate {
  public:
-  explicit GridDelegate(TXLCDBGrid* grid);
+  explicit GridDelegate(DataGrid* grid);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -18,7 +18,7 @@ class GridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
-  TXLCDBGrid* grid_;
+  DataGrid* grid_;
 };
 
 }  // namespace kq

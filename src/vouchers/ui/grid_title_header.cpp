@@ -4,11 +4,11 @@
 #include <QPolygon>
 #include <algorithm>
 
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/data_grid.h"
 
 namespace kq {
 
-GridTitleHeader::GridTitleHeader(Qt::Orientation orientation, TXLCDBGrid* grid)
+GridTitleHeader::GridTitleHeader(Qt::Orientation orientation, DataGrid* grid)
     : QHeaderView(orientation, grid), grid_(grid) {
   setSectionsClickable(false);
   setHighlightSections(false);

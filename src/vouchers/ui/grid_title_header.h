@@ -1,5 +1,5 @@
 #pragma once
-// The fixed cells of TXLCDBGrid. Horizontal, the title row: the background picture or the
+// The fixed cells of DataGrid. Horizontal, the title row: the background picture or the
 // fixed colour, titles broken into lines at "/", and the frame of the grid's border style.
 // Vertical, the indicator cells: the same frame, the current line marked.
 
@@ -7,11 +7,11 @@
 
 namespace kq {
 
-class TXLCDBGrid;
+class DataGrid;
 
 class GridTitleHeader : public QHeaderView {
  public:
-  GridTitleHeader(Qt::Orientation orientation, TXLCDBGrid* grid);
+  GridTitleHeader(Qt::Orientation orientation, DataGrid* grid);
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -20,7 +20,7 @@ class GridTitleHeader : public QHeaderView {
   QSize sizeHint() const override;
 
  private:
-  TXLCDBGrid* grid_;
+  DataGrid* grid_;
 };
 
 // The frame of a title or indicator cell in a border style.

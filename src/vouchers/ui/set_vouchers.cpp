@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "env/database.h"
-#include "vouchers/ui/tf_setdxpz.h"
+#include "vouchers/ui/voucher_editor.h"
 #include "vouchers/voucher_errors.h"
 
 namespace kq {
 
 void SetEliminationVouchers() {
   try {
-    TF_SETDXPZ window(ReportDatabase());
+    VoucherEditor window(ReportDatabase());
     window.exec();
   } catch (const std::exception& error) {
     ReportVoucherError(error);

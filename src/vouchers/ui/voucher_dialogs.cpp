@@ -12,13 +12,11 @@
 #include <QVBoxLayout>
 
 #include "env/messages.h"
-#include "vouchers/ui/xlc_db_grid.h"
+#include "vouchers/ui/data_grid.h"
 #include "vouchers/voucher_templates.h"
 
 namespace kq {
 namespace {
-
-const QString kHint = QStringLiteral("提示");
 
 // Ctrl+Enter, the line feed of the voucher windows.
 bool IsLineFeed(const QKeyEvent* key) {
@@ -37,34 +35,34 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) {
 
 }  // namespace
 
-TFmSelectMod::TFmSelectMod(QSqlDatabase db, QWidget* parent) : QDialog(parent) {
+TemplateChooser::TemplateChooser(QSqlDatabase db, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("选择导入模板"));
   auto* layout = new QVBoxLayout(this);
   model_ = new QStandardItemModel(0, 2, this);
   for (const TemplateEntry& entry : ListTemplates(db)) {
     model_->appendRow({new QStandardItem(entry.number), new QStandardItem(entry.description)});
   }
-  grd_Mod = new TXLCDBGrid(this);
+  grd_Mod = new DataGrid(this);
   grd_Mod->setModel(model_);
   grd_Mod->setColumns({{"FPZ_NO", QStringLiteral("模板编号"), 68, {}, false}, {"FPZ_DESC", QStringLiteral("模板摘要"), 286, {}, false}});
   grd_Mod->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grd_Mod->installEventFilter(this);
   if (model_->rowCount() > 0) grd_Mod->setCurrentIndex(model_->index(0, 0));
-  connect(grd_Mod, &QAbstractItemView::doubleClicked, this, &TFmSelectMod::Choose);
+  connect(grd_Mod, &QAbstractItemView::doubleClicked, this, &TemplateChooser::Choose);
   layout->addWidget(grd_Mod);
   auto* import = new QPushButton(QStringLiteral("导 入(&I)"), this);
   auto* cancel = new QPushButton(QStringLiteral("取 消(&C)"), this);
-  connect(import, &QPushButton::clicked, this, &TFmSelectMod::Choose);
+  connect(import, &QPushButton::clicked, this, &TemplateChooser::Choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addLayout(ButtonRow({import, cancel}));
   resize(400, 300);
 }
 
-void TFmSelectMod::Choose() {
+void TemplateChooser::Choose() {
   const QModelIndex current = grd_Mod->currentIndex();
   const QString number = current.isValid() ? model_->index(current.row(), 0).data().toString() : QString();
   if (number.isEmpty()) {
-    ShowInfo(kHint, QStringLiteral("您未选择模板！"));
+    ShowInfo(kHintCaption, QStringLiteral("您未选择模板！"));
     grd_Mod->setFocus();
     return;
   }
@@ -72,7 +70,7 @@ void TFmSelectMod::Choose() {
   accept();
 }
 
-bool TFmSelectMod::eventFilter(QObject* watched, QEvent* event) {
+bool TemplateChooser::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grd_Mod && event->type() == QEvent::KeyPress && IsLineFeed(static_cast<QKeyEvent*>(event))) {
     Choose();
     return true;
@@ -80,7 +78,7 @@ bool TFmSelectMod::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-TFmNewModNo::TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
+TemplateNameDialog::TemplateNameDialog(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
                          QWidget* parent)
     : QDialog(parent), db_(std::move(db)) {
   setWindowTitle(QStringLiteral("另存为模板"));
@@ -100,7 +98,7 @@ TFmNewModNo::TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const Q
   layout->addLayout(fields);
   auto* save = new QPushButton(QStringLiteral("保存(&S)"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-  connect(save, &QPushButton::clicked, this, &TFmNewModNo::Save);
+  connect(save, &QPushButton::clicked, this, &TemplateNameDialog::Save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addLayout(ButtonRow({save, cancel}));
   // The proposal goes through the same rules as typing.
@@ -110,14 +108,14 @@ TFmNewModNo::TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const Q
   edt_ZY->setText(QString(proposedDescription).remove(u' '));
 }
 
-void TFmNewModNo::Save() {
+void TemplateNameDialog::Save() {
   const QString number = edt_ModNo->text().trimmed();
   if (number.isEmpty()) {
-    ShowInfo(kHint, QStringLiteral("请您先确定模板编号！"));
+    ShowInfo(kHintCaption, QStringLiteral("请您先确定模板编号！"));
     edt_ModNo->setFocus();
     return;
   }
-  if (TemplateExists(db_, number) && !AskYesNo(kHint, QStringLiteral("此模板编号已存在，是否覆盖？"))) {
+  if (TemplateExists(db_, number) && !AskYesNo(kHintCaption, QStringLiteral("此模板编号已存在，是否覆盖？"))) {
     edt_ModNo->setFocus();
     edt_ModNo->selectAll();
     return;
@@ -127,7 +125,7 @@ void TFmNewModNo::Save() {
   accept();
 }
 
-bool TFmNewModNo::eventFilter(QObject* watched, QEvent* event) {
+bool TemplateNameDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched == edt_ModNo && IsLineFeed(key)) {
@@ -142,7 +140,7 @@ bool TFmNewModNo::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-TSetPzDateForm::TSetPzDateForm(const QDate& date, QWidget* parent) : QDialog(parent) {
+VoucherDateDialog::VoucherDateDialog(const QDate& date, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("设置凭证日期"));
   auto* layout = new QVBoxLayout(this);
   picker_ = new QDateEdit(date, this);
@@ -156,6 +154,6 @@ TSetPzDateForm::TSetPzDateForm(const QDate& date, QWidget* parent) : QDialog(par
   layout->addLayout(ButtonRow({ok, cancel}));
 }
 
-QDate TSetPzDateForm::date() const { return picker_->date(); }
+QDate VoucherDateDialog::date() const { return picker_->date(); }
 
 }  // namespace kq

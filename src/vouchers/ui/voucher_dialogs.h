@@ -12,18 +12,18 @@ class QStandardItemModel;
 
 namespace kq {
 
-class TXLCDBGrid;
+class DataGrid;
 
-class TFmSelectMod : public QDialog {
+class TemplateChooser : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFmSelectMod(QSqlDatabase db, QWidget* parent = nullptr);
+  explicit TemplateChooser(QSqlDatabase db, QWidget* parent = nullptr);
   // "导 入(&I)", a double click or Ctrl+Enter: the current row's number, refused when empty.
   void Choose();
   // The chosen template number; empty when none.
   const QString& chosen() const { return chosen_; }
-  TXLCDBGrid* grid() const { return grd_Mod; }
+  DataGrid* grid() const { return grd_Mod; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,14 +31,14 @@ class TFmSelectMod : public QDialog {
  private:
   QString chosen_;
   QStandardItemModel* model_ = nullptr;
-  TXLCDBGrid* grd_Mod = nullptr;
+  DataGrid* grd_Mod = nullptr;
 };
 
-class TFmNewModNo : public QDialog {
+class TemplateNameDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFmNewModNo(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
+  TemplateNameDialog(QSqlDatabase db, const QString& proposedNumber, const QString& proposedDescription,
               QWidget* parent = nullptr);
   // "保存(&S)".
   void Save();
@@ -59,11 +59,11 @@ class TFmNewModNo : public QDialog {
   QLineEdit* edt_ZY = nullptr;
 };
 
-class TSetPzDateForm : public QDialog {
+class VoucherDateDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSetPzDateForm(const QDate& date, QWidget* parent = nullptr);
+  explicit VoucherDateDialog(const QDate& date, QWidget* parent = nullptr);
   QDate date() const;
   QDateEdit* picker() const { return picker_; }
 

@@ -1,0 +1,146 @@
+#pragma once
+// The definition editor "合并报表定义": the frame of one consolidated report with its cell
+// kinds and formulas, edited in the report control and saved to TBB_HDBF and TBB_HCELL.
+
+#include <QDialog>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "calc/cell_attribute.h"
+#include "define/definition_params.h"
+#include "define/ui/item_dialogs.h"
+#include "sheet/ui/book_view_events.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace kq {
+
+class WorkbookView;
+class Workbook;
+class BorderPalette;
+struct BookView;
+struct CellFormat;
+enum class ClearMode;
+
+class DefinitionEditor : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit DefinitionEditor(QSqlDatabase db, QWidget* parent = nullptr);
+  ~DefinitionEditor() override;
+
+  // Loads the stored frame of the report and prepares it for editing. A frame that cannot
+  // be read has been reported; the window is then not to be shown (false).
+  bool OpenDefinition(const DefinitionParams& params);
+
+  const DefinitionParams& params() const { return params_; }
+  WorkbookView* bookView() const { return view_; }
+  Workbook& book() const;
+  QMenuBar* menuBar() const { return menuBar_; }
+  QToolBar* standardBar() const { return standardBar_; }
+  QToolBar* formatBar() const { return formatBar_; }
+  QStatusBar* statusBar() const { return statusBar_; }
+  QComboBox* scaleBox() const { return scaleBox_; }
+  QLabel* statusPanel(int panel) const;  // 1, 2, 4 or 5
+  QProgressBar* progressBar() const { return progress_; }
+  // Every command by its caption ("保存[&S]", "计算公式...", "行"...).
+  QAction* command(const QString& caption) const { return commands_.value(caption); }
+
+  // Kind of the face cell; absent without a kind.
+  std::optional<CellKind> kindAt(int row, int column) const;
+
+  // The commands.
+  bool SaveClick();                      // true when the definition was stored
+  void SetSelectionKind(CellKind kind);  // what the cell-kind dialog hands back
+  void CellTypeClick();
+  void CellNameClick();
+  void FormulaExplainClick();
+  void PrintTitleClick();
+  void InsertCellsClick();
+  void BorderClick();
+  BorderPalette* borderPalette() const { return border_; }  // null until first shown
+  void FormulaClick();
+  void InsertRowsClick();
+  void InsertColsClick();
+  void DeleteClick();
+  void HideRowsClick(bool hidden);
+  void HideColsClick(bool hidden);
+  void RowHeightClick();
+  void ColWidthClick();
+  void LockRowsClick();
+  void LockColsClick();
+  void ClearClick(ClearMode mode);
+  void SaveAsClick();
+  void PreviewClick();
+  void PageSetupClick();
+  void PrinterSetupClick();
+  void ExportFormulasClick();
+  void PrintFormulasClick();
+  void ImportFormatClick();
+  void ConsolidationItemsClick();  // "合并项目..."
+  void EliminationItemsClick();    // "抵消项目..."
+  // "少数股东项目...", "抵消项目平衡公式", "审核公式...": dialogs on the editor's frame book.
+  void FrameDialogClick(ItemDialogs::FrameDialog ItemDialogs::*dialog);
+  void ScaleEntered();
+
+ protected:
+  void reject() override;  // closing asks to save a modified definition
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildStandardBar();
+  void BuildFormatBar();
+  void BuildStatusBar();
+  QAction* AddCommand(const QString& caption, const std::function<void()>& run = {});
+  QAction* AddToggle(const QString& caption, const std::function<void(bool)>& run);
+  void UpdateTime();
+  void UpdateKindPanel();
+
+  // Cell events of the report control.
+  void BookStartEdit(EditRequest& request);
+  void BookEndEdit(EndEditRequest& request);
+  void BookKeyPress(KeyPressRequest& request);
+  void BookDblClick(int row, int column);
+
+  void EditSingleFormula(int row, int column);
+  bool SingleRangeSelected(const QString& noSelection, const QString& several);
+  void ModifyFormat(const std::function<void(CellFormat&)>& change);
+  void EditFormat(int pages);
+  void SetView(const std::function<void(BookView&)>& change);
+  void AfterStructureChange();
+  void ShowFrame(std::shared_ptr<Workbook> frame);
+  bool AskToSave();
+
+  QSqlDatabase db_;
+  DefinitionParams params_;
+  WorkbookView* view_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QToolBar* standardBar_ = nullptr;
+  QToolBar* formatBar_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QComboBox* scaleBox_ = nullptr;
+  QComboBox* fontBox_ = nullptr;
+  QComboBox* fontSizeBox_ = nullptr;
+  QLabel* panels_[5] = {};
+  QProgressBar* progress_ = nullptr;
+  QTimer* clock_ = nullptr;
+  QAction* borderButton_ = nullptr;
+  BorderPalette* border_ = nullptr;
+  QHash<QString, QAction*> commands_;
+  bool closing_ = false;
+};
+
+}  // namespace kq

@@ -1,0 +1,67 @@
+#include "fetch/source_dialect.h"
+
+#include "fetch/source_dialects.h"
+
+namespace kq {
+
+namespace {
+
+bool HasQuote(const QString& text) {
+  return text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char('"'));
+}
+
+}  // namespace
+
+QString SourceDialect::DateLiteral(const QString& x) const { return x; }
+
+QString SourceDialect::Unquote(const QString& x) const { return x.size() < 2 ? QString() : x.mid(1, x.size() - 2); }
+
+QString SourceDialect::QuoteString(const QString& x) const {
+  QString doubled = x;
+  doubled.replace(QLatin1String("'"), QLatin1String("''"));
+  return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString SourceDialect::IsNullTest(const QString& x) const { return x + QLatin1String(" IS NULL"); }
+
+QString SourceDialect::IsNotNullTest(const QString& x) const { return x + QLatin1String(" IS NOT NULL"); }
+
+QString SourceDialect::ConcatLeft(const QString& a) { return HasQuote(a) ? a.chopped(1) : a; }
+
+QString SourceDialect::ConcatRight(const QString& b) { return HasQuote(b) ? b.mid(1) : b; }
+
+QString SourceDialect::ValueSelect(QChar kind, const QString& x) const {
+  switch (kind.unicode()) {
+    case 'D': return QStringLiteral("Select 0,0,'0', MAX(%1) As DateTimeValue,0").arg(x);
+    case 'I': return QStringLiteral("Select SUM(%1) As IntValue,0,'0',12/31/1899,0").arg(x);
+    case 'L': return QStringLiteral("Select 0,0,'0',12/31/1899, MAX(%1) As LogicValue").arg(x);
+    case 'R': return QStringLiteral("Select 0,SUM(%1) As RealValue,'0',12/31/1899,0").arg(x);
+    case 'S': return QStringLiteral("Select 0,0, MAX(%1) As StrValue,12/31/1899,0").arg(x);
+    default: return {};
+  }
+}
+
+void SourceDialect::BuildJoins(const QStringList& lines, const QString& mainTable, QString& where,
+                      QString& from) const {
+  BuildJoinChain(lines, mainTable, where, from, false);
+}
+
+void SourceDialect::AppendUnion(const QString& statement, QString& query) const {
+  if (!query.isEmpty()) query += QLatin1String("\r\nUnion\r\n");
+  query += statement;
+}
+
+std::unique_ptr<SourceDialect> MakeDialect(QChar kindLetter) {
+  switch (kindLetter.unicode()) {
+    case 'B': return std::make_unique<Db2Dialect>();
+    case 'M': return std::make_unique<MssqlDialect>();
+    case 'O': return std::make_unique<OracleDialect>();
+    case 'Y': return std::make_unique<SybaseDialect>();
+    case 'I':
+    case 'N':
+    case 'T': return nullptr;
+    default: return std::make_unique<LocalDialect>();
+  }
+}
+
+}  // namespace kq

@@ -1,0 +1,54 @@
+#include "fetch/ui/fetch_wizard.h"
+
+#include <algorithm>
+
+#include "env/database.h"
+#include "env/messages.h"
+#include "fetch/fetch_formula_text.h"
+#include "fetch/ui/fetch_formula_dialog.h"
+
+namespace kq {
+
+using namespace Qt::StringLiterals;
+
+FetchWizard::FetchWizard() {
+  // Database paths may name the year: they are evaluated for the system period.
+  const SystemPeriod period = ReadSystemPeriod();
+  const int month = std::clamp(period.month.toInt(), 1, 12);
+  engine_.SetMonthRange(period.year.toInt(), month, month);
+}
+
+bool FetchWizard::Execute(QWidget* parent) {
+  // Changing the common parameters of several formulas at once is not offered yet.
+  if (mode_ != 1 && mode_ != 2) return false;
+  if (engine_.ListDatabases().isEmpty()) {
+    ShowInfo(u"向导提示"_s, u"您还未与任何业务数据库建立连接，请检查设置！"_s);
+    return false;
+  }
+  if (formulas_.isEmpty()) formulas_ << QString();
+  FetchFormulaDialog dialog(formulas_, engine_, mode_, database_, scope_, parent);
+  const bool shown = dialog.PrepareDialog() && dialog.exec() == QDialog::Accepted;
+  database_ = dialog.currentDatabase();
+  if (!shown || dialog.failureFlag() != 0) return false;
+  engine_.SetCurrentDB(database_);
+  const DictSource* source = engine_.GetSource(dialog.chosenSource());
+  const bool textValue = source && source->DeliversText();
+  formulas_ = QStringList{MakeFetchCall(textValue, database_, dialog.chosenSource(), dialog.argumentText())};
+  return true;
+}
+
+std::optional<QString> RunFetchWizard(const QString& call, const QString& scope, bool variableRows,
+                                      QString& database, QWidget* parent) {
+  FetchWizard wizard;
+  wizard.SetWizardScope(scope);
+  wizard.SetWizardFlag(variableRows ? 1 : 0);
+  wizard.SetWizardDatabase(database);
+  wizard.SetWizardMode(call.isEmpty() ? 1 : 2);
+  wizard.AddFormula(call);
+  const bool accepted = wizard.Execute(parent);
+  database = wizard.GetWizardDatabase();
+  if (!accepted) return std::nullopt;
+  return wizard.TakeFormula();
+}
+
+}  // namespace kq

@@ -1,0 +1,379 @@
+#include "items/ui/consolidation_items_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "calc/cell_attribute.h"
+#include "define/formula_services.h"
+#include "env/messages.h"
+#include "items/item_messages.h"
+#include "items/item_store.h"
+#include "items/ui/data_navigator.h"
+#include "items/ui/dialog_widgets.h"
+#include "items/ui/item_cell_chooser.h"
+#include "sheet/workbook.h"
+
+namespace kq {
+
+namespace {
+
+enum Column { ReportNo, HCellName, HCellItem, BaseNo, CellName, CellItem, SourceId, BaseId, ColumnCount };
+
+QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QToolButton* ChooserButton(const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(QStringLiteral("..."));
+  return button;
+}
+
+}  // namespace
+
+ConsolidationItemsDialog::ConsolidationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame, const QWidget* frameView,
+                       QWidget* parent)
+    : QDialog(parent), db_(std::move(db)), context_(context), frame_(frame), frameView_(frameView) {
+  setWindowTitle(QStringLiteral("设置合并项目"));
+  BuildControls();
+  resize(860, 560);
+}
+
+ConsolidationItemsDialog::~ConsolidationItemsDialog() = default;
+
+void ConsolidationItemsDialog::BuildControls() {
+  navigator_ = new DataNavigator(this);
+  connect(navigator_, &DataNavigator::clicked, this, &ConsolidationItemsDialog::Navigate);
+  auto* defaults = CommandButton("BitBtn2", QStringLiteral("缺省设置"), this);
+  auto* deleteAll = CommandButton("BitBtn1", QStringLiteral("全部删除"), this);
+  auto* exit = CommandButton("Button3", QStringLiteral("退  出"), this);
+  connect(defaults, &QPushButton::clicked, this, &ConsolidationItemsDialog::DefaultClick);
+  connect(deleteAll, &QPushButton::clicked, this, &ConsolidationItemsDialog::DeleteAllClick);
+  connect(exit, &QPushButton::clicked, this, &ConsolidationItemsDialog::close);
+
+  grid_ = new QTableWidget(0, ColumnCount, this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setHorizontalHeaderLabels({QStringLiteral("合并报表编号"), QStringLiteral("合并单元名称"),
+                                    QStringLiteral("合并项目名称"), QStringLiteral("个别报表编号"),
+                                    QStringLiteral("对应单元名称"), QStringLiteral("对应单元项目"),
+                                    QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号")});
+  grid_->setColumnHidden(SourceId, true);
+  grid_->setColumnHidden(BaseId, true);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  for (const Column column : {HCellItem, CellItem}) grid_->setColumnWidth(column, 180);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowItemDetail(); });
+  // While an item is inserted its two name columns open the chooser.
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (!pending_ || row != static_cast<int>(rows_.size())) return;
+    if (column == HCellName) ChooseConsolidatedCell();
+    if (column == CellName) ChooseCorrespondingCell();
+  });
+
+  columns_ = new QListWidget(this);
+  columns_->setObjectName(QStringLiteral("ColList"));
+  columns_->setFlow(QListView::LeftToRight);
+  columns_->setWrapping(true);
+  columns_->setMaximumHeight(52);
+  auto* columnSet = CommandButton("ColSetBtn", QStringLiteral("按列设置"), this);
+  connect(columnSet, &QPushButton::clicked, this, &ConsolidationItemsDialog::ColumnSetClick);
+
+  hcellName_ = ReadOnlyEdit("Edit_HCELLNAME", this);
+  hcellItem_ = ReadOnlyEdit("Edit_HCELLITEM", this);
+  cellName_ = ReadOnlyEdit("Edit_CELLNAME", this);
+  cellItem_ = ReadOnlyEdit("Edit_CELLITEM", this);
+  chooseHCell_ = ChooserButton("SpeedButton4", this);
+  chooseCell_ = ChooserButton("SpeedButton5", this);
+  connect(chooseHCell_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseConsolidatedCell);
+  connect(chooseCell_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseCorrespondingCell);
+  auto* save = ChooserButton("SpeedButton6", this);
+  save->setText(QStringLiteral("保存"));
+  connect(save, &QToolButton::clicked, this, [this] { PostClick(); });
+
+  auto* detail = new QGridLayout;
+  const auto addLine = [&](int row, const QString& caption, QLineEdit* number, QLineEdit* name) {
+    detail->addWidget(new QLabel(caption, this), row, 0);
+    detail->addWidget(number, row, 1);
+    detail->addWidget(name, row, 2);
+  };
+  addLine(0, QStringLiteral("合并报表:"), ReadOnlyEdit("Edit_MergeBBNO", this), ReadOnlyEdit("Edit_MergeBBNAME", this));
+  addLine(1, QStringLiteral("对应报表:"), ReadOnlyEdit("Edit_BBNO", this), ReadOnlyEdit("Edit_BBNAME", this));
+  addLine(2, QStringLiteral("合并单元:"), hcellName_, hcellItem_);
+  detail->addWidget(chooseHCell_, 2, 3);
+  addLine(3, QStringLiteral("对应单元:"), cellName_, cellItem_);
+  detail->addWidget(chooseCell_, 3, 3);
+  detail->addWidget(save, 3, 4);
+  detail->setColumnStretch(2, 1);
+
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(navigator_);
+  commands->addStretch();
+  commands->addWidget(defaults);
+  commands->addWidget(deleteAll);
+  commands->addWidget(exit);
+  auto* byColumn = new QHBoxLayout;
+  byColumn->addWidget(columns_, 1);
+  byColumn->addWidget(columnSet);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(commands);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(byColumn);
+  layout->addLayout(detail);
+}
+
+bool ConsolidationItemsDialog::Open() {
+  auto base = std::make_unique<Workbook>();
+  switch (LoadStoredFrame(db_, *base, context_.baseReport, ReportSide::Base)) {
+    case FrameLoad::Loaded: break;
+    case FrameLoad::Damaged:
+      ShowInfo(kItemCaption, QStringLiteral("对应报表[ ") + context_.baseReport + QStringLiteral(" ]已损坏.   "));
+      return false;
+    default:
+      ShowInfo(kItemCaption, QStringLiteral("对应报表[ ") + context_.baseReport + QStringLiteral(" ]不存在.   "));
+      return false;
+  }
+  baseFrame_ = std::move(base);
+  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNO"))->setText(context_.report);
+  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNAME"))->setText(context_.reportName);
+  findChild<QLineEdit*>(QStringLiteral("Edit_BBNO"))->setText(context_.baseReport);
+  findChild<QLineEdit*>(QStringLiteral("Edit_BBNAME"))->setText(context_.baseReportName);
+  EnableChoosers(false);
+  FillColumnList();
+  Reload();
+  return true;
+}
+
+void ConsolidationItemsDialog::FillColumnList() {
+  columns_->clear();
+  for (const int column : ItemColumns(db_, context_.baseReport)) {
+    auto* entry = new QListWidgetItem(ColumnLabel(column), columns_);
+    entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+  }
+}
+
+void ConsolidationItemsDialog::Reload(const QString& selectId) {
+  rows_ = ReadItemRows(db_, context_, ItemScope::All, frame_, *baseFrame_);
+  FillGrid();
+  int current = rows_.empty() ? -1 : 0;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (!selectId.isEmpty() && rows_[i].item.cellId == selectId) current = static_cast<int>(i);
+  if (current >= 0) grid_->setCurrentCell(current, ReportNo);
+  ShowItemDetail();
+}
+
+void ConsolidationItemsDialog::FillGrid() {
+  const QSignalBlocker blocker(grid_);
+  const int count = static_cast<int>(rows_.size()) + (pending_ ? 1 : 0);
+  grid_->clearContents();
+  grid_->setRowCount(count);
+  for (int i = 0; i < count; ++i) {
+    const ItemRow& row = i < static_cast<int>(rows_.size()) ? rows_[i] : *pending_;
+    const QString texts[ColumnCount] = {row.item.report, row.cellName,     row.cellItem,    row.baseReport,
+                                        row.baseCellName, row.baseCellItem, row.item.cellId, row.item.baseCellId};
+    for (int column = 0; column < ColumnCount; ++column) grid_->setItem(i, column, new QTableWidgetItem(texts[column]));
+  }
+  navigator_->setEditable(true);
+}
+
+const ItemRow* ConsolidationItemsDialog::CurrentRow() const {
+  const int current = grid_->currentRow();
+  if (current < 0) return nullptr;
+  if (current < static_cast<int>(rows_.size())) return &rows_[current];
+  return pending_ ? &*pending_ : nullptr;
+}
+
+void ConsolidationItemsDialog::ShowItemDetail() {
+  const ItemRow* row = CurrentRow();
+  if (row == nullptr || row->item.report.isEmpty()) {
+    for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
+    return;
+  }
+  const auto show = [](QLineEdit* name, QLineEdit* description, const CellSpot& spot, const QString& id,
+                       const Workbook& book) {
+    name->setText(id.isEmpty() ? QString() : CellAddressOf(CellAttributeAt(book, spot.row, spot.column)));
+    description->setText(id.isEmpty() ? QString() : DescribeCell(book, spot.row, spot.column, ServiceSet::Dialogs));
+  };
+  show(hcellName_, hcellItem_, row->item.cell, row->item.cellId, frame_);
+  show(cellName_, cellItem_, row->item.baseCell, row->item.baseCellId, *baseFrame_);
+}
+
+void ConsolidationItemsDialog::EnableChoosers(bool enabled) {
+  chooseHCell_->setEnabled(enabled);
+  chooseCell_->setEnabled(enabled);
+}
+
+void ConsolidationItemsDialog::Navigate(int button) {
+  const int count = grid_->rowCount();
+  const int current = grid_->currentRow();
+  const auto moveTo = [&](int row) {
+    if (count == 0) return;
+    if (pending_ && row != static_cast<int>(rows_.size()) && !PostClick()) return;
+    grid_->setCurrentCell(std::clamp(row, 0, grid_->rowCount() - 1), ReportNo);
+  };
+  switch (button) {
+    case DataNavigator::First: moveTo(0); break;
+    case DataNavigator::Prior: moveTo(current - 1); break;
+    case DataNavigator::Next: moveTo(current + 1); break;
+    case DataNavigator::Last: moveTo(count - 1); break;
+    case DataNavigator::Insert: InsertClick(); break;
+    case DataNavigator::Delete: DeleteClick(); break;
+    case DataNavigator::Post: PostClick(); break;
+    default: break;
+  }
+  ShowItemDetail();
+}
+
+void ConsolidationItemsDialog::InsertClick() {
+  if (pending_ && !PostClick()) return;
+  ItemRow row;
+  row.item.report = context_.report;
+  row.baseReport = context_.baseReport;
+  pending_ = row;
+  FillGrid();
+  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
+  EnableChoosers(true);
+}
+
+void ConsolidationItemsDialog::ChooseConsolidatedCell() {
+  if (!pending_) return;
+  const auto cell = ItemCellChooser::Choose(db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Consolidated},
+                                        frame_, frameView_, this);
+  if (cell) TakeConsolidatedCell(*cell);
+}
+
+void ConsolidationItemsDialog::ChooseCorrespondingCell() {
+  if (!pending_) return;
+  const auto cell =
+      ItemCellChooser::Choose(db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Base}, frame_, frameView_, this);
+  if (cell) TakeCorrespondingCell(*cell);
+}
+
+void ConsolidationItemsDialog::TakeConsolidatedCell(const ChosenCell& cell) {
+  if (!pending_) return;
+  pending_->item.cellId = CellIdOf(cell.record);
+  pending_->item.cell = {cell.row, cell.column, CellAddressOf(cell.record)};
+  pending_->cellName = pending_->item.cell.address;
+  pending_->cellItem = cell.description;
+  FillGrid();
+  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  hcellName_->setText(pending_->cellName);
+  hcellItem_->setText(pending_->cellItem);
+}
+
+void ConsolidationItemsDialog::TakeCorrespondingCell(const ChosenCell& cell) {
+  if (!pending_) return;
+  pending_->item.baseCellId = CellIdOf(cell.record);
+  pending_->item.baseCell = {cell.row, cell.column, CellAddressOf(cell.record)};
+  pending_->baseCellName = pending_->item.baseCell.address;
+  pending_->baseCellItem = cell.description;
+  FillGrid();
+  grid_->setCurrentCell(static_cast<int>(rows_.size()), CellName);
+  cellName_->setText(pending_->baseCellName);
+  cellItem_->setText(pending_->baseCellItem);
+}
+
+bool ConsolidationItemsDialog::PostClick() {
+  if (!pending_) return true;
+  const QString id = pending_->item.cellId;
+  if (const QString refusal = AddItem(db_, context_.report, id, pending_->item.baseCellId); !refusal.isEmpty()) {
+    ShowInfo(kItemCaption, refusal);
+    return false;
+  }
+  pending_.reset();
+  EnableChoosers(false);
+  Reload(id);
+  return true;
+}
+
+void ConsolidationItemsDialog::DeleteClick() {
+  const int current = grid_->currentRow();
+  if (current < 0) return;
+  if (current >= static_cast<int>(rows_.size())) {
+    pending_.reset();
+    EnableChoosers(false);
+    Reload();
+    return;
+  }
+  if (const QString refusal = DeleteItem(db_, context_.report, rows_[current].item.cellId); !refusal.isEmpty()) {
+    ShowInfo(kItemCaption, refusal);
+    return;
+  }
+  Reload();
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(std::min(current, grid_->rowCount() - 1), ReportNo);
+}
+
+void ConsolidationItemsDialog::DefaultClick() {
+  if (!ConfirmOkCancel(QStringLiteral("警告！"),
+                       QStringLiteral("缺省设置将删除现已设置的所有合并项目信息，是否继续？")))
+    return;
+  pending_.reset();
+  EnableChoosers(false);
+  DefaultItemSetup(db_, context_);  // a failure leaves the table as it was; the grid shows it
+  Reload();
+}
+
+void ConsolidationItemsDialog::ColumnSetClick() {
+  if (!ConfirmOkCancel(QStringLiteral("警告！"),
+                       QStringLiteral("按列设置将删除现已设置的所有合并项目信息，是否继续？")))
+    return;
+  std::vector<int> chosen;
+  for (int i = 0; i < columns_->count(); ++i)
+    if (columns_->item(i)->checkState() == Qt::Checked) chosen.push_back(ColumnFromLabel(columns_->item(i)->text()));
+  if (chosen.empty()) {
+    ShowInfo(QStringLiteral("提示！"), QString::fromUtf8(kNoColumnChosen));
+    return;
+  }
+  pending_.reset();
+  EnableChoosers(false);
+  ColumnItemSetup(db_, context_, chosen);
+  Reload();
+}
+
+void ConsolidationItemsDialog::DeleteAllClick() {
+  pending_.reset();
+  EnableChoosers(false);
+  DeleteAllItems(db_, context_.report);
+  Reload();
+  for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
+}
+
+bool ConsolidationItemsDialog::CanClose() {
+  if (!pending_) return true;
+  switch (AskYesNoCancel(kItemCaption, QStringLiteral("是否保存合并项目修改信息?   "))) {
+    case Answer::Cancel: return false;
+    case Answer::Yes: return PostClick();  // a refused item keeps the dialog open
+    case Answer::No: pending_.reset(); return true;
+  }
+  return true;
+}
+
+void ConsolidationItemsDialog::reject() {
+  if (CanClose()) QDialog::reject();
+}
+
+void SetConsolidationItems(QSqlDatabase db, const QString& report, const Workbook& frame, const QWidget* frameView,
+                           QWidget* parent) {
+  const ItemContext context = ReadItemContext(db, report).value_or(ItemContext{report.trimmed(), {}, {}, {}});
+  ConsolidationItemsDialog dialog(std::move(db), context, frame, frameView, parent);
+  if (dialog.Open()) dialog.exec();
+}
+
+}  // namespace kq

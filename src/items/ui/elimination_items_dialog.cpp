@@ -1,0 +1,398 @@
+#include "items/ui/elimination_items_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStringEncoder>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "calc/cell_attribute.h"
+#include "define/formula_services.h"
+#include "env/messages.h"
+#include "items/elimination_store.h"
+#include "items/item_messages.h"
+#include "items/ui/data_navigator.h"
+#include "items/ui/dialog_widgets.h"
+#include "items/ui/item_cell_chooser.h"
+#include "print/ui/grid_printing.h"
+#include "schema/tables.h"
+#include "sheet/workbook.h"
+
+namespace kq {
+
+namespace {
+
+const QString kModes[] = {QStringLiteral("加借减贷"), QStringLiteral("加贷减借")};
+
+// The pick list of the mode column.
+class ModeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    for (const QString& mode : kModes) box->addItem(mode);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString().trimmed());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+  }
+};
+
+// Full-width characters such as the full-width space have 0xA1 as their first GBK byte.
+bool HasLeadByteA1(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QByteArray gbk = QStringEncoder("GB18030")(text.left(1));
+  return !gbk.isEmpty() && static_cast<unsigned char>(gbk[0]) == 0xA1;
+}
+
+}  // namespace
+
+EliminationItemsDialog::EliminationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame, const QWidget* frameView,
+                       QWidget* parent)
+    : QDialog(parent), db_(std::move(db)), context_(context), frame_(frame), frameView_(frameView) {
+  setWindowTitle(QStringLiteral("设置抵消项目"));
+  BuildControls();
+  resize(640, 520);
+}
+
+EliminationItemsDialog::~EliminationItemsDialog() = default;
+
+void EliminationItemsDialog::BuildControls() {
+  navigator_ = new DataNavigator(this);
+  connect(navigator_, &DataNavigator::clicked, this, &EliminationItemsDialog::Navigate);
+  sameCB_ = new QCheckBox(QStringLiteral("自动继承"), this);
+  sameCB_->setObjectName(QStringLiteral("SameCB"));
+  sameCB_->setChecked(true);
+  auto* defaults = CommandButton("BitBtn3", QStringLiteral("缺省设置"), this);
+  auto* clear = CommandButton("BitBtn2", QStringLiteral("全部删除"), this);
+  auto* print = CommandButton("BitBtn4", QStringLiteral("打 印"), this);
+  auto* exit = CommandButton("BitBtn1", QStringLiteral("退 出"), this);
+  connect(defaults, &QPushButton::clicked, this, &EliminationItemsDialog::DefaultClick);
+  connect(clear, &QPushButton::clicked, this, &EliminationItemsDialog::DeleteAllClick);
+  connect(print, &QPushButton::clicked, this, &EliminationItemsDialog::PrintClick);
+  connect(exit, &QPushButton::clicked, this, &EliminationItemsDialog::close);
+
+  grid_ = new QTableWidget(0, ColumnCount, this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setHorizontalHeaderLabels({QStringLiteral("单元名称"), QStringLiteral("抵消项目名称"),
+                                    QStringLiteral("对应单元名称"), QStringLiteral("对应单元项目"),
+                                    QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号"),
+                                    QStringLiteral("抵消方式")});
+  for (const Column hidden : {CellName, CellItem, SourceId, BaseId}) grid_->setColumnHidden(hidden, true);
+  grid_->setItemDelegateForColumn(Mode, new ModeDelegate(grid_));
+  grid_->setEditTriggers(QAbstractItemView::SelectedClicked);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->verticalHeader()->hide();
+  grid_->setColumnWidth(HCellItem, 260);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->installEventFilter(this);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowEliminationDetail(); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column == Mode) ToggleMode(false);
+    if (column == HCellName && pending_ && row == static_cast<int>(rows_.size())) ChooseCell();
+  });
+  // The pick list commits inside the view's editing; the grid is refilled after it.
+  connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (item->column() != Mode) return;
+    QMetaObject::invokeMethod(this, [this, text = item->text()] { EnterModeText(text); }, Qt::QueuedConnection);
+  });
+
+  auto* number = new QLineEdit(this);
+  number->setObjectName(QStringLiteral("Edit_MergeBBNO"));
+  auto* name = new QLineEdit(this);
+  name->setObjectName(QStringLiteral("Edit_MergeBBNAME"));
+  cellName_ = new QLineEdit(this);
+  cellName_->setObjectName(QStringLiteral("Edit_HCELLNAME"));
+  cellItem_ = new QLineEdit(this);
+  cellItem_->setObjectName(QStringLiteral("Edit_XM"));
+  for (QLineEdit* edit : {number, name, cellName_, cellItem_}) edit->setReadOnly(true);
+  chooseCell_ = new QToolButton(this);
+  chooseCell_->setObjectName(QStringLiteral("SpeedButton1"));
+  chooseCell_->setText(QStringLiteral("..."));
+  connect(chooseCell_, &QToolButton::clicked, this, &EliminationItemsDialog::ChooseCell);
+  modeBox_ = new QComboBox(this);
+  modeBox_->setObjectName(QStringLiteral("ComboBox1"));
+  for (const QString& mode : kModes) modeBox_->addItem(mode);
+  connect(modeBox_, &QComboBox::textActivated, this, &EliminationItemsDialog::ModeBoxChosen);
+  auto* post = new QToolButton(this);
+  post->setObjectName(QStringLiteral("SpeedButton3"));
+  post->setText(QStringLiteral("确定"));
+  connect(post, &QToolButton::clicked, this, [this] { PostClick(); });
+
+  auto* detail = new QGridLayout;
+  detail->addWidget(new QLabel(QStringLiteral("合并报表:"), this), 0, 0);
+  detail->addWidget(number, 0, 1);
+  detail->addWidget(name, 0, 2, 1, 3);
+  detail->addWidget(new QLabel(QStringLiteral("抵消项目:"), this), 1, 0);
+  detail->addWidget(cellName_, 1, 1);
+  detail->addWidget(cellItem_, 1, 2);
+  detail->addWidget(chooseCell_, 1, 3);
+  detail->addWidget(new QLabel(QStringLiteral("抵消方式:"), this), 2, 0);
+  detail->addWidget(modeBox_, 2, 1);
+  detail->addWidget(post, 2, 3);
+  detail->setColumnStretch(2, 1);
+
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(navigator_);
+  commands->addWidget(sameCB_);
+  commands->addStretch();
+  for (QPushButton* button : {defaults, clear, print, exit}) commands->addWidget(button);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(commands);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(detail);
+}
+
+bool EliminationItemsDialog::Open() {
+  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNO"))->setText(context_.report);
+  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNAME"))->setText(context_.reportName);
+  auto base = std::make_unique<Workbook>();
+  switch (LoadStoredFrame(db_, *base, context_.baseReport, ReportSide::Base)) {
+    case FrameLoad::Loaded: break;
+    case FrameLoad::NoNumber: ShowInfo(kItemCaption, QStringLiteral("该报表不存在.   ")); return false;
+    case FrameLoad::Missing:
+      ShowInfo(kItemCaption, QStringLiteral("报表[ ") + context_.baseReport + QStringLiteral(" ]不存在.   "));
+      return false;
+    case FrameLoad::Damaged:
+      ShowInfo(kItemCaption, QStringLiteral("报表[ ") + context_.baseReport + QStringLiteral(" ]已损坏.   "));
+      return false;
+  }
+  baseFrame_ = std::move(base);
+  opened_ = true;
+  chooseCell_->setEnabled(false);
+  Reload();
+  return true;
+}
+
+void EliminationItemsDialog::Reload(const QString& selectId) {
+  if (!opened_) return;
+  rows_ = ReadItemRows(db_, context_, ItemScope::Elimination, frame_, *baseFrame_);
+  FillGrid();
+  int current = rows_.empty() ? -1 : 0;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (!selectId.isEmpty() && rows_[i].item.cellId == selectId) current = static_cast<int>(i);
+  if (current >= 0) grid_->setCurrentCell(current, HCellName);
+  ShowEliminationDetail();
+}
+
+void EliminationItemsDialog::FillGrid() {
+  const QSignalBlocker blocker(grid_);
+  const int count = static_cast<int>(rows_.size()) + (pending_ ? 1 : 0);
+  grid_->clearContents();
+  grid_->setRowCount(count);
+  for (int i = 0; i < count; ++i) {
+    const ItemRow& row = i < static_cast<int>(rows_.size()) ? rows_[i] : *pending_;
+    const QString texts[ColumnCount] = {row.cellName,    row.cellItem,          row.baseCellName,
+                                        row.baseCellItem, row.item.cellId,      row.item.baseCellId,
+                                        ModeGridText(row.item.mode)};
+    for (int column = 0; column < ColumnCount; ++column) {
+      auto* item = new QTableWidgetItem(texts[column]);
+      if (column != Mode) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      grid_->setItem(i, column, item);
+    }
+  }
+}
+
+const ItemRow* EliminationItemsDialog::CurrentRow() const {
+  const int current = grid_->currentRow();
+  if (current < 0) return nullptr;
+  if (current < static_cast<int>(rows_.size())) return &rows_[current];
+  return pending_ ? &*pending_ : nullptr;
+}
+
+bool EliminationItemsDialog::OnPendingRow() const { return pending_ && grid_->currentRow() == static_cast<int>(rows_.size()); }
+
+void EliminationItemsDialog::ShowEliminationDetail() {
+  const ItemRow* row = CurrentRow();
+  if (row == nullptr || row->item.report.isEmpty()) {
+    cellName_->clear();
+    cellItem_->clear();
+    modeBox_->setCurrentIndex(-1);
+    return;
+  }
+  const CellSpot& spot = row->item.cell;
+  const bool known = !row->item.cellId.isEmpty();
+  cellName_->setText(known ? CellAddressOf(CellAttributeAt(frame_, spot.row, spot.column)) : QString());
+  cellItem_->setText(known ? DescribeCell(frame_, spot.row, spot.column, ServiceSet::Dialogs) : QString());
+  modeBox_->setCurrentText(ModeBoxText(row->item.mode));
+  chooseCell_->setEnabled(OnPendingRow());
+}
+
+void EliminationItemsDialog::Navigate(int button) {
+  const int count = grid_->rowCount();
+  const int current = grid_->currentRow();
+  const auto moveTo = [&](int row) {
+    if (count == 0) return;
+    if (pending_ && row != static_cast<int>(rows_.size()) && !PostClick()) return;
+    grid_->setCurrentCell(std::clamp(row, 0, grid_->rowCount() - 1), HCellName);
+  };
+  switch (button) {
+    case DataNavigator::First: moveTo(0); break;
+    case DataNavigator::Prior: moveTo(current - 1); break;
+    case DataNavigator::Next: moveTo(current + 1); break;
+    case DataNavigator::Last: moveTo(count - 1); break;
+    case DataNavigator::Insert: InsertClick(); break;
+    case DataNavigator::Delete: DeleteClick(); break;
+    case DataNavigator::Post: PostClick(); break;
+    default: break;
+  }
+  ShowEliminationDetail();
+}
+
+void EliminationItemsDialog::InsertClick() {
+  if (!opened_ || (pending_ && !PostClick())) return;
+  ItemRow row;
+  row.item.report = context_.report;
+  row.item.mode = QString::fromLatin1(kItemAddDebit);
+  pending_ = row;
+  FillGrid();
+  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  cellName_->clear();
+  cellItem_->clear();
+  modeBox_->setCurrentText(kModes[0]);
+  chooseCell_->setEnabled(true);
+}
+
+void EliminationItemsDialog::ChooseCell() {
+  if (!pending_) return;
+  const auto cell = ItemCellChooser::Choose(db_, context_, {ChooserPurpose::EliminationItem, ChooserFrame::Consolidated},
+                                        frame_, frameView_, this);
+  if (cell) TakeCell(*cell);
+}
+
+void EliminationItemsDialog::TakeCell(const ChosenCell& cell) {
+  if (!pending_) return;
+  ConsolidationItem& item = pending_->item;
+  item.cellId = CellIdOf(cell.record);
+  item.cell = {cell.row, cell.column, CellAddressOf(cell.record)};
+  item.mode = QString::fromLatin1(kItemAddDebit);
+  // The corresponding cell is the one the consolidation item already has.
+  for (const ConsolidationItem& existing : ReadItems(db_, context_, ItemScope::All)) {
+    if (existing.cellId != item.cellId) continue;
+    item.baseCellId = existing.baseCellId;
+    item.baseCell = existing.baseCell;
+  }
+  pending_->cellName = item.cell.address;
+  pending_->cellItem = cell.description;
+  FillGrid();
+  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  cellName_->setText(pending_->cellName);
+  cellItem_->setText(pending_->cellItem);
+  modeBox_->setCurrentText(kModes[0]);
+}
+
+bool EliminationItemsDialog::PostClick() {
+  if (!pending_) return true;
+  const QString id = pending_->item.cellId;
+  if (const QString refusal = PromoteItem(db_, context_.report, id, pending_->item.mode); !refusal.isEmpty()) {
+    ShowInfo(kItemCaption, refusal);
+    return false;
+  }
+  pending_.reset();
+  chooseCell_->setEnabled(false);
+  Reload(id);
+  return true;
+}
+
+void EliminationItemsDialog::DeleteClick() {
+  const int current = grid_->currentRow();
+  if (current < 0) return;
+  if (current >= static_cast<int>(rows_.size())) {
+    pending_.reset();
+    Reload();
+    return;
+  }
+  if (const QString refusal = DemoteItem(db_, context_.report, rows_[current].item.cellId); !refusal.isEmpty()) {
+    ShowInfo(kItemCaption, refusal);
+    return;
+  }
+  Reload();
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(std::min(current, grid_->rowCount() - 1), HCellName);
+}
+
+void EliminationItemsDialog::ChangeMode(const QString& mode, bool inherit) {
+  if (grid_->rowCount() == 0 || CurrentRow() == nullptr) return;
+  if (OnPendingRow()) {
+    pending_->item.mode = mode;
+    FillGrid();
+    grid_->setCurrentCell(static_cast<int>(rows_.size()), Mode);
+    modeBox_->setCurrentText(ModeBoxText(mode));
+    if (!pending_->item.cellId.isEmpty()) PostClick();
+    return;
+  }
+  const QString id = CurrentRow()->item.cellId;
+  SetEliminationMode(db_, context_.report, id, mode);
+  if (inherit) InheritModeDownColumn(db_, context_.report, id, mode);
+  Reload(id);
+}
+
+void EliminationItemsDialog::ModeBoxChosen(const QString& text) { ChangeMode(ModeFromText(text), sameCB_->isChecked()); }
+
+void EliminationItemsDialog::ToggleMode(bool alwaysInherit) {
+  const ItemRow* row = CurrentRow();
+  if (row == nullptr) return;
+  ChangeMode(ToggledMode(row->item.mode), alwaysInherit || sameCB_->isChecked());
+}
+
+void EliminationItemsDialog::EnterModeText(const QString& text) { ChangeMode(ModeFromText(text.trimmed()), false); }
+
+bool EliminationItemsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != grid_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (grid_->currentColumn() == Mode && grid_->rowCount() > 0 && HasLeadByteA1(key->text())) {
+    ToggleMode(true);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void EliminationItemsDialog::DefaultClick() {
+  if (!opened_) return;
+  pending_.reset();
+  SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemAddDebit));
+  Reload();
+}
+
+void EliminationItemsDialog::DeleteAllClick() {
+  if (!opened_) return;
+  pending_.reset();
+  SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemPlain));
+  Reload();
+  cellName_->clear();
+  cellItem_->clear();
+}
+
+int EliminationItemsDialog::PrintList(QPrinter& printer) const {
+  return PrintTableView(*grid_, printer, context_.reportName + QStringLiteral("抵销项目清单"));
+}
+
+void EliminationItemsDialog::PrintClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintList(printer);
+}
+
+void SetEliminationItems(QSqlDatabase db, const QString& report, const Workbook& frame, const QWidget* frameView,
+                         QWidget* parent) {
+  const ItemContext context = ReadItemContext(db, report).value_or(ItemContext{report.trimmed(), {}, {}, {}});
+  EliminationItemsDialog dialog(std::move(db), context, frame, frameView, parent);
+  dialog.Open();  // a base frame that cannot be read leaves the dialog open without a grid
+  dialog.exec();
+}
+
+}  // namespace kq

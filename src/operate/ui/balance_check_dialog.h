@@ -1,0 +1,23 @@
+#pragma once
+// The report of the balance check: one line per balance formula, read only.
+
+#include <QDialog>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace kq {
+
+class BalanceCheckDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit BalanceCheckDialog(const QStringList& lines, QWidget* parent = nullptr);
+
+  QPlainTextEdit* memo() const { return memo_; }
+
+ private:
+  QPlainTextEdit* memo_ = nullptr;
+};
+
+}  // namespace kq

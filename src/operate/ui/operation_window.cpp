@@ -1,0 +1,205 @@
+#include "operate/ui/operation_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "env/messages.h"
+#include "env/settings.h"
+#include "operate/report_operation.h"
+#include "operate/undo_snapshots.h"
+#include "operate/ui/operated_report_view.h"
+#include "operate/ui/cell_input_rules.h"
+#include "operate/ui/wait_window.h"
+#include "sheet/workbook.h"
+
+namespace kq {
+namespace {
+
+// The view borrows the operation's book: the window drops the view's reference before the
+// operation goes.
+std::shared_ptr<Workbook> Borrowed(Workbook& book) { return std::shared_ptr<Workbook>(std::shared_ptr<Workbook>(), &book); }
+
+}  // namespace
+
+OperationWindow::OperationWindow(QSqlDatabase db, QWidget* parent)
+    : QDialog(parent, Qt::Window),
+      db_(std::move(db)),
+      operation_(std::make_unique<ReportOperation>(db_)),
+      snapshots_(std::make_unique<UndoSnapshots>(TempDirectory())) {
+  setWindowTitle(QStringLiteral("操作合并报表"));
+  book_ = new OperatedReportView(this);
+  connect(book_, &WorkbookView::OnKeyPress, this, &OperationWindow::BookKeyPress);
+  connect(book_, &WorkbookView::OnKeyDown, this, &OperationWindow::BookKeyDown);
+  connect(book_, &WorkbookView::OnEndEdit, this, &OperationWindow::BookEndEdit);
+
+  BuildCommands();
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar_);
+  layout->addWidget(toolBar_);
+  layout->addWidget(book_, 1);
+  layout->addWidget(statusBar_);
+  setWindowState(Qt::WindowMaximized);
+}
+
+OperationWindow::~OperationWindow() { book_->setBook(std::make_shared<Workbook>()); }
+
+bool OperationWindow::LoadReport(const QString& reportNumber, const QString& unit, const CurrentPeriod& period) {
+  if (const QString error = operation_->Open(reportNumber, unit, period); !error.isEmpty()) {
+    ShowWarning(kPromptCaption, error);
+    return false;
+  }
+  book_->setBook(Borrowed(operation_->book()));
+  book_->PrepareBook();
+  BookView options = book_->view();
+  options.AllowDelete = false;
+  options.AllowEditHeaders = false;
+  options.AllowResize = true;
+  options.AllowInCellEditing = true;
+  options.ViewScale = 100;
+  book_->setView(options);
+  book_->book().setModified(false);
+  book_->moveTo(1, 1);
+
+  setWindowTitle(operation_->caption());
+  statusText_->setText(operation_->statusText());
+  scaleList_->setCurrentText(QStringLiteral("100"));
+  SyncViewChecks();
+  snapshots_->Take(book_->book());
+  UpdateUndoCommands();
+  SyncLockCaptions();
+  return true;
+}
+
+QLabel* OperationWindow::keyPanel(int key) const {
+  switch (key) {
+    case Qt::Key_NumLock:
+      return numPanel_;
+    case Qt::Key_CapsLock:
+      return capsPanel_;
+    case Qt::Key_Insert:
+      return insertPanel_;
+    default:
+      return nullptr;
+  }
+}
+
+// Commands --------------------------------------------------------------------------------
+
+void OperationWindow::RunConsolidationCommand(bool (ReportOperation::*run)()) {
+  {
+    WaitWindow wait(this);
+    (operation_.get()->*run)();
+  }
+  if (!operation_->lastError().isEmpty()) ShowWarning(kPromptCaption, operation_->lastError());
+  AfterRun();
+}
+
+void OperationWindow::AfterRun() {
+  book_->book().setSheet(1);
+  book_->refresh();
+  SyncViewChecks();
+  UpdateUndoCommands();
+}
+
+void OperationWindow::HBSBtnClick() { RunConsolidationCommand(&ReportOperation::RunSummation); }
+void OperationWindow::MergeBtnClick() { RunConsolidationCommand(&ReportOperation::RunConsolidation); }
+void OperationWindow::DXBtnClick() { RunConsolidationCommand(&ReportOperation::RunElimination); }
+
+void OperationWindow::CalcBtnClick() {
+  {
+    WaitWindow wait(this);
+    operation_->RunCalculation();
+  }
+  AfterRun();
+}
+
+void OperationWindow::SaveBtnClick() {
+  if (const QString error = operation_->SaveReportData(); !error.isEmpty()) {
+    ShowWarning(kPromptCaption, error);
+  } else {
+    // The saved state starts a new history, so later changes can be undone back to it.
+    snapshots_->Clear();
+    snapshots_->Take(book_->book());
+  }
+  AfterRun();
+}
+
+void OperationWindow::ClearDataClick() {
+  if (operation_->ClearReportData()) AfterRun();
+}
+
+void OperationWindow::reject() {
+  if (operation_->modified() &&
+      AskYesNo(kPromptCaption, QStringLiteral("在退出之前,需要保存当前已改变的报表数据吗?"))) {
+    SaveBtnClick();
+  }
+  QDialog::reject();
+}
+
+void OperationWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape belongs to the grid's editor; the window closes only through its commands.
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+// Editing by cell kind ----------------------------------------------------------------------
+
+void OperationWindow::BookKeyPress(KeyPressRequest& request) {
+  request.text = AcceptedTypedText(book_->currentKind(), request.text);
+  if (!request.text.isEmpty()) operation_->setModified(true);
+}
+
+void OperationWindow::BookKeyDown(KeyDownRequest& request) {
+  if (request.key == Qt::Key_F2) {
+    request.key = Qt::Key_Left;
+    return;
+  }
+  const auto all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+  if ((request.key == Qt::Key_Tab || request.key == Qt::Key_Backtab) && (request.modifiers & all) == all) {
+    BookView options = book_->view();
+    options.ShowEditBar = !options.ShowEditBar;
+    options.ShowTabs = options.ShowEditBar;
+    book_->setView(options);
+    request.key = 0;
+  }
+}
+
+void OperationWindow::BookEndEdit(EndEditRequest& request) {
+  const std::optional<CellKind> kind = book_->kindAt(request.row, request.col);
+  if (!IsStoredOnEndEdit(kind)) {
+    // The grid stores this entry after the handler, unrecorded; the first undo records it.
+    QMetaObject::invokeMethod(this, &OperationWindow::UpdateUndoCommands, Qt::QueuedConnection);
+    return;
+  }
+  if (IsNumericKind(*kind) && !IsAcceptedNumericEntry(request.text)) {
+    request.cancel = true;
+    ShowInfo(kPromptCaption, QString::fromUtf8(kNumbersOnlyMessage));
+    return;
+  }
+  // The entry is stored here so that the snapshot holds it; the grid then only closes its
+  // editor. A formula that does not parse is left to the grid, which keeps the edit open.
+  KeepUnrecordedChanges();
+  try {
+    book_->book().setEntry(1, request.row, request.col, request.text);
+  } catch (const FormulaError&) {
+    return;
+  }
+  book_->CancelEdit();
+  operation_->setModified(true);
+  RecordChange();
+}
+
+}  // namespace kq

@@ -1,0 +1,142 @@
+#pragma once
+// The operation window: one consolidated report of one unit and period in its report
+// control, with the consolidation commands, saving, clearing, editing with undo and redo,
+// the balance check, Excel import, saving as, printing and the view options.
+
+#include <QDialog>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+#include "calc/period_kind.h"
+#include "sheet/cell_range.h"
+#include "sheet/ui/book_view_events.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace kq {
+
+class ReportOperation;
+class OperatedReportView;
+class UndoSnapshots;
+
+class OperationWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit OperationWindow(QSqlDatabase db, QWidget* parent = nullptr);
+  ~OperationWindow() override;
+
+  // Loads the report for the unit and period; a failure has been shown and leaves the
+  // window unusable (false).
+  bool LoadReport(const QString& reportNumber, const QString& unit, const CurrentPeriod& period);
+
+  ReportOperation& operation() const { return *operation_; }
+  OperatedReportView* reportBook() const { return book_; }
+  QToolBar* toolBar() const { return toolBar_; }
+  QStatusBar* statusBar() const { return statusBar_; }
+  QMenuBar* menuBar() const { return menuBar_; }
+  QComboBox* scaleList() const { return scaleList_; }
+  // Every command of the window by its caption ("合并", "保存(&S)", "表格线(&G)"...).
+  QAction* command(const QString& caption) const { return commands_.value(caption); }
+  QLabel* statusPanel() const { return statusText_; }
+  QLabel* keyPanel(int key) const;  // Qt::Key_NumLock, Qt::Key_CapsLock or Qt::Key_Insert
+
+  // The commands, as the tool bar and the menus run them.
+  void HBSBtnClick();      // "汇总"
+  void MergeBtnClick();    // "合并"
+  void DXBtnClick();       // "抵销"
+  void CalcBtnClick();     // "运算"
+  void SaveBtnClick();     // "保存"
+  void ClearDataClick();   // "清除报表数据(&D)"
+  void UndoClick();        // "撤销", "撤销(&U)"
+  void RedoClick();        // "重复", "恢复(&R)"
+  void CutClick();         // "剪切", "剪切(&T)"
+  void CopyClick();        // "复制", "复制(&C)"
+  void PasteClick();       // "粘贴", "粘贴(&P)"
+  void ClearCellClick();   // "清除", "清除单元数据(&A)"
+  void LockRowsClick();    // "锁定行(&L)", "锁定行"
+  void LockColsClick();    // "锁定列(&H)", "锁定列"
+  void CheckBalanceClick();  // "检查项目平衡(&J)"
+  void AuditClick();         // "审核"
+  void DraftClick();         // "合并底稿", "合并底稿(&D)"
+  void ImportExcelClick();   // "读取Excel表"
+  void SaveAsClick();        // "另存(&A)"
+  void PreviewClick();       // "打印", "预览", "预览(&V)", "打印(&P)"
+  void PaperSetupClick();    // "纸张设置(&Z)"
+  void PageSetupClick();     // "页面设置(&G)"
+
+  UndoSnapshots& snapshots() const { return *snapshots_; }
+
+ protected:
+  void reject() override;  // closing asks to save a changed report
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildCommands();
+  void BuildToolBar();
+  void BuildMenus();
+  void BuildStatusBar();
+  QAction* AddCommand(const QString& caption, void (OperationWindow::*slot)() = nullptr);
+  QAction* AddToggle(const QString& caption, void (OperationWindow::*slot)(bool));
+
+  void RunConsolidationCommand(bool (ReportOperation::*run)());
+  void AfterRun();
+  void SyncViewChecks();
+  void UpdateTime();
+  void ToggleKeyPanel(QLabel* panel);
+
+  void ShowToolBar(bool shown);
+  void ShowStatusBar(bool shown);
+  void ShowGridLines(bool shown);
+  void ShowRowHeading(bool shown);
+  void ShowColHeading(bool shown);
+  void ScaleChange(int index);
+
+  // Editing commands (operation_window_edit.cpp).
+  enum class ClipMode { None, Copy, Cut };
+  void KeepUnrecordedChanges();
+  void RecordChange();
+  void UpdateUndoCommands();
+  void AfterHistoryStep();
+  void SyncLockCaptions();
+  bool SingleCellSelected() const;
+  // The refusal of a cell command on the current cell, shown; false when the cell may be changed.
+  bool RefusedForCurrentCell(const char* lockedMessage);
+
+  void BookKeyPress(KeyPressRequest& request);
+  void BookKeyDown(KeyDownRequest& request);
+  void BookEndEdit(EndEditRequest& request);
+
+  QSqlDatabase db_;
+  std::unique_ptr<ReportOperation> operation_;
+  OperatedReportView* book_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QComboBox* scaleList_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QLabel* timePanel_ = nullptr;
+  QLabel* numPanel_ = nullptr;
+  QLabel* capsPanel_ = nullptr;
+  QLabel* insertPanel_ = nullptr;
+  QTimer* clock_ = nullptr;
+  QHash<QString, QAction*> commands_;
+  QMenu* mergeMenu_ = nullptr;
+  QMenu* cellMenu_ = nullptr;
+  std::unique_ptr<UndoSnapshots> snapshots_;
+  ClipMode clipMode_ = ClipMode::None;
+  CellPos copiedCell_;
+  QString cutFormula_;
+};
+
+}  // namespace kq

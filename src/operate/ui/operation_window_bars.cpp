@@ -1,0 +1,262 @@
+// The operation window's tool bar, menus, pop-up menu and status bar.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "operate/ui/operated_report_view.h"
+#include "operate/ui/operation_window.h"
+#include "sheet/workbook.h"
+
+namespace kq {
+namespace {
+
+const QStringList kScales = {"10",  "20",  "50",  "80",  "100", "110", "120", "130", "140", "150",
+                             "160", "170", "180", "190", "200", "250", "300", "350", "400"};
+
+QAction* Hidden(QAction* action) {
+  action->setVisible(false);
+  return action;
+}
+
+}  // namespace
+
+QAction* OperationWindow::AddCommand(const QString& caption, void (OperationWindow::*slot)()) {
+  auto* action = new QAction(caption, this);
+  if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
+  commands_.insert(caption, action);  // a later command of the same caption takes the name
+  return action;
+}
+
+QAction* OperationWindow::AddToggle(const QString& caption, void (OperationWindow::*slot)(bool)) {
+  auto* action = new QAction(caption, this);
+  action->setCheckable(true);
+  action->setChecked(true);
+  connect(action, &QAction::toggled, this, slot);
+  commands_.insert(caption, action);
+  return action;
+}
+
+void OperationWindow::BuildCommands() {
+  mergeMenu_ = new QMenu(this);
+  mergeMenu_->addAction(AddCommand(QStringLiteral("汇总"), &OperationWindow::HBSBtnClick));
+  mergeMenu_->addAction(AddCommand(QStringLiteral("抵销"), &OperationWindow::DXBtnClick));
+  mergeMenu_->addAction(AddCommand(QStringLiteral("运算"), &OperationWindow::CalcBtnClick));
+
+  cellMenu_ = new QMenu(this);
+  const struct {
+    const char* caption;
+    QKeySequence keys;
+    void (OperationWindow::*slot)();
+  } cellCommands[] = {{"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), &OperationWindow::CutClick},
+                      {"复制", QKeySequence(Qt::CTRL | Qt::Key_C), &OperationWindow::CopyClick},
+                      {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), &OperationWindow::PasteClick},
+                      {"清除", QKeySequence(Qt::CTRL | Qt::Key_D), &OperationWindow::ClearCellClick},
+                      {"锁定行", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &OperationWindow::LockRowsClick},
+                      {"锁定列", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &OperationWindow::LockColsClick}};
+  for (const auto& command : cellCommands) {
+    QAction* action = AddCommand(QString::fromUtf8(command.caption), command.slot);
+    action->setShortcut(command.keys);
+    cellMenu_->addAction(action);
+  }
+  // The shortcuts work while the menu is closed: the grid's own clipboard keys would bypass
+  // the rules of the cell kinds.
+  addActions(cellMenu_->actions());
+  book_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(book_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { cellMenu_->popup(book_->mapToGlobal(at)); });
+}
+
+void OperationWindow::BuildToolBar() {
+  toolBar_ = new QToolBar(this);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  const auto glyph = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
+  const auto tool = [&](QAction* action, QStyle::StandardPixmap pixmap) {
+    action->setIcon(glyph(pixmap));
+    toolBar_->addAction(action);
+    return action;
+  };
+  // The hidden tool buttons keep the captions of the pop-up entries free for those.
+  const auto hiddenTool = [&](const QString& caption, void (OperationWindow::*slot)(), QStyle::StandardPixmap pixmap) {
+    auto* action = new QAction(caption, this);
+    connect(action, &QAction::triggered, this, slot);
+    tool(Hidden(action), pixmap);
+  };
+  tool(AddCommand(QStringLiteral("保存"), &OperationWindow::SaveBtnClick), QStyle::SP_DialogSaveButton);
+  tool(AddCommand(QStringLiteral("打印"), &OperationWindow::PreviewClick), QStyle::SP_FileDialogDetailedView);
+  tool(AddCommand(QStringLiteral("预览"), &OperationWindow::PreviewClick), QStyle::SP_FileDialogContentsView);
+  tool(AddCommand(QStringLiteral("撤销"), &OperationWindow::UndoClick), QStyle::SP_ArrowBack);
+  tool(AddCommand(QStringLiteral("重复"), &OperationWindow::RedoClick), QStyle::SP_ArrowForward);
+  hiddenTool(QStringLiteral("汇总"), &OperationWindow::HBSBtnClick, QStyle::SP_FileDialogListView);
+  QAction* merge = tool(AddCommand(QStringLiteral("合并"), &OperationWindow::MergeBtnClick), QStyle::SP_BrowserReload);
+  merge->setMenu(mergeMenu_);
+  if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(merge)))
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+  tool(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditClick), QStyle::SP_DialogApplyButton);
+  hiddenTool(QStringLiteral("运算"), &OperationWindow::CalcBtnClick, QStyle::SP_MediaPlay);
+  tool(AddCommand(QStringLiteral("合并底稿"), &OperationWindow::DraftClick), QStyle::SP_FileDialogInfoView);
+  tool(AddCommand(QStringLiteral("退出"), &OperationWindow::reject), QStyle::SP_DialogCloseButton);
+  toolBar_->addSeparator();
+  toolBar_->addWidget(new QLabel(QStringLiteral("显示比例："), toolBar_));
+  scaleList_ = new QComboBox(toolBar_);
+  scaleList_->addItems(kScales);
+  scaleList_->setCurrentText(QStringLiteral("100"));
+  connect(scaleList_, &QComboBox::currentIndexChanged, this, &OperationWindow::ScaleChange);
+  toolBar_->addWidget(scaleList_);
+}
+
+void OperationWindow::BuildMenus() {
+  menuBar_ = new QMenuBar(this);
+  QMenu* view = menuBar_->addMenu(QStringLiteral("视图(&V)"));
+  view->addAction(AddToggle(QStringLiteral("工具栏(&T)"), &OperationWindow::ShowToolBar));
+  view->addAction(AddToggle(QStringLiteral("状态栏(&S)"), &OperationWindow::ShowStatusBar));
+  view->addAction(AddToggle(QStringLiteral("表格线(&G)"), &OperationWindow::ShowGridLines));
+  view->addAction(AddToggle(QStringLiteral("行头(&R)"), &OperationWindow::ShowRowHeading));
+  view->addAction(AddToggle(QStringLiteral("列头(&C)"), &OperationWindow::ShowColHeading));
+  view->addAction(AddCommand(QStringLiteral("锁定行(&L)"), &OperationWindow::LockRowsClick));
+  view->addAction(AddCommand(QStringLiteral("锁定列(&H)"), &OperationWindow::LockColsClick));
+
+  QMenu* report = menuBar_->addMenu(QStringLiteral("报表(&R)"));
+  report->addAction(AddCommand(QStringLiteral("保存(&S)"), &OperationWindow::SaveBtnClick));
+  report->addAction(AddCommand(QStringLiteral("另存(&A)"), &OperationWindow::SaveAsClick));
+  report->addAction(AddCommand(QStringLiteral("关闭(&C)"), &OperationWindow::reject));
+  report->addSeparator();
+  const std::pair<const char*, void (OperationWindow::*)()> reportCommands[] = {
+      {"纸张设置(&Z)", &OperationWindow::PaperSetupClick}, {"页面设置(&G)", &OperationWindow::PageSetupClick},
+      {"预览(&V)", &OperationWindow::PreviewClick},       {"打印(&P)", &OperationWindow::PreviewClick},
+      {"读取Excel表", &OperationWindow::ImportExcelClick}};
+  for (const auto& [caption, slot] : reportCommands) report->addAction(AddCommand(QString::fromUtf8(caption), slot));
+
+  QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
+  const std::pair<const char*, void (OperationWindow::*)()> editCommands[] = {
+      {"撤销(&U)", &OperationWindow::UndoClick}, {"恢复(&R)", &OperationWindow::RedoClick},
+      {"剪切(&T)", &OperationWindow::CutClick},  {"复制(&C)", &OperationWindow::CopyClick},
+      {"粘贴(&P)", &OperationWindow::PasteClick}, {"清除单元数据(&A)", &OperationWindow::ClearCellClick}};
+  for (const auto& [caption, slot] : editCommands) edit->addAction(AddCommand(QString::fromUtf8(caption), slot));
+  edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &OperationWindow::ClearDataClick));
+
+  QMenu* data = menuBar_->addMenu(QStringLiteral("数据(&D)"));
+  data->addAction(Hidden(AddCommand(QStringLiteral("汇总(&G)"), &OperationWindow::HBSBtnClick)));
+  data->addAction(AddCommand(QStringLiteral("检查项目平衡(&J)"), &OperationWindow::CheckBalanceClick));
+  data->addAction(AddCommand(QStringLiteral("合并(&H)"), &OperationWindow::MergeBtnClick));
+  data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &OperationWindow::CalcBtnClick)));
+  data->addAction(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditClick));
+  data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &OperationWindow::DraftClick));
+  QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
+  choose->addAction(QStringLiteral("选择单位"));
+  choose->addAction(QStringLiteral("选择日期"));
+  choose->menuAction()->setVisible(false);
+  data->addAction(Hidden(new QAction(QStringLiteral("少数股东权益"), this)));
+}
+
+void OperationWindow::BuildStatusBar() {
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setSizeGripEnabled(false);
+  statusText_ = new QLabel(statusBar_);
+  statusBar_->addWidget(statusText_, 1);
+  const auto panel = [this](const QString& text) {
+    auto* label = new QLabel(text, statusBar_);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(48);
+    label->installEventFilter(this);
+    statusBar_->addPermanentWidget(label);
+    return label;
+  };
+  timePanel_ = panel(QString());
+  timePanel_->setMinimumWidth(140);
+  numPanel_ = panel(QStringLiteral("数字"));
+  capsPanel_ = panel(QStringLiteral("小写"));
+  insertPanel_ = panel(QStringLiteral("插入"));
+  clock_ = new QTimer(this);
+  connect(clock_, &QTimer::timeout, this, &OperationWindow::UpdateTime);
+  clock_->start(1000);
+  UpdateTime();
+}
+
+void OperationWindow::UpdateTime() {
+  timePanel_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+void OperationWindow::ToggleKeyPanel(QLabel* panel) {
+  const std::pair<QString, QString> states[] = {
+      {QStringLiteral("数字"), QStringLiteral("箭头")},
+      {QStringLiteral("大写"), QStringLiteral("小写")},
+      {QStringLiteral("插入"), QStringLiteral("覆盖")}};
+  for (const auto& [on, off] : states) {
+    if (panel->text() == on || panel->text() == off) {
+      panel->setText(panel->text() == on ? off : on);
+      return;
+    }
+  }
+}
+
+bool OperationWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick &&
+      (watched == numPanel_ || watched == capsPanel_ || watched == insertPanel_)) {
+    ToggleKeyPanel(static_cast<QLabel*>(watched));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// View options ----------------------------------------------------------------------------
+
+void OperationWindow::SyncViewChecks() {
+  const BookView& options = book_->view();
+  const std::pair<const char*, bool> checks[] = {{"表格线(&G)", options.ShowGridLines},
+                                                 {"行头(&R)", options.ShowRowHeading},
+                                                 {"列头(&C)", options.ShowColHeading}};
+  for (const auto& [caption, shown] : checks) {
+    QAction* action = command(QString::fromUtf8(caption));
+    const QSignalBlocker blocker(action);
+    action->setChecked(shown);
+  }
+  command(QStringLiteral("表格线(&G)"))->setStatusTip(options.ShowGridLines ? QStringLiteral("隐藏表格线")
+                                                                            : QStringLiteral("显示表格线"));
+  command(QStringLiteral("行头(&R)"))->setStatusTip(options.ShowRowHeading ? QStringLiteral("隐藏表格行头")
+                                                                          : QStringLiteral("显示表格行头"));
+  command(QStringLiteral("列头(&C)"))->setStatusTip(options.ShowColHeading ? QStringLiteral("隐藏表格列头")
+                                                                          : QStringLiteral("显示表格列头"));
+}
+
+void OperationWindow::ShowToolBar(bool shown) { toolBar_->setVisible(shown); }
+void OperationWindow::ShowStatusBar(bool shown) { statusBar_->setVisible(shown); }
+
+void OperationWindow::ShowGridLines(bool shown) {
+  BookView options = book_->view();
+  options.ShowGridLines = shown;
+  book_->setView(options);
+  SyncViewChecks();
+}
+
+void OperationWindow::ShowRowHeading(bool shown) {
+  BookView options = book_->view();
+  options.ShowRowHeading = shown;
+  book_->setView(options);
+  SyncViewChecks();
+}
+
+void OperationWindow::ShowColHeading(bool shown) {
+  BookView options = book_->view();
+  options.ShowColHeading = shown;
+  book_->setView(options);
+  SyncViewChecks();
+}
+
+void OperationWindow::ScaleChange(int index) {
+  if (index < 0) return;
+  BookView options = book_->view();
+  options.ViewScale = kScales.at(index).toInt();
+  book_->setView(options);
+}
+
+}  // namespace kq

@@ -1,0 +1,97 @@
+// The operation window's commands on the whole report: the audit, the balance check, the
+// consolidation worksheet, taking entries
+// from an Excel file, saving under another name and format, previewing and printing.
+
+#include <QFileInfo>
+
+#include "calc/audit/ui/run_audit.h"
+#include "env/messages.h"
+#include "operate/balance_check.h"
+#include "operate/report_import.h"
+#include "operate/report_operation.h"
+#include "operate/report_print_setup.h"
+#include "operate/ui/operated_report_view.h"
+#include "operate/ui/balance_check_dialog.h"
+#include "operate/ui/operation_window.h"
+#include "print/ui/print_preview_dialog.h"
+#include "schema/frame_book.h"
+#include "sheet/workbook.h"
+#include "sheet/formats/book_formats.h"
+#include "sheet/ui/page_setup_dialog.h"
+#include "sheet/ui/printer_setup.h"
+#include "sheet/worksheet.h"
+#include "worksheet/ui/worksheet_window.h"
+#include "worksheet/worksheet_period.h"
+
+namespace kq {
+void OperationWindow::CheckBalanceClick() {
+  const ReportOperation& operation = *operation_;
+  const QStringList lines = CheckBalanceFormulas(
+      ReadBalanceFormulas(operation.book()),
+      BalanceItemValues::Read(db_, operation.definition().number, operation.kind(), operation.periodKey()));
+  BalanceCheckDialog report(lines, this);
+  report.exec();
+}
+
+void OperationWindow::AuditClick() {
+  const ReportOperation& operation = *operation_;
+  const PeriodKey key = operation.periodKey();
+  RunAudit(this, operation.definition().number, operation.unit(), key.year, key.month, key.day);
+  AfterRun();
+}
+
+void OperationWindow::DraftClick() {
+  MergeBtnClick();
+  // The worksheet shows the stored figures, so a finished consolidation is saved first.
+  if (operation_->consolidated()) SaveBtnClick();
+  const ReportOperation& operation = *operation_;
+  ShowConsolidationWorksheet(this, operation.definition().number, operation.unit(),
+                             WorksheetDate(operation.kind(), operation.period()), db_);
+}
+
+void OperationWindow::ImportExcelClick() {
+  const std::optional<QString> file =
+      CurrentMessageSink().openFileName(QStringLiteral("读取Excel表"), QStringLiteral("Excel文件 (*.xls *.XLS *.xlsx)"));
+  if (!file) return;
+  Workbook excel;
+  QString error;
+  if (!ReadBook(*file, excel, &error)) return ShowWarning(kPromptCaption, error);
+  ImportDataEntries(*operation_, excel);
+  // Taken entries are changes of the report like typed ones: closing asks to save them.
+  operation_->setModified(true);
+  book_->refresh();
+  UpdateUndoCommands();
+}
+
+void OperationWindow::SaveAsClick() {
+  const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
+      QStringLiteral("保存"), QString(),
+      QStringLiteral("坤舟报表 (*.vts);;Excel (*.xls);;超级文本 (*.html);;文本 (*.txt)"));
+  if (!chosen) return;
+  QString path = *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vts");
+  if (QFileInfo::exists(path) && !ConfirmOkCancel(QStringLiteral("提示"), path + QStringLiteral(" 已存在，覆盖它吗？")))
+    return;
+  QString error;
+  if (!WriteBook(book_->book(), path, BookFormatForPath(path).value_or(BookFormat::Native), &error))
+    ShowWarning(kPromptCaption, error);
+}
+
+void OperationWindow::PreviewClick() {
+  if (book_->isEditing()) book_->commitEdit();
+  PrepareReportPrinting(book_->book(), operation_->definition().rowCount, operation_->definition().colCount);
+  book_->refresh();
+  PrintPreviewDialog preview(book_->book(), this);
+  preview.exec();
+}
+
+void OperationWindow::PaperSetupClick() {
+  Worksheet& face = book_->book().worksheet(kFaceSheet);
+  PrintSettings print = face.printSettings();
+  if (!ShowPrinterSetup(this, print.page)) return;
+  face.setPrintSettings(print);
+}
+
+void OperationWindow::PageSetupClick() { PageSetupDialog::EditSheet(this, book_->book(), kFaceSheet); }
+
+}  // namespace kq

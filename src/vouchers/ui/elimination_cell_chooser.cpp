@@ -1,0 +1,133 @@
+#include "vouchers/ui/elimination_cell_chooser.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "define/formula_services.h"
+#include "env/database.h"
+#include "env/messages.h"
+#include "sheet/workbook.h"
+#include "sheet/frame_storage.h"
+#include "sheet/ui/workbook_view.h"
+#include "vouchers/line_caption.h"
+#include "vouchers/voucher_rules.h"
+
+namespace kq {
+namespace {
+
+std::shared_ptr<Workbook> LoadReportFrame(QSqlDatabase db, const QString& report) {
+  QSqlQuery query(db);
+  if (!OpenQuery(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO=?") + u' ' + FilterSuffix(0),
+                 {report})
+           .isEmpty() ||
+      !query.next()) {
+    return nullptr;
+  }
+  auto frame = std::make_shared<Workbook>();
+  try {
+    LoadFrameFromBytes(*frame, query.value(0).toByteArray());
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  return frame;
+}
+
+}  // namespace
+
+std::optional<ItemPick> EliminationCellChooser::Choose(QSqlDatabase db, const QString& report, int startRow, int startColumn,
+                                              QWidget* parent) {
+  std::shared_ptr<Workbook> frame = LoadReportFrame(db, report);
+  if (!frame) {
+    ShowInfo(kVoucherCaption, QStringLiteral("此合并报表已被删除，因此没有合并抵销项目！"));
+    return std::nullopt;
+  }
+  QSqlQuery count(db);
+  OpenQuery(count, QStringLiteral("select count(*) from TBB_ITEM where FHBB_NO=? and FITEM_DXFS<>'0'") + u' ' +
+                       FilterSuffix(0),
+            {report});
+  if (!count.next() || count.value(0).toInt() == 0) {
+    ShowInfo(kVoucherCaption, QStringLiteral("您所选的合并报表没有合并抵销项目！"));
+    return std::nullopt;
+  }
+  EliminationCellChooser dialog(db, report, frame, startRow, startColumn, parent);
+  dialog.exec();
+  return dialog.pick();
+}
+
+EliminationCellChooser::EliminationCellChooser(QSqlDatabase db, const QString& report, std::shared_ptr<Workbook> frame, int startRow,
+                             int startColumn, QWidget* parent)
+    : QDialog(parent), db_(std::move(db)), report_(report), view_(new WorkbookView(this)), currentCell_(new QLabel(this)) {
+  setWindowTitle(QStringLiteral("选择合并单元"));
+  view_->setBook(std::move(frame));
+  connect(view_, &WorkbookView::OnStartEdit, this, [](EditRequest& request) { request.cancel = true; });
+  connect(view_, &WorkbookView::OnSelChange, this, &EliminationCellChooser::showCurrentCell);
+  connect(view_, &WorkbookView::OnDblClick, this, [this](int, int) { choose(); });
+  view_->moveTo(startRow > 0 ? startRow : 1, startColumn > 0 ? startColumn : 1);
+  auto* chooseButton = new QPushButton(QStringLiteral("选 择(&S)"), this);
+  auto* cancelButton = new QPushButton(QStringLiteral("取 消(&C)"), this);
+  chooseButton->setDefault(true);
+  connect(chooseButton, &QPushButton::clicked, this, &EliminationCellChooser::choose);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(new QLabel(QStringLiteral("当前单元："), this));
+  bottom->addWidget(currentCell_);
+  bottom->addStretch();
+  bottom->addWidget(chooseButton);
+  bottom->addWidget(cancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(view_);
+  layout->addLayout(bottom);
+  resize(760, 520);
+  showCurrentCell();
+}
+
+void EliminationCellChooser::showCurrentCell() {
+  const Workbook& book = view_->book();
+  const QString address = CellAddress(book.Row(), book.Col());
+  currentCell_->setText(address.isEmpty() ? QStringLiteral("A1") : address);
+}
+
+void EliminationCellChooser::choose() {
+  const Workbook& book = view_->book();
+  const int row = book.Row();
+  const int column = book.Col();
+  if (book.SelectionCount() == 0 || row <= 0 || column <= 0) {
+    ShowInfo(kVoucherCaption, QStringLiteral("请您先确定要选择的单元格！"));
+    return;
+  }
+  const QString address = CellAddress(row, column);
+  QSqlQuery cell(db_);
+  OpenQuery(cell,
+            QStringLiteral("select FHCELL_ID from TBB_HCELL where FHBB_NO=? and FHCELL_RNO=? and FHCELL_CNO=?") + u' ' +
+                FilterSuffix(0),
+            {report_, row, column});
+  if (!cell.next()) {
+    pick_ = ItemPick{QStringLiteral("Error"), address + u'=' + kUnknownItem};
+    ShowInfo(kVoucherCaption, QStringLiteral("合并报表") + report_ +
+                                  QStringLiteral("对应固定报表结构有误，请对产生") + "\n" +
+                                  QStringLiteral("此张合并报表的固定报表进行“报表修复”,\n再重新生成合并报表！"));
+    accept();
+    return;
+  }
+  const QString id = cell.value(0).toString().trimmed();
+  QSqlQuery item(db_);
+  OpenQuery(item, QStringLiteral("select FITEM_DXFS from TBB_ITEM where FHBB_NO=? and FITEM_SID=?") + u' ' +
+                      FilterSuffix(0),
+            {report_, id});
+  const std::optional<QString> mode =
+      item.next() ? std::optional<QString>(item.value(0).toString().trimmed()) : std::nullopt;
+  if (!mode || *mode == u"0") {
+    ShowInfo(kVoucherCaption, QStringLiteral("您所选的并非抵销单元，请重新选择！"));
+    return;
+  }
+  QString description = mode->isEmpty() ? QString() : DescribeCell(book, row, column, ServiceSet::Dialogs);
+  if (description.isEmpty()) description = kUnknownItem;
+  pick_ = ItemPick{id, address + u'=' + description};
+  accept();
+}
+
+}  // namespace kq

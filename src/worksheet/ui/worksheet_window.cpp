@@ -1,0 +1,156 @@
+#include "worksheet/ui/worksheet_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "env/messages.h"
+#include "print/ui/print_preview_dialog.h"
+#include "sheet/workbook.h"
+#include "sheet/formats/book_formats.h"
+#include "sheet/native_file.h"
+#include "sheet/ui/workbook_view.h"
+#include "worksheet/consolidation_worksheet.h"
+#include "worksheet/worksheet_print.h"
+#include "worksheet/worksheet_store.h"
+
+namespace kq {
+
+namespace {
+
+constexpr int kProgressWidth = 200;
+constexpr int kProgressHeight = 11;
+const QString kCancelledPrefix = QStringLiteral("操作被取消");
+const QString kSaveAsFilter =
+    QStringLiteral("Excel 文件 (*.xlsx *.xls);;表格文件 (*.vts);;HTML 文件 (*.html *.htm);;文本文件 (*.txt)");
+
+}  // namespace
+
+WorksheetWindow::WorksheetWindow(QSqlDatabase db, const QString& report, const QString& unit, const QDate& date,
+                       QWidget* parent)
+    : QDialog(parent), db_(db), worksheet_(std::make_unique<ConsolidationWorksheet>(db, report, unit, date)) {
+  setWindowTitle(QStringLiteral("合并底稿"));
+  setWindowState(Qt::WindowMaximized);
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+
+  toolBar_ = new QToolBar(this);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar_->addAction(AddCommand(QStringLiteral("重建底稿"), "SpeedButton2", &WorksheetWindow::SpeedButton2Click));
+  toolBar_->addAction(AddCommand(QStringLiteral("保存"), "SpeedButton1", &WorksheetWindow::SpeedButton1Click));
+  toolBar_->addAction(AddCommand(QStringLiteral("另存为"), "SpeedButton5", &WorksheetWindow::SpeedButton5Click));
+  toolBar_->addAction(AddCommand(QStringLiteral("打印"), "SpeedButton4", &WorksheetWindow::SpeedButton4Click));
+  toolBar_->addSeparator();
+  toolBar_->addAction(AddCommand(QStringLiteral("退出"), "SpeedButton3", &WorksheetWindow::SpeedButton3Click));
+
+  view_ = new WorkbookView(this);
+  view_->setObjectName(QStringLiteral("bookView"));
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel(worksheet_->statusText(), statusBar_);
+  statusBar_->addWidget(statusPanel_, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(toolBar_);
+  layout->addWidget(view_, 1);
+  layout->addWidget(statusBar_);
+}
+
+WorksheetWindow::~WorksheetWindow() = default;
+
+Workbook& WorksheetWindow::book() const { return view_->book(); }
+
+QAction* WorksheetWindow::AddCommand(const QString& caption, const char* name, void (WorksheetWindow::*slot)()) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  connect(action, &QAction::triggered, this, slot);
+  commands_.insert(caption, action);
+  return action;
+}
+
+bool WorksheetWindow::ShowWorksheet() {
+  const WorksheetPlace place = LoadWorksheetBook(db_, *worksheet_, book());
+  sheet_ = place.sheet;
+  if (place.build && !Build()) {
+    command(QStringLiteral("保存"))->setEnabled(false);
+    return false;
+  }
+  book().setSheet(sheet_);
+  book().setModified(false);
+  view_->refresh();
+  return true;
+}
+
+bool WorksheetWindow::Build() {
+  QProgressBar progress(this);
+  progress.setFixedSize(kProgressWidth, kProgressHeight);
+  progress.setTextVisible(false);
+  statusBar_->addPermanentWidget(&progress);
+  const QString error = worksheet_->Build(book(), sheet_, [&progress](int done, int total) {
+    progress.setMaximum(total);
+    progress.setValue(done);
+  });
+  statusBar_->removeWidget(&progress);
+  if (!error.isEmpty()) {
+    ShowInfo(QString::fromUtf8(kWorksheetCaption), error);
+    return false;
+  }
+  return true;
+}
+
+void WorksheetWindow::SpeedButton2Click() {
+  const QByteArray copy = WriteNativeImage(book());
+  view_->setUpdatesEnabled(false);
+  bool built = false;
+  try {
+    built = Build();
+  } catch (const std::exception&) {
+    ReadNativeImage(book(), copy);
+  }
+  command(QStringLiteral("保存"))->setEnabled(built);
+  view_->setUpdatesEnabled(true);
+  view_->refresh();
+}
+
+void WorksheetWindow::SpeedButton1Click() {
+  if (const QString error = SaveWorksheetBook(db_, worksheet_->report(), book()); !error.isEmpty()) {
+    ShowWarning(QString::fromUtf8(kWorksheetCaption), error);
+    return;
+  }
+  book().setModified(false);
+}
+
+void WorksheetWindow::SpeedButton5Click() {
+  book().setSheet(1);
+  view_->refresh();
+  const std::optional<QString> path =
+      CurrentMessageSink().saveFileName(QString::fromUtf8(kSaveAsCaption), worksheet_->sheetName() + ".xlsx",
+                                        kSaveAsFilter);
+  if (!path) return;
+  QString error;
+  const BookFormat format = BookFormatForPath(*path).value_or(BookFormat::Excel);
+  if (!WriteBook(book(), *path, format, &error) && !error.startsWith(kCancelledPrefix))
+    ShowWarning(QApplication::applicationDisplayName(), QString::fromUtf8(kSaveFileFailedMessage));
+}
+
+void WorksheetWindow::SpeedButton4Click() {
+  const std::unique_ptr<Workbook> printed = WorksheetPrintBook(book(), sheet_);
+  PrintPreviewDialog preview(*printed, this);
+  preview.exec();
+}
+
+void WorksheetWindow::SpeedButton3Click() { accept(); }
+
+void ShowConsolidationWorksheet(QWidget* parent, const QString& report, const QString& unit, const QDate& date,
+                                QSqlDatabase db) {
+  WorksheetWindow window(db, report, unit, date, parent);
+  if (!window.ShowWorksheet()) return;
+  window.exec();
+}
+
+}  // namespace kq
