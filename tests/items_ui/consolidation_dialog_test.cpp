@@ -38,14 +38,14 @@ class ConsolidationDialogTest : public test::ItemWindowTest {
     return dialog.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
   }
   QString GridText(const ConsolidationItemsDialog& dialog, int row, int column) {
-    return dialog.DBGrid1()->item(row, column)->text();
+    return dialog.grid()->item(row, column)->text();
   }
 };
 
 TEST_F(ConsolidationDialogTest, OpensWithEveryItemAndTheCurrentItemsCells) {
   auto dialog = Dialog();
   EXPECT_EQ(dialog->windowTitle(), "设置合并项目");
-  QTableWidget* grid = dialog->DBGrid1();
+  QTableWidget* grid = dialog->grid();
   QStringList titles;
   for (int column = 0; column < grid->columnCount(); ++column) titles << grid->horizontalHeaderItem(column)->text();
   EXPECT_EQ(titles, QStringList({"合并报表编号", "合并单元名称", "合并项目名称", "个别报表编号", "对应单元名称",
@@ -58,13 +58,13 @@ TEST_F(ConsolidationDialogTest, OpensWithEveryItemAndTheCurrentItemsCells) {
   EXPECT_EQ(GridText(*dialog, 0, 1), CellAddress(cash.row, cash.col));
   EXPECT_EQ(GridText(*dialog, 0, 3), "0001");
   EXPECT_TRUE(GridText(*dialog, 0, 2).contains(kCash)) << GridText(*dialog, 0, 2).toStdString();
-  EXPECT_EQ(Edit(*dialog, "Edit_HCELLNAME"), CellAddress(cash.row, cash.col));
-  EXPECT_EQ(Edit(*dialog, "Edit_CELLITEM"), GridText(*dialog, 0, 5));
-  EXPECT_EQ(Edit(*dialog, "Edit_MergeBBNAME"), "合并资产负债表");
-  EXPECT_EQ(Edit(*dialog, "Edit_BBNO"), "0001");
-  EXPECT_FALSE(dialog->findChild<QWidget*>("SpeedButton4")->isEnabled());
-  ASSERT_GT(dialog->ColList()->count(), 0);
-  EXPECT_EQ(dialog->ColList()->item(0)->text(), ColumnLabel(cash.col));
+  EXPECT_EQ(Edit(*dialog, "consolidatedCellEdit"), CellAddress(cash.row, cash.col));
+  EXPECT_EQ(Edit(*dialog, "correspondingItemEdit"), GridText(*dialog, 0, 5));
+  EXPECT_EQ(Edit(*dialog, "reportNameEdit"), "合并资产负债表");
+  EXPECT_EQ(Edit(*dialog, "baseReportNumberEdit"), "0001");
+  EXPECT_FALSE(dialog->findChild<QWidget*>("chooseConsolidatedCellButton")->isEnabled());
+  ASSERT_GT(dialog->columnList()->count(), 0);
+  EXPECT_EQ(dialog->columnList()->item(0)->text(), ColumnLabel(cash.col));
 
   dialog->resize(900, 520);
   Screenshot(*dialog, "consolidation_items_dialog.png");
@@ -76,18 +76,18 @@ TEST_F(ConsolidationDialogTest, InsertedItemIsChosenInBothFramesAndPosted) {
   const QString cashId = IdAt(cash);
   ASSERT_EQ(DeleteItem(db(), "H001", cashId), QString());
   auto dialog = Dialog();
-  const int before = dialog->DBGrid1()->rowCount();
+  const int before = dialog->grid()->rowCount();
 
   dialog->InsertClick();
   EXPECT_TRUE(dialog->isInserting());
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), before + 1);
+  EXPECT_EQ(dialog->grid()->rowCount(), before + 1);
   EXPECT_EQ(GridText(*dialog, before, 0), "H001");
   AnswerChooser(cash);
   dialog->ChooseConsolidatedCell();
   AnswerChooser(cash);
   dialog->ChooseCorrespondingCell();
-  EXPECT_EQ(Edit(*dialog, "Edit_HCELLNAME"), CellAddress(cash.row, cash.col));
-  EXPECT_EQ(Edit(*dialog, "Edit_CELLNAME"), CellAddress(cash.row, cash.col));
+  EXPECT_EQ(Edit(*dialog, "consolidatedCellEdit"), CellAddress(cash.row, cash.col));
+  EXPECT_EQ(Edit(*dialog, "correspondingCellEdit"), CellAddress(cash.row, cash.col));
 
   EXPECT_TRUE(dialog->PostClick());
   EXPECT_TRUE(calls().empty()) << calls().front().text.toStdString();
@@ -95,8 +95,8 @@ TEST_F(ConsolidationDialogTest, InsertedItemIsChosenInBothFramesAndPosted) {
   EXPECT_EQ(Select("SELECT FITEM_DID || ':' || FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = 'H001' AND FITEM_SID = ?",
                    {cashId}),
             cashId + ":0");
-  EXPECT_EQ(GridText(*dialog, dialog->DBGrid1()->currentRow(), 6), cashId);
-  EXPECT_FALSE(dialog->findChild<QWidget*>("SpeedButton5")->isEnabled());
+  EXPECT_EQ(GridText(*dialog, dialog->grid()->currentRow(), 6), cashId);
+  EXPECT_FALSE(dialog->findChild<QWidget*>("chooseCorrespondingCellButton")->isEnabled());
 }
 
 TEST_F(ConsolidationDialogTest, PostRefusalsKeepTheRowBeingInserted) {
@@ -129,7 +129,7 @@ TEST_F(ConsolidationDialogTest, DeletingAnItemWithVouchersIsRefused) {
   const QString posted = Select("SELECT MIN(FITEM_SID) FROM TBB_DXPZ WHERE FHBB_NO = 'H001'");
   ASSERT_FALSE(posted.isEmpty());
   auto dialog = Dialog();
-  QTableWidget* grid = dialog->DBGrid1();
+  QTableWidget* grid = dialog->grid();
   const int items = ItemCount();
   for (int row = 0; row < grid->rowCount(); ++row)
     if (grid->item(row, 6)->text() == posted) grid->setCurrentCell(row, 0);
@@ -158,17 +158,17 @@ TEST_F(ConsolidationDialogTest, DefaultAndColumnSetupsAskFirst) {
   dialog->DefaultClick();  // answered OK
   EXPECT_EQ(ItemCount("FITEM_DXFS <> '0'"), 0);
   EXPECT_GE(ItemCount(), items);  // every data cell, totals too
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), ItemCount());
+  EXPECT_EQ(dialog->grid()->rowCount(), ItemCount());
 
   dialog->ColumnSetClick();  // answered OK, no column ticked
   EXPECT_EQ(calls().back().caption, "提示！");
   EXPECT_EQ(calls().back().text, "请选择列号！");
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), ItemCount());
+  EXPECT_EQ(dialog->grid()->rowCount(), ItemCount());
 
-  dialog->ColList()->item(0)->setCheckState(Qt::Checked);
+  dialog->columnList()->item(0)->setCheckState(Qt::Checked);
   dialog->ColumnSetClick();
   EXPECT_EQ(calls().back().text, "按列设置将删除现已设置的所有合并项目信息，是否继续？");
-  const int column = ColumnFromLabel(dialog->ColList()->item(0)->text());
+  const int column = ColumnFromLabel(dialog->columnList()->item(0)->text());
   EXPECT_EQ(Count(db(), "SELECT COUNT(*) FROM TBB_ITEM I, TBB_HCELL H WHERE I.FHBB_NO = 'H001' AND H.FHBB_NO = "
                         "'H001' AND H.FHCELL_ID = I.FITEM_SID AND H.FHCELL_CNO <> ?",
                 {column}),
@@ -177,8 +177,8 @@ TEST_F(ConsolidationDialogTest, DefaultAndColumnSetupsAskFirst) {
 
   dialog->DeleteAllClick();
   EXPECT_EQ(ItemCount(), 0);
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), 0);
-  EXPECT_EQ(Edit(*dialog, "Edit_HCELLNAME"), "");
+  EXPECT_EQ(dialog->grid()->rowCount(), 0);
+  EXPECT_EQ(Edit(*dialog, "consolidatedCellEdit"), "");
 }
 
 TEST_F(ConsolidationDialogTest, ClosingWithAnUnpostedItemAsks) {
@@ -218,7 +218,7 @@ class ChooserTest : public test::ItemWindowTest {
     EXPECT_TRUE(chooser.Prepare());
     const size_t before = calls().size();
     chooser.book().setActiveCell(cell.row, cell.col);
-    chooser.OKBtnClick();
+    chooser.OkClick();
     EXPECT_EQ(chooser.isAccepted(), calls().size() == before);
     return calls().size() == before ? QString() : calls().back().text;
   }

@@ -27,7 +27,7 @@ using demo::bs::kMinorityInterest;
 
 void Type(EliminationItemsDialog& dialog, const QString& text) {
   QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
-  QApplication::sendEvent(dialog.DBGrid1(), &key);
+  QApplication::sendEvent(dialog.grid(), &key);
 }
 
 class EliminationDialogTest : public test::ItemWindowTest {
@@ -41,29 +41,29 @@ class EliminationDialogTest : public test::ItemWindowTest {
     return Select("SELECT FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = 'H001' AND FITEM_SID = ?", {IdAt(Line(label))});
   }
   void SelectLine(EliminationItemsDialog& dialog, const QString& label, int column = EliminationItemsDialog::Mode) {
-    QTableWidget* grid = dialog.DBGrid1();
+    QTableWidget* grid = dialog.grid();
     for (int row = 0; row < grid->rowCount(); ++row)
-      if (grid->item(row, EliminationItemsDialog::SourceId)->text() == IdAt(Line(label))) grid->setCurrentCell(row, column);
+      if (grid->item(row, EliminationItemsDialog::CellId)->text() == IdAt(Line(label))) grid->setCurrentCell(row, column);
   }
 };
 
 TEST_F(EliminationDialogTest, OpensOnTheEliminationItemsWithTheirModes) {
   auto dialog = Dialog();
   EXPECT_EQ(dialog->windowTitle(), "设置抵消项目");
-  QTableWidget* grid = dialog->DBGrid1();
+  QTableWidget* grid = dialog->grid();
   EXPECT_EQ(grid->rowCount(), ItemCount("FITEM_DXFS <> '0'"));
   QStringList shown;
   for (int column = 0; column < grid->columnCount(); ++column)
     if (!grid->isColumnHidden(column)) shown << grid->horizontalHeaderItem(column)->text();
   EXPECT_EQ(shown, QStringList({"单元名称", "抵消项目名称", "抵消方式"}));
-  EXPECT_TRUE(dialog->SameCB()->isChecked());
-  EXPECT_FALSE(dialog->findChild<QWidget*>("SpeedButton1")->isEnabled());
+  EXPECT_TRUE(dialog->inheritCheck()->isChecked());
+  EXPECT_FALSE(dialog->findChild<QWidget*>("chooseCellButton")->isEnabled());
 
   SelectLine(*dialog, kCapital);
   EXPECT_EQ(grid->item(grid->currentRow(), EliminationItemsDialog::Mode)->text(), "  加贷减借");
-  EXPECT_EQ(dialog->ComboBox1()->currentText(), "加贷减借");
-  EXPECT_TRUE(dialog->findChild<QLineEdit*>("Edit_XM")->text().contains(kCapital));
-  EXPECT_EQ(dialog->findChild<QLineEdit*>("Edit_MergeBBNO")->text(), "H001");
+  EXPECT_EQ(dialog->modeBox()->currentText(), "加贷减借");
+  EXPECT_TRUE(dialog->findChild<QLineEdit*>("itemEdit")->text().contains(kCapital));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("reportNumberEdit")->text(), "H001");
   grid->setCurrentCell(0, 0);
   EXPECT_EQ(grid->item(0, EliminationItemsDialog::Mode)->text(), "加借减贷");
 
@@ -77,11 +77,11 @@ TEST_F(EliminationDialogTest, APlainItemChosenAndPostedBecomesAnEliminationItem)
                                  {IdAt(Line(kCash))});
   auto dialog = Dialog();
   const int items = ItemCount();
-  const int before = dialog->DBGrid1()->rowCount();
+  const int before = dialog->grid()->rowCount();
 
   dialog->InsertClick();
-  EXPECT_TRUE(dialog->findChild<QWidget*>("SpeedButton1")->isEnabled());
-  EXPECT_EQ(dialog->ComboBox1()->currentText(), "加借减贷");
+  EXPECT_TRUE(dialog->findChild<QWidget*>("chooseCellButton")->isEnabled());
+  EXPECT_EQ(dialog->modeBox()->currentText(), "加借减贷");
   EXPECT_FALSE(dialog->PostClick());  // no cell yet
   EXPECT_EQ(calls().back().text, kEliminationCellMissing);
 
@@ -90,15 +90,15 @@ TEST_F(EliminationDialogTest, APlainItemChosenAndPostedBecomesAnEliminationItem)
   EXPECT_EQ(calls().back().text, kChoiceAlreadyElimination);
   AnswerChooser(Line(kCash));
   dialog->ChooseCell();
-  EXPECT_EQ(dialog->findChild<QLineEdit*>("Edit_HCELLNAME")->text(), CellAddress(Line(kCash).row, Line(kCash).col));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("cellEdit")->text(), CellAddress(Line(kCash).row, Line(kCash).col));
 
   ASSERT_TRUE(dialog->PostClick());
   EXPECT_EQ(Mode(kCash), "1");
   EXPECT_EQ(Select("SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = 'H001' AND FITEM_SID = ?", {IdAt(Line(kCash))}),
             cashDid);
   EXPECT_EQ(ItemCount(), items);
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), before + 1);
-  EXPECT_EQ(dialog->DBGrid1()->item(dialog->DBGrid1()->currentRow(), EliminationItemsDialog::SourceId)->text(),
+  EXPECT_EQ(dialog->grid()->rowCount(), before + 1);
+  EXPECT_EQ(dialog->grid()->item(dialog->grid()->currentRow(), EliminationItemsDialog::CellId)->text(),
             IdAt(Line(kCash)));
 }
 
@@ -121,7 +121,7 @@ TEST_F(EliminationDialogTest, ModeChangesCarryDownTheColumnAsAsked) {
       {true, [](EliminationItemsDialog& d) { d.EnterModeText("加借减贷"); }, "1", "2"},
       {true,
        [](EliminationItemsDialog& d) {
-         d.DBGrid1()->currentItem()->setText("加借减贷");
+         d.grid()->currentItem()->setText("加借减贷");
          QApplication::processEvents();
        },
        "1", "2"},
@@ -131,13 +131,13 @@ TEST_F(EliminationDialogTest, ModeChangesCarryDownTheColumnAsAsked) {
   for (const auto& entry : cases) {
     test::Sql(db(), "UPDATE TBB_ITEM SET FITEM_DXFS = '2' WHERE FHBB_NO = 'H001' AND FITEM_DXFS <> '0'");
     auto dialog = Dialog();
-    dialog->SameCB()->setChecked(entry.inherit);
+    dialog->inheritCheck()->setChecked(entry.inherit);
     SelectLine(*dialog, kCapital);
     entry.change(*dialog);
     EXPECT_EQ(Mode(kCapital), entry.capital);
     EXPECT_EQ(Mode(kCapitalReserve), entry.reserve);
     EXPECT_EQ(Mode(kMinorityInterest), entry.reserve);
-    EXPECT_EQ(dialog->ComboBox1()->currentText(), entry.capital == "1" ? "加借减贷" : "加贷减借");
+    EXPECT_EQ(dialog->modeBox()->currentText(), entry.capital == "1" ? "加借减贷" : "加贷减借");
     EXPECT_EQ(Mode(kCash), "0");  // plain items never change
   }
 }
@@ -145,11 +145,11 @@ TEST_F(EliminationDialogTest, ModeChangesCarryDownTheColumnAsAsked) {
 TEST_F(EliminationDialogTest, DeletingDemotesUnlessVouchersPostToTheItem) {
   const QString posted = Select("SELECT MIN(FITEM_SID) FROM TBB_DXPZ WHERE FHBB_NO = 'H001'");
   auto dialog = Dialog();
-  QTableWidget* grid = dialog->DBGrid1();
+  QTableWidget* grid = dialog->grid();
   const int items = ItemCount();
   const int eliminations = grid->rowCount();
   for (int row = 0; row < grid->rowCount(); ++row)
-    if (grid->item(row, EliminationItemsDialog::SourceId)->text() == posted) grid->setCurrentCell(row, 0);
+    if (grid->item(row, EliminationItemsDialog::CellId)->text() == posted) grid->setCurrentCell(row, 0);
   dialog->DeleteClick();
   EXPECT_EQ(calls().back().caption, "提示:");
   EXPECT_EQ(calls().back().text, kEliminationHasVouchers);
@@ -169,10 +169,10 @@ TEST_F(EliminationDialogTest, DefaultSetupAndDeleteAllKeepEveryItem) {
   const int items = ItemCount();
   dialog->DefaultClick();
   EXPECT_EQ(ItemCount("FITEM_DXFS = '1'"), items);
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), items);
+  EXPECT_EQ(dialog->grid()->rowCount(), items);
   dialog->DeleteAllClick();
   EXPECT_EQ(ItemCount("FITEM_DXFS = '0'"), items);
-  EXPECT_EQ(dialog->DBGrid1()->rowCount(), 0);
+  EXPECT_EQ(dialog->grid()->rowCount(), 0);
   EXPECT_TRUE(calls().empty());  // neither asks
 }
 
@@ -202,7 +202,7 @@ TEST_F(EliminationDialogTest, BaseReportThatCannotBeReadLeavesTheDialogWithoutGr
     EXPECT_FALSE(dialog.Open());
     EXPECT_EQ(calls().back().caption, "提示:");
     EXPECT_EQ(calls().back().text, entry.message);
-    EXPECT_EQ(dialog.DBGrid1()->rowCount(), 0);
+    EXPECT_EQ(dialog.grid()->rowCount(), 0);
     dialog.InsertClick();
     EXPECT_FALSE(dialog.isInserting());
   }

@@ -59,7 +59,7 @@ class ItemWindowTest : public ::testing::Test {
       auto* chooser = qobject_cast<ItemCellChooser*>(QApplication::activeModalWidget());
       ASSERT_NE(chooser, nullptr);
       chooser->book().setActiveCell(cell.row, cell.col);
-      chooser->OKBtnClick();
+      chooser->OkClick();
       if (chooser->isVisible()) chooser->reject();
     });
   }

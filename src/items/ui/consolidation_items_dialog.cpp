@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,8 +25,6 @@ namespace kq {
 
 namespace {
 
-enum Column { ReportNo, HCellName, HCellItem, BaseNo, CellName, CellItem, SourceId, BaseId, ColumnCount };
-
 QLineEdit* ReadOnlyEdit(const char* name, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
@@ -44,9 +41,9 @@ QToolButton* ChooserButton(const char* name, QWidget* parent) {
 
 }  // namespace
 
-ConsolidationItemsDialog::ConsolidationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame, const QWidget* frameView,
-                       QWidget* parent)
-    : QDialog(parent), db_(std::move(db)), context_(context), frame_(frame), frameView_(frameView) {
+ConsolidationItemsDialog::ConsolidationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame,
+                                                   const QWidget* frameView, QWidget* parent)
+    : ItemGridDialog(std::move(db), context, frame, frameView, parent) {
   setWindowTitle(QStringLiteral("设置合并项目"));
   BuildControls();
   resize(860, 560);
@@ -55,54 +52,44 @@ ConsolidationItemsDialog::ConsolidationItemsDialog(QSqlDatabase db, const ItemCo
 ConsolidationItemsDialog::~ConsolidationItemsDialog() = default;
 
 void ConsolidationItemsDialog::BuildControls() {
-  navigator_ = new DataNavigator(this);
-  connect(navigator_, &DataNavigator::clicked, this, &ConsolidationItemsDialog::Navigate);
-  auto* defaults = CommandButton("BitBtn2", QStringLiteral("缺省设置"), this);
-  auto* deleteAll = CommandButton("BitBtn1", QStringLiteral("全部删除"), this);
-  auto* exit = CommandButton("Button3", QStringLiteral("退  出"), this);
+  auto* defaults = CommandButton("defaultsButton", QStringLiteral("缺省设置"), this);
+  auto* deleteAll = CommandButton("deleteAllButton", QStringLiteral("全部删除"), this);
+  auto* exit = CommandButton("exitButton", QStringLiteral("退  出"), this);
   connect(defaults, &QPushButton::clicked, this, &ConsolidationItemsDialog::DefaultClick);
   connect(deleteAll, &QPushButton::clicked, this, &ConsolidationItemsDialog::DeleteAllClick);
   connect(exit, &QPushButton::clicked, this, &ConsolidationItemsDialog::close);
 
-  grid_ = new QTableWidget(0, ColumnCount, this);
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("合并报表编号"), QStringLiteral("合并单元名称"),
-                                    QStringLiteral("合并项目名称"), QStringLiteral("个别报表编号"),
-                                    QStringLiteral("对应单元名称"), QStringLiteral("对应单元项目"),
-                                    QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号")});
-  grid_->setColumnHidden(SourceId, true);
-  grid_->setColumnHidden(BaseId, true);
+  CreateGrid({QStringLiteral("合并报表编号"), QStringLiteral("合并单元名称"), QStringLiteral("合并项目名称"),
+              QStringLiteral("个别报表编号"), QStringLiteral("对应单元名称"), QStringLiteral("对应单元项目"),
+              QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号")},
+             {CellId, BaseCellId});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
-  grid_->horizontalHeader()->setStretchLastSection(true);
-  for (const Column column : {HCellItem, CellItem}) grid_->setColumnWidth(column, 180);
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowItemDetail(); });
+  for (const Column column : {CellItem, BaseCellItem}) grid_->setColumnWidth(column, 180);
   // While an item is inserted its two name columns open the chooser.
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-    if (!pending_ || row != static_cast<int>(rows_.size())) return;
-    if (column == HCellName) ChooseConsolidatedCell();
-    if (column == CellName) ChooseCorrespondingCell();
+    if (!pending_ || row != PendingRow()) return;
+    if (column == CellName) ChooseConsolidatedCell();
+    if (column == BaseCellName) ChooseCorrespondingCell();
   });
 
   columns_ = new QListWidget(this);
-  columns_->setObjectName(QStringLiteral("ColList"));
+  columns_->setObjectName(QStringLiteral("columnList"));
   columns_->setFlow(QListView::LeftToRight);
   columns_->setWrapping(true);
   columns_->setMaximumHeight(52);
-  auto* columnSet = CommandButton("ColSetBtn", QStringLiteral("按列设置"), this);
+  auto* columnSet = CommandButton("columnSetButton", QStringLiteral("按列设置"), this);
   connect(columnSet, &QPushButton::clicked, this, &ConsolidationItemsDialog::ColumnSetClick);
 
-  hcellName_ = ReadOnlyEdit("Edit_HCELLNAME", this);
-  hcellItem_ = ReadOnlyEdit("Edit_HCELLITEM", this);
-  cellName_ = ReadOnlyEdit("Edit_CELLNAME", this);
-  cellItem_ = ReadOnlyEdit("Edit_CELLITEM", this);
-  chooseHCell_ = ChooserButton("SpeedButton4", this);
-  chooseCell_ = ChooserButton("SpeedButton5", this);
-  connect(chooseHCell_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseConsolidatedCell);
-  connect(chooseCell_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseCorrespondingCell);
-  auto* save = ChooserButton("SpeedButton6", this);
+  consolidatedCell_ = ReadOnlyEdit("consolidatedCellEdit", this);
+  consolidatedItem_ = ReadOnlyEdit("consolidatedItemEdit", this);
+  correspondingCell_ = ReadOnlyEdit("correspondingCellEdit", this);
+  correspondingItem_ = ReadOnlyEdit("correspondingItemEdit", this);
+  chooseConsolidated_ = ChooserButton("chooseConsolidatedCellButton", this);
+  chooseCorresponding_ = ChooserButton("chooseCorrespondingCellButton", this);
+  connect(chooseConsolidated_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseConsolidatedCell);
+  connect(chooseCorresponding_, &QToolButton::clicked, this, &ConsolidationItemsDialog::ChooseCorrespondingCell);
+  auto* save = ChooserButton("postButton", this);
   save->setText(QStringLiteral("保存"));
   connect(save, &QToolButton::clicked, this, [this] { PostClick(); });
 
@@ -112,12 +99,13 @@ void ConsolidationItemsDialog::BuildControls() {
     detail->addWidget(number, row, 1);
     detail->addWidget(name, row, 2);
   };
-  addLine(0, QStringLiteral("合并报表:"), ReadOnlyEdit("Edit_MergeBBNO", this), ReadOnlyEdit("Edit_MergeBBNAME", this));
-  addLine(1, QStringLiteral("对应报表:"), ReadOnlyEdit("Edit_BBNO", this), ReadOnlyEdit("Edit_BBNAME", this));
-  addLine(2, QStringLiteral("合并单元:"), hcellName_, hcellItem_);
-  detail->addWidget(chooseHCell_, 2, 3);
-  addLine(3, QStringLiteral("对应单元:"), cellName_, cellItem_);
-  detail->addWidget(chooseCell_, 3, 3);
+  addLine(0, QStringLiteral("合并报表:"), ReadOnlyEdit("reportNumberEdit", this), ReadOnlyEdit("reportNameEdit", this));
+  addLine(1, QStringLiteral("对应报表:"), ReadOnlyEdit("baseReportNumberEdit", this),
+          ReadOnlyEdit("baseReportNameEdit", this));
+  addLine(2, QStringLiteral("合并单元:"), consolidatedCell_, consolidatedItem_);
+  detail->addWidget(chooseConsolidated_, 2, 3);
+  addLine(3, QStringLiteral("对应单元:"), correspondingCell_, correspondingItem_);
+  detail->addWidget(chooseCorresponding_, 3, 3);
   detail->addWidget(save, 3, 4);
   detail->setColumnStretch(2, 1);
 
@@ -149,10 +137,10 @@ bool ConsolidationItemsDialog::Open() {
       return false;
   }
   baseFrame_ = std::move(base);
-  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNO"))->setText(context_.report);
-  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNAME"))->setText(context_.reportName);
-  findChild<QLineEdit*>(QStringLiteral("Edit_BBNO"))->setText(context_.baseReport);
-  findChild<QLineEdit*>(QStringLiteral("Edit_BBNAME"))->setText(context_.baseReportName);
+  findChild<QLineEdit*>(QStringLiteral("reportNumberEdit"))->setText(context_.report);
+  findChild<QLineEdit*>(QStringLiteral("reportNameEdit"))->setText(context_.reportName);
+  findChild<QLineEdit*>(QStringLiteral("baseReportNumberEdit"))->setText(context_.baseReport);
+  findChild<QLineEdit*>(QStringLiteral("baseReportNameEdit"))->setText(context_.baseReportName);
   EnableChoosers(false);
   FillColumnList();
   Reload();
@@ -168,76 +156,32 @@ void ConsolidationItemsDialog::FillColumnList() {
   }
 }
 
-void ConsolidationItemsDialog::Reload(const QString& selectId) {
-  rows_ = ReadItemRows(db_, context_, ItemScope::All, frame_, *baseFrame_);
-  FillGrid();
-  int current = rows_.empty() ? -1 : 0;
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (!selectId.isEmpty() && rows_[i].item.cellId == selectId) current = static_cast<int>(i);
-  if (current >= 0) grid_->setCurrentCell(current, ReportNo);
-  ShowItemDetail();
+void ConsolidationItemsDialog::Reload(const QString& selectId) { ReloadItems(ItemScope::All, selectId); }
+
+QStringList ConsolidationItemsDialog::RowTexts(const ItemRow& row) const {
+  return {row.item.report,  row.cellName,     row.cellItem,    row.baseReport,
+          row.baseCellName, row.baseCellItem, row.item.cellId, row.item.baseCellId};
 }
 
-void ConsolidationItemsDialog::FillGrid() {
-  const QSignalBlocker blocker(grid_);
-  const int count = static_cast<int>(rows_.size()) + (pending_ ? 1 : 0);
-  grid_->clearContents();
-  grid_->setRowCount(count);
-  for (int i = 0; i < count; ++i) {
-    const ItemRow& row = i < static_cast<int>(rows_.size()) ? rows_[i] : *pending_;
-    const QString texts[ColumnCount] = {row.item.report, row.cellName,     row.cellItem,    row.baseReport,
-                                        row.baseCellName, row.baseCellItem, row.item.cellId, row.item.baseCellId};
-    for (int column = 0; column < ColumnCount; ++column) grid_->setItem(i, column, new QTableWidgetItem(texts[column]));
-  }
-  navigator_->setEditable(true);
+void ConsolidationItemsDialog::ClearDetail() {
+  for (QLineEdit* edit : {consolidatedCell_, consolidatedItem_, correspondingCell_, correspondingItem_}) edit->clear();
 }
 
-const ItemRow* ConsolidationItemsDialog::CurrentRow() const {
-  const int current = grid_->currentRow();
-  if (current < 0) return nullptr;
-  if (current < static_cast<int>(rows_.size())) return &rows_[current];
-  return pending_ ? &*pending_ : nullptr;
-}
-
-void ConsolidationItemsDialog::ShowItemDetail() {
+void ConsolidationItemsDialog::ShowDetail() {
   const ItemRow* row = CurrentRow();
-  if (row == nullptr || row->item.report.isEmpty()) {
-    for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
-    return;
-  }
+  if (row == nullptr || row->item.report.isEmpty()) return ClearDetail();
   const auto show = [](QLineEdit* name, QLineEdit* description, const CellSpot& spot, const QString& id,
                        const Workbook& book) {
     name->setText(id.isEmpty() ? QString() : CellAddressOf(CellAttributeAt(book, spot.row, spot.column)));
     description->setText(id.isEmpty() ? QString() : DescribeCell(book, spot.row, spot.column, ServiceSet::Dialogs));
   };
-  show(hcellName_, hcellItem_, row->item.cell, row->item.cellId, frame_);
-  show(cellName_, cellItem_, row->item.baseCell, row->item.baseCellId, *baseFrame_);
+  show(consolidatedCell_, consolidatedItem_, row->item.cell, row->item.cellId, frame_);
+  show(correspondingCell_, correspondingItem_, row->item.baseCell, row->item.baseCellId, *baseFrame_);
 }
 
 void ConsolidationItemsDialog::EnableChoosers(bool enabled) {
-  chooseHCell_->setEnabled(enabled);
-  chooseCell_->setEnabled(enabled);
-}
-
-void ConsolidationItemsDialog::Navigate(int button) {
-  const int count = grid_->rowCount();
-  const int current = grid_->currentRow();
-  const auto moveTo = [&](int row) {
-    if (count == 0) return;
-    if (pending_ && row != static_cast<int>(rows_.size()) && !PostClick()) return;
-    grid_->setCurrentCell(std::clamp(row, 0, grid_->rowCount() - 1), ReportNo);
-  };
-  switch (button) {
-    case DataNavigator::First: moveTo(0); break;
-    case DataNavigator::Prior: moveTo(current - 1); break;
-    case DataNavigator::Next: moveTo(current + 1); break;
-    case DataNavigator::Last: moveTo(count - 1); break;
-    case DataNavigator::Insert: InsertClick(); break;
-    case DataNavigator::Delete: DeleteClick(); break;
-    case DataNavigator::Post: PostClick(); break;
-    default: break;
-  }
-  ShowItemDetail();
+  chooseConsolidated_->setEnabled(enabled);
+  chooseCorresponding_->setEnabled(enabled);
 }
 
 void ConsolidationItemsDialog::InsertClick() {
@@ -247,8 +191,8 @@ void ConsolidationItemsDialog::InsertClick() {
   row.baseReport = context_.baseReport;
   pending_ = row;
   FillGrid();
-  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
-  for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
+  grid_->setCurrentCell(PendingRow(), CellName);
+  ClearDetail();
   EnableChoosers(true);
 }
 
@@ -273,9 +217,9 @@ void ConsolidationItemsDialog::TakeConsolidatedCell(const ChosenCell& cell) {
   pending_->cellName = pending_->item.cell.address;
   pending_->cellItem = cell.description;
   FillGrid();
-  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
-  hcellName_->setText(pending_->cellName);
-  hcellItem_->setText(pending_->cellItem);
+  grid_->setCurrentCell(PendingRow(), CellName);
+  consolidatedCell_->setText(pending_->cellName);
+  consolidatedItem_->setText(pending_->cellItem);
 }
 
 void ConsolidationItemsDialog::TakeCorrespondingCell(const ChosenCell& cell) {
@@ -285,9 +229,9 @@ void ConsolidationItemsDialog::TakeCorrespondingCell(const ChosenCell& cell) {
   pending_->baseCellName = pending_->item.baseCell.address;
   pending_->baseCellItem = cell.description;
   FillGrid();
-  grid_->setCurrentCell(static_cast<int>(rows_.size()), CellName);
-  cellName_->setText(pending_->baseCellName);
-  cellItem_->setText(pending_->baseCellItem);
+  grid_->setCurrentCell(PendingRow(), BaseCellName);
+  correspondingCell_->setText(pending_->baseCellName);
+  correspondingItem_->setText(pending_->baseCellItem);
 }
 
 bool ConsolidationItemsDialog::PostClick() {
@@ -306,7 +250,7 @@ bool ConsolidationItemsDialog::PostClick() {
 void ConsolidationItemsDialog::DeleteClick() {
   const int current = grid_->currentRow();
   if (current < 0) return;
-  if (current >= static_cast<int>(rows_.size())) {
+  if (current >= PendingRow()) {
     pending_.reset();
     EnableChoosers(false);
     Reload();
@@ -352,7 +296,7 @@ void ConsolidationItemsDialog::DeleteAllClick() {
   EnableChoosers(false);
   DeleteAllItems(db_, context_.report);
   Reload();
-  for (QLineEdit* edit : {hcellName_, hcellItem_, cellName_, cellItem_}) edit->clear();
+  ClearDetail();
 }
 
 bool ConsolidationItemsDialog::CanClose() {

@@ -6,7 +6,7 @@
 namespace kq {
 
 DataNavigator::DataNavigator(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("DBNavigator1"));
+  setObjectName(QStringLiteral("navigator"));
   static constexpr const char* kGlyphs[ButtonCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "✔"};
   static constexpr const char* kHints[ButtonCount] = {"第一条", "上一条", "下一条", "最后一条", "插入", "删除", "保存"};
   auto* layout = new QHBoxLayout(this);
@@ -20,10 +20,6 @@ DataNavigator::DataNavigator(QWidget* parent) : QWidget(parent) {
     layout->addWidget(button);
     buttons_[i] = button;
   }
-}
-
-void DataNavigator::setEditable(bool editable) {
-  for (const Button which : {Insert, Delete, Post}) buttons_[which]->setVisible(editable);
 }
 
 void DataNavigator::click(Button which) { emit clicked(which); }

@@ -17,8 +17,6 @@ class DataNavigator : public QWidget {
   explicit DataNavigator(QWidget* parent = nullptr);
 
   QToolButton* button(Button which) const { return buttons_[which]; }
-  // Editing buttons hidden leaves only the four moves.
-  void setEditable(bool editable);
   void click(Button which);
 
  signals:

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 #include "env/messages.h"
 #include "items/elimination_store.h"
 #include "items/item_messages.h"
-#include "items/ui/data_navigator.h"
 #include "items/ui/dialog_widgets.h"
 #include "items/ui/item_cell_chooser.h"
 #include "print/ui/grid_printing.h"
@@ -62,9 +60,9 @@ bool HasLeadByteA1(const QString& text) {
 
 }  // namespace
 
-EliminationItemsDialog::EliminationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame, const QWidget* frameView,
-                       QWidget* parent)
-    : QDialog(parent), db_(std::move(db)), context_(context), frame_(frame), frameView_(frameView) {
+EliminationItemsDialog::EliminationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame,
+                                               const QWidget* frameView, QWidget* parent)
+    : ItemGridDialog(std::move(db), context, frame, frameView, parent) {
   setWindowTitle(QStringLiteral("设置抵消项目"));
   BuildControls();
   resize(640, 520);
@@ -73,38 +71,29 @@ EliminationItemsDialog::EliminationItemsDialog(QSqlDatabase db, const ItemContex
 EliminationItemsDialog::~EliminationItemsDialog() = default;
 
 void EliminationItemsDialog::BuildControls() {
-  navigator_ = new DataNavigator(this);
-  connect(navigator_, &DataNavigator::clicked, this, &EliminationItemsDialog::Navigate);
-  sameCB_ = new QCheckBox(QStringLiteral("自动继承"), this);
-  sameCB_->setObjectName(QStringLiteral("SameCB"));
-  sameCB_->setChecked(true);
-  auto* defaults = CommandButton("BitBtn3", QStringLiteral("缺省设置"), this);
-  auto* clear = CommandButton("BitBtn2", QStringLiteral("全部删除"), this);
-  auto* print = CommandButton("BitBtn4", QStringLiteral("打 印"), this);
-  auto* exit = CommandButton("BitBtn1", QStringLiteral("退 出"), this);
+  inherit_ = new QCheckBox(QStringLiteral("自动继承"), this);
+  inherit_->setObjectName(QStringLiteral("inheritCheck"));
+  inherit_->setChecked(true);
+  auto* defaults = CommandButton("defaultsButton", QStringLiteral("缺省设置"), this);
+  auto* clear = CommandButton("deleteAllButton", QStringLiteral("全部删除"), this);
+  auto* print = CommandButton("printButton", QStringLiteral("打 印"), this);
+  auto* exit = CommandButton("exitButton", QStringLiteral("退 出"), this);
   connect(defaults, &QPushButton::clicked, this, &EliminationItemsDialog::DefaultClick);
   connect(clear, &QPushButton::clicked, this, &EliminationItemsDialog::DeleteAllClick);
   connect(print, &QPushButton::clicked, this, &EliminationItemsDialog::PrintClick);
   connect(exit, &QPushButton::clicked, this, &EliminationItemsDialog::close);
 
-  grid_ = new QTableWidget(0, ColumnCount, this);
-  grid_->setObjectName(QStringLiteral("DBGrid1"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("单元名称"), QStringLiteral("抵消项目名称"),
-                                    QStringLiteral("对应单元名称"), QStringLiteral("对应单元项目"),
-                                    QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号"),
-                                    QStringLiteral("抵消方式")});
-  for (const Column hidden : {CellName, CellItem, SourceId, BaseId}) grid_->setColumnHidden(hidden, true);
+  CreateGrid({QStringLiteral("单元名称"), QStringLiteral("抵消项目名称"), QStringLiteral("对应单元名称"),
+              QStringLiteral("对应单元项目"), QStringLiteral("合并单元索引号"), QStringLiteral("对应单元索引号"),
+              QStringLiteral("抵消方式")},
+             {BaseCellName, BaseCellItem, CellId, BaseCellId}, Mode);
   grid_->setItemDelegateForColumn(Mode, new ModeDelegate(grid_));
   grid_->setEditTriggers(QAbstractItemView::SelectedClicked);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->verticalHeader()->hide();
-  grid_->setColumnWidth(HCellItem, 260);
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setColumnWidth(CellItem, 260);
   grid_->installEventFilter(this);
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowEliminationDetail(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
     if (column == Mode) ToggleMode(false);
-    if (column == HCellName && pending_ && row == static_cast<int>(rows_.size())) ChooseCell();
+    if (column == CellName && pending_ && row == PendingRow()) ChooseCell();
   });
   // The pick list commits inside the view's editing; the grid is refilled after it.
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -113,24 +102,24 @@ void EliminationItemsDialog::BuildControls() {
   });
 
   auto* number = new QLineEdit(this);
-  number->setObjectName(QStringLiteral("Edit_MergeBBNO"));
+  number->setObjectName(QStringLiteral("reportNumberEdit"));
   auto* name = new QLineEdit(this);
-  name->setObjectName(QStringLiteral("Edit_MergeBBNAME"));
+  name->setObjectName(QStringLiteral("reportNameEdit"));
   cellName_ = new QLineEdit(this);
-  cellName_->setObjectName(QStringLiteral("Edit_HCELLNAME"));
+  cellName_->setObjectName(QStringLiteral("cellEdit"));
   cellItem_ = new QLineEdit(this);
-  cellItem_->setObjectName(QStringLiteral("Edit_XM"));
+  cellItem_->setObjectName(QStringLiteral("itemEdit"));
   for (QLineEdit* edit : {number, name, cellName_, cellItem_}) edit->setReadOnly(true);
   chooseCell_ = new QToolButton(this);
-  chooseCell_->setObjectName(QStringLiteral("SpeedButton1"));
+  chooseCell_->setObjectName(QStringLiteral("chooseCellButton"));
   chooseCell_->setText(QStringLiteral("..."));
   connect(chooseCell_, &QToolButton::clicked, this, &EliminationItemsDialog::ChooseCell);
   modeBox_ = new QComboBox(this);
-  modeBox_->setObjectName(QStringLiteral("ComboBox1"));
+  modeBox_->setObjectName(QStringLiteral("modeBox"));
   for (const QString& mode : kModes) modeBox_->addItem(mode);
   connect(modeBox_, &QComboBox::textActivated, this, &EliminationItemsDialog::ModeBoxChosen);
   auto* post = new QToolButton(this);
-  post->setObjectName(QStringLiteral("SpeedButton3"));
+  post->setObjectName(QStringLiteral("postButton"));
   post->setText(QStringLiteral("确定"));
   connect(post, &QToolButton::clicked, this, [this] { PostClick(); });
 
@@ -149,7 +138,7 @@ void EliminationItemsDialog::BuildControls() {
 
   auto* commands = new QHBoxLayout;
   commands->addWidget(navigator_);
-  commands->addWidget(sameCB_);
+  commands->addWidget(inherit_);
   commands->addStretch();
   for (QPushButton* button : {defaults, clear, print, exit}) commands->addWidget(button);
   auto* layout = new QVBoxLayout(this);
@@ -159,8 +148,8 @@ void EliminationItemsDialog::BuildControls() {
 }
 
 bool EliminationItemsDialog::Open() {
-  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNO"))->setText(context_.report);
-  findChild<QLineEdit*>(QStringLiteral("Edit_MergeBBNAME"))->setText(context_.reportName);
+  findChild<QLineEdit*>(QStringLiteral("reportNumberEdit"))->setText(context_.report);
+  findChild<QLineEdit*>(QStringLiteral("reportNameEdit"))->setText(context_.reportName);
   auto base = std::make_unique<Workbook>();
   switch (LoadStoredFrame(db_, *base, context_.baseReport, ReportSide::Base)) {
     case FrameLoad::Loaded: break;
@@ -173,51 +162,20 @@ bool EliminationItemsDialog::Open() {
       return false;
   }
   baseFrame_ = std::move(base);
-  opened_ = true;
   chooseCell_->setEnabled(false);
   Reload();
   return true;
 }
 
-void EliminationItemsDialog::Reload(const QString& selectId) {
-  if (!opened_) return;
-  rows_ = ReadItemRows(db_, context_, ItemScope::Elimination, frame_, *baseFrame_);
-  FillGrid();
-  int current = rows_.empty() ? -1 : 0;
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (!selectId.isEmpty() && rows_[i].item.cellId == selectId) current = static_cast<int>(i);
-  if (current >= 0) grid_->setCurrentCell(current, HCellName);
-  ShowEliminationDetail();
+void EliminationItemsDialog::Reload(const QString& selectId) { ReloadItems(ItemScope::Elimination, selectId); }
+
+QStringList EliminationItemsDialog::RowTexts(const ItemRow& row) const {
+  return {row.cellName,     row.cellItem,        row.baseCellName,
+          row.baseCellItem, row.item.cellId,     row.item.baseCellId,
+          ModeGridText(row.item.mode)};
 }
 
-void EliminationItemsDialog::FillGrid() {
-  const QSignalBlocker blocker(grid_);
-  const int count = static_cast<int>(rows_.size()) + (pending_ ? 1 : 0);
-  grid_->clearContents();
-  grid_->setRowCount(count);
-  for (int i = 0; i < count; ++i) {
-    const ItemRow& row = i < static_cast<int>(rows_.size()) ? rows_[i] : *pending_;
-    const QString texts[ColumnCount] = {row.cellName,    row.cellItem,          row.baseCellName,
-                                        row.baseCellItem, row.item.cellId,      row.item.baseCellId,
-                                        ModeGridText(row.item.mode)};
-    for (int column = 0; column < ColumnCount; ++column) {
-      auto* item = new QTableWidgetItem(texts[column]);
-      if (column != Mode) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      grid_->setItem(i, column, item);
-    }
-  }
-}
-
-const ItemRow* EliminationItemsDialog::CurrentRow() const {
-  const int current = grid_->currentRow();
-  if (current < 0) return nullptr;
-  if (current < static_cast<int>(rows_.size())) return &rows_[current];
-  return pending_ ? &*pending_ : nullptr;
-}
-
-bool EliminationItemsDialog::OnPendingRow() const { return pending_ && grid_->currentRow() == static_cast<int>(rows_.size()); }
-
-void EliminationItemsDialog::ShowEliminationDetail() {
+void EliminationItemsDialog::ShowDetail() {
   const ItemRow* row = CurrentRow();
   if (row == nullptr || row->item.report.isEmpty()) {
     cellName_->clear();
@@ -233,35 +191,14 @@ void EliminationItemsDialog::ShowEliminationDetail() {
   chooseCell_->setEnabled(OnPendingRow());
 }
 
-void EliminationItemsDialog::Navigate(int button) {
-  const int count = grid_->rowCount();
-  const int current = grid_->currentRow();
-  const auto moveTo = [&](int row) {
-    if (count == 0) return;
-    if (pending_ && row != static_cast<int>(rows_.size()) && !PostClick()) return;
-    grid_->setCurrentCell(std::clamp(row, 0, grid_->rowCount() - 1), HCellName);
-  };
-  switch (button) {
-    case DataNavigator::First: moveTo(0); break;
-    case DataNavigator::Prior: moveTo(current - 1); break;
-    case DataNavigator::Next: moveTo(current + 1); break;
-    case DataNavigator::Last: moveTo(count - 1); break;
-    case DataNavigator::Insert: InsertClick(); break;
-    case DataNavigator::Delete: DeleteClick(); break;
-    case DataNavigator::Post: PostClick(); break;
-    default: break;
-  }
-  ShowEliminationDetail();
-}
-
 void EliminationItemsDialog::InsertClick() {
-  if (!opened_ || (pending_ && !PostClick())) return;
+  if (!baseFrame_ || (pending_ && !PostClick())) return;
   ItemRow row;
   row.item.report = context_.report;
   row.item.mode = QString::fromLatin1(kItemAddDebit);
   pending_ = row;
   FillGrid();
-  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  grid_->setCurrentCell(PendingRow(), CellName);
   cellName_->clear();
   cellItem_->clear();
   modeBox_->setCurrentText(kModes[0]);
@@ -290,7 +227,7 @@ void EliminationItemsDialog::TakeCell(const ChosenCell& cell) {
   pending_->cellName = item.cell.address;
   pending_->cellItem = cell.description;
   FillGrid();
-  grid_->setCurrentCell(static_cast<int>(rows_.size()), HCellName);
+  grid_->setCurrentCell(PendingRow(), CellName);
   cellName_->setText(pending_->cellName);
   cellItem_->setText(pending_->cellItem);
   modeBox_->setCurrentText(kModes[0]);
@@ -312,7 +249,7 @@ bool EliminationItemsDialog::PostClick() {
 void EliminationItemsDialog::DeleteClick() {
   const int current = grid_->currentRow();
   if (current < 0) return;
-  if (current >= static_cast<int>(rows_.size())) {
+  if (current >= PendingRow()) {
     pending_.reset();
     Reload();
     return;
@@ -322,7 +259,7 @@ void EliminationItemsDialog::DeleteClick() {
     return;
   }
   Reload();
-  if (grid_->rowCount() > 0) grid_->setCurrentCell(std::min(current, grid_->rowCount() - 1), HCellName);
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(std::min(current, grid_->rowCount() - 1), CellName);
 }
 
 void EliminationItemsDialog::ChangeMode(const QString& mode, bool inherit) {
@@ -330,7 +267,7 @@ void EliminationItemsDialog::ChangeMode(const QString& mode, bool inherit) {
   if (OnPendingRow()) {
     pending_->item.mode = mode;
     FillGrid();
-    grid_->setCurrentCell(static_cast<int>(rows_.size()), Mode);
+    grid_->setCurrentCell(PendingRow(), Mode);
     modeBox_->setCurrentText(ModeBoxText(mode));
     if (!pending_->item.cellId.isEmpty()) PostClick();
     return;
@@ -341,12 +278,12 @@ void EliminationItemsDialog::ChangeMode(const QString& mode, bool inherit) {
   Reload(id);
 }
 
-void EliminationItemsDialog::ModeBoxChosen(const QString& text) { ChangeMode(ModeFromText(text), sameCB_->isChecked()); }
+void EliminationItemsDialog::ModeBoxChosen(const QString& text) { ChangeMode(ModeFromText(text), inherit_->isChecked()); }
 
 void EliminationItemsDialog::ToggleMode(bool alwaysInherit) {
   const ItemRow* row = CurrentRow();
   if (row == nullptr) return;
-  ChangeMode(ToggledMode(row->item.mode), alwaysInherit || sameCB_->isChecked());
+  ChangeMode(ToggledMode(row->item.mode), alwaysInherit || inherit_->isChecked());
 }
 
 void EliminationItemsDialog::EnterModeText(const QString& text) { ChangeMode(ModeFromText(text.trimmed()), false); }
@@ -362,14 +299,14 @@ bool EliminationItemsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EliminationItemsDialog::DefaultClick() {
-  if (!opened_) return;
+  if (!baseFrame_) return;
   pending_.reset();
   SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemAddDebit));
   Reload();
 }
 
 void EliminationItemsDialog::DeleteAllClick() {
-  if (!opened_) return;
+  if (!baseFrame_) return;
   pending_.reset();
   SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemPlain));
   Reload();

@@ -2,58 +2,47 @@
 // "设置抵消项目": the elimination items of one consolidated report, consolidation items with
 // the mode by which elimination vouchers posted to them are read.
 
-#include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
-#include <memory>
-#include <optional>
-#include <vector>
 
-#include "items/item_context.h"
-#include "items/item_rows.h"
+#include "items/ui/item_grid_dialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPrinter;
-class QTableWidget;
 class QToolButton;
 
 namespace kq {
 
-class DataNavigator;
-class Workbook;
 struct ChosenCell;
 
-class EliminationItemsDialog : public QDialog {
+class EliminationItemsDialog : public ItemGridDialog {
   Q_OBJECT
 
  public:
   // Grid columns; 2-5 are hidden.
-  enum Column { HCellName, HCellItem, CellName, CellItem, SourceId, BaseId, Mode, ColumnCount };
+  enum Column { CellName, CellItem, BaseCellName, BaseCellItem, CellId, BaseCellId, Mode };
 
-  EliminationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame, const QWidget* frameView = nullptr,
-             QWidget* parent = nullptr);
+  EliminationItemsDialog(QSqlDatabase db, const ItemContext& context, const Workbook& frame,
+                         const QWidget* frameView = nullptr, QWidget* parent = nullptr);
   ~EliminationItemsDialog() override;
 
   // Loads the base frame and the elimination items. When the base frame cannot be read the
   // message is shown and the dialog stays without a grid (false).
   bool Open();
 
-  QTableWidget* DBGrid1() const { return grid_; }
-  DataNavigator* DBNavigator1() const { return navigator_; }
-  QCheckBox* SameCB() const { return sameCB_; }
-  QComboBox* ComboBox1() const { return modeBox_; }
-  bool isInserting() const { return pending_.has_value(); }
+  QCheckBox* inheritCheck() const { return inherit_; }  // "自动继承"
+  QComboBox* modeBox() const { return modeBox_; }
 
   // The commands.
   void DefaultClick();    // "缺省设置"
   void DeleteAllClick();  // "全部删除"
   void PrintClick();      // "打 印"
   int PrintList(QPrinter& printer) const;
-  void InsertClick();
-  void DeleteClick();
-  bool PostClick();
+  void InsertClick() override;
+  void DeleteClick() override;
+  bool PostClick() override;
   void ChooseCell();  // "..."
   void TakeCell(const ChosenCell& cell);
   // The three ways of changing the current item's mode.
@@ -63,29 +52,15 @@ class EliminationItemsDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  QStringList RowTexts(const ItemRow& row) const override;
+  void ShowDetail() override;
 
  private:
   void BuildControls();
   void Reload(const QString& selectId = {});
-  void FillGrid();
-  void ShowEliminationDetail();
-  void Navigate(int button);
   void ChangeMode(const QString& mode, bool inherit);
-  const ItemRow* CurrentRow() const;
-  bool OnPendingRow() const;
 
-  QSqlDatabase db_;
-  ItemContext context_;
-  const Workbook& frame_;
-  const QWidget* frameView_;
-  std::unique_ptr<Workbook> baseFrame_;
-  std::vector<ItemRow> rows_;
-  std::optional<ItemRow> pending_;
-  bool opened_ = false;
-
-  QTableWidget* grid_ = nullptr;
-  DataNavigator* navigator_ = nullptr;
-  QCheckBox* sameCB_ = nullptr;
+  QCheckBox* inherit_ = nullptr;
   QComboBox* modeBox_ = nullptr;
   QLineEdit* cellName_ = nullptr;
   QLineEdit* cellItem_ = nullptr;

@@ -24,7 +24,7 @@ ItemCellChooser::ItemCellChooser(QSqlDatabase db, const ItemContext& context, co
   view_ = new WorkbookView(this);
   connect(view_, &WorkbookView::OnStartEdit, this, [](EditRequest& request) { request.cancel = true; });
   connect(view_, &WorkbookView::OnSelChange, this, &ItemCellChooser::ShowSelectedCell);
-  connect(view_, &WorkbookView::OnDblClick, this, [this](int, int) { OKBtnClick(); });
+  connect(view_, &WorkbookView::OnDblClick, this, [this](int, int) { OkClick(); });
 
   addressPanel_ = new QLabel(this);
   kindPanel_ = new QLabel(this);
@@ -33,10 +33,10 @@ ItemCellChooser::ItemCellChooser(QSqlDatabase db, const ItemContext& context, co
   addressPanel_->setMinimumWidth(120);
 
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("OKBtn"));
+  ok->setObjectName(QStringLiteral("okButton"));
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  connect(ok, &QPushButton::clicked, this, &ItemCellChooser::OKBtnClick);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  connect(ok, &QPushButton::clicked, this, &ItemCellChooser::OkClick);
   connect(cancel, &QPushButton::clicked, this, [this] {
     chosen_.reset();
     reject();
@@ -121,7 +121,7 @@ void ItemCellChooser::ShowSelectedCell() {
   kindPanel_->setText(CellKindCaption(CellKindOf(record).value_or(CellKind::Unset)));
 }
 
-void ItemCellChooser::OKBtnClick() {
+void ItemCellChooser::OkClick() {
   const Workbook& shown = book();
   const int row = shown.Row();
   const int column = shown.Col();

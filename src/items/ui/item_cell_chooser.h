@@ -55,7 +55,7 @@ class ItemCellChooser : public QDialog {
   QLabel* titlePanel() const { return titlePanel_; }
 
   // "确定" or a double click: takes the selected cell when the rules allow it.
-  void OKBtnClick();
+  void OkClick();
 
  private:
   void ShowSelectedCell();
