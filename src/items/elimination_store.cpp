@@ -102,4 +102,16 @@ QString SetAllItemModes(QSqlDatabase db, const QString& report, const QString& m
                    {mode, report.trimmed()});
 }
 
+Result<std::vector<CellPlace>> EliminationCellPlaces(QSqlDatabase db, const QString& report) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const QString sql = QStringLiteral(
+      "SELECT FHCELL_RNO, FHCELL_CNO FROM TBB_ITEM A, TBB_HCELL B WHERE A.FHBB_NO = ? AND A.FHBB_NO = B.FHBB_NO "
+      "AND A.FITEM_SID = B.FHCELL_ID AND A.FITEM_DXFS <> '0'");
+  if (QString error = OpenQuery(query, sql, {report.trimmed()}); !error.isEmpty()) return Failure(std::move(error));
+  std::vector<CellPlace> places;
+  while (query.next()) places.push_back({query.value(0).toInt(), query.value(1).toInt()});
+  return places;
+}
+
 }  // namespace kq

@@ -6,7 +6,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <vector>
+
 #include "define/formula_services.h"
+#include "env/result.h"
 
 namespace kq {
 
@@ -40,5 +43,8 @@ QString SetAllItemModes(QSqlDatabase db, const QString& report, const QString& m
 
 // Row and column of a consolidated cell; 0, 0 when it has no record.
 CellPlace FindHCellPosition(QSqlDatabase db, const QString& report, const QString& cellId);
+
+// Row and column of the consolidated cell of every elimination item of the report.
+Result<std::vector<CellPlace>> EliminationCellPlaces(QSqlDatabase db, const QString& report);
 
 }  // namespace kq

@@ -37,8 +37,8 @@ class BalanceDialogTest : public test::ItemWindowTest {
   QString Term(const QString& label) const { return "BLN(" + IdAt(Line(label)) + ")"; }
   void Pick(const QString& label) { dialog_->PickCell(Line(label).row, Line(label).col); }
   void Type(const QString& left, const QString& right) {
-    dialog_->Memo1()->setPlainText(left);
-    dialog_->Memo2()->setPlainText(right);
+    dialog_->leftBox()->setPlainText(left);
+    dialog_->rightBox()->setPlainText(right);
   }
   // The formulas of the frame stored in the database.
   std::vector<BalanceFormula> Stored() const {
@@ -56,14 +56,14 @@ class BalanceDialogTest : public test::ItemWindowTest {
 };
 
 TEST_F(BalanceDialogTest, OpensWithTheStoredFormulasAndOnlyEliminationCellsMarked) {
-  ASSERT_EQ(dialog_->ComboBox2()->count(), 3);
-  EXPECT_EQ(dialog_->ComboBox2()->itemText(0), Term(kReceivables) + " = " + Term(kPayables));
+  ASSERT_EQ(dialog_->formulaList()->count(), 3);
+  EXPECT_EQ(dialog_->formulaList()->itemText(0), Term(kReceivables) + " = " + Term(kPayables));
   const Workbook& shown = dialog_->bookView()->book();
   EXPECT_EQ(shown.format(1, Line(kReceivables).row, Line(kReceivables).col).fill.pattern, 2);
   EXPECT_EQ(shown.value(1, Line(kReceivables).row, Line(kReceivables).col).toString(), "√");
   EXPECT_EQ(shown.format(1, Line(kCash).row, Line(kCash).col).fill.pattern, 0);
   EXPECT_EQ(dialog_->mode(), BalanceFormulasDialog::Mode::New);
-  Screenshot(*dialog_, "tf_setbalance.png");
+  Screenshot(*dialog_, "balance_formulas_dialog.png");
 }
 
 TEST_F(BalanceDialogTest, PickedTermsJoinWithPlusOrTheTypedSignAndPlainCellsAreRefused) {
@@ -71,18 +71,18 @@ TEST_F(BalanceDialogTest, PickedTermsJoinWithPlusOrTheTypedSignAndPlainCellsAreR
   Pick(kOtherPayables);
   dialog_->AddSign(u'-');
   Pick(kPayables);
-  EXPECT_EQ(dialog_->Memo1()->toPlainText(), Term(kReceivables) + " + " + Term(kOtherPayables) + " - " + Term(kPayables));
+  EXPECT_EQ(dialog_->leftBox()->toPlainText(), Term(kReceivables) + " + " + Term(kOtherPayables) + " - " + Term(kPayables));
 
   Pick(kCash);
   EXPECT_EQ(Messages(), QStringList{"只能选择带有绿色底纹的抵消项目单元.   "});
-  EXPECT_FALSE(dialog_->Memo1()->toPlainText().contains(Term(kCash)));
+  EXPECT_FALSE(dialog_->leftBox()->toPlainText().contains(Term(kCash)));
 
   dialog_->ActivateSide(BalanceFormulasDialog::Side::Right);
   EXPECT_FALSE(dialog_->clearLeftButton()->isEnabled());
   EXPECT_TRUE(dialog_->clearRightButton()->isEnabled());
   dialog_->AddSign(u'+');  // an empty side takes no sign
   Pick(kPayables);
-  EXPECT_EQ(dialog_->Memo2()->toPlainText(), Term(kPayables));
+  EXPECT_EQ(dialog_->rightBox()->toPlainText(), Term(kPayables));
 }
 
 TEST_F(BalanceDialogTest, SavingRefusesEmptySidesAndDuplicatesAndStoresANewFormula) {
@@ -101,16 +101,16 @@ TEST_F(BalanceDialogTest, SavingRefusesEmptySidesAndDuplicatesAndStoresANewFormu
   const std::vector<BalanceFormula> stored = Stored();
   ASSERT_EQ(stored.size(), 4u);
   EXPECT_EQ(stored[3].left, Term(kReceivables) + "+" + Term(kOtherPayables));
-  EXPECT_EQ(dialog_->ComboBox2()->currentText(), stored[3].left + "=" + stored[3].right);
+  EXPECT_EQ(dialog_->formulaList()->currentText(), stored[3].left + "=" + stored[3].right);
   EXPECT_EQ(dialog_->mode(), BalanceFormulasDialog::Mode::Edit);
-  EXPECT_TRUE(dialog_->Memo3()->toPlainText().startsWith("平衡公式左子式: 抵消项目( [应收账款]"));
+  EXPECT_TRUE(dialog_->explanationBox()->toPlainText().startsWith("平衡公式左子式: 抵消项目( [应收账款]"));
 }
 
 TEST_F(BalanceDialogTest, EditingAsksBeforeOverwritingTheSelectedFormula) {
   dialog_->SelectEntry(1);
-  EXPECT_EQ(dialog_->Memo1()->toPlainText(), Term(demo::bs::kOtherReceivables));
+  EXPECT_EQ(dialog_->leftBox()->toPlainText(), Term(demo::bs::kOtherReceivables));
   messages_->queueAnswer(false);
-  dialog_->Memo2()->setPlainText(Term(kPayables));
+  dialog_->rightBox()->setPlainText(Term(kPayables));
   dialog_->SaveClick();
   EXPECT_EQ(Stored()[1].right, Term(kOtherPayables));
 
@@ -118,7 +118,7 @@ TEST_F(BalanceDialogTest, EditingAsksBeforeOverwritingTheSelectedFormula) {
   dialog_->SaveClick();
   EXPECT_EQ(Messages(), (QStringList{"确定要保存当前修改吗?   ", "确定要保存当前修改吗?   "}));
   EXPECT_EQ(Stored()[1].right, Term(kPayables));
-  EXPECT_EQ(dialog_->ComboBox2()->itemText(1), Term(demo::bs::kOtherReceivables) + "=" + Term(kPayables));
+  EXPECT_EQ(dialog_->formulaList()->itemText(1), Term(demo::bs::kOtherReceivables) + "=" + Term(kPayables));
 
   dialog_->SaveClick();  // nothing changed since: no question
   EXPECT_EQ(calls().size(), 2u);
@@ -130,8 +130,8 @@ TEST_F(BalanceDialogTest, NewOffersToKeepTheTypedFormulaAndStartsEmpty) {
   dialog_->NewClick();
   EXPECT_EQ(Messages(), QStringList{"是否保存当前设置?   "});
   EXPECT_EQ(Stored().size(), 4u);
-  EXPECT_EQ(dialog_->ComboBox2()->currentIndex(), -1);
-  EXPECT_TRUE(dialog_->Memo1()->toPlainText().isEmpty());
+  EXPECT_EQ(dialog_->formulaList()->currentIndex(), -1);
+  EXPECT_TRUE(dialog_->leftBox()->toPlainText().isEmpty());
   EXPECT_EQ(dialog_->activeSide(), BalanceFormulasDialog::Side::Left);
 
   Type(Term(kPayables), Term(kReceivables));
@@ -153,7 +153,7 @@ TEST_F(BalanceDialogTest, DeletingTheSecondOfThreeMovesTheThirdUpInTheStoredFram
   const std::vector<BalanceFormula> after = Stored();
   ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[1].left, before[2].left);
-  EXPECT_EQ(dialog_->ComboBox2()->count(), 2);
+  EXPECT_EQ(dialog_->formulaList()->count(), 2);
   EXPECT_EQ(dialog_->mode(), BalanceFormulasDialog::Mode::New);
 }
 
@@ -182,7 +182,7 @@ TEST_F(BalanceDialogTest, AnEmptyListHasNothingToPrintOrExport) {
     dialog_->SelectEntry(0);
     dialog_->DeleteClick();
   }
-  ASSERT_EQ(dialog_->ComboBox2()->count(), 0);
+  ASSERT_EQ(dialog_->formulaList()->count(), 0);
   EXPECT_EQ(frame_.definedNameValue("平衡公式").toString(), "0");
   dialog_->PrintClick();
   dialog_->ExportClick();

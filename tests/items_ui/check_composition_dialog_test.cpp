@@ -44,26 +44,26 @@ class CheckCompositionDialogTest : public test::ItemWindowTest {
 
 TEST_F(CheckCompositionDialogTest, AFormulaComposedFromPickedCellsIsStoredAndListed) {
   CheckListDialog list(db(), context_, frame_);
-  list.FormShow();
+  list.Populate();
   const CellPos cash = Line(demo::bs::kCash);
   const CellPos receivables = Line(demo::bs::kReceivables);
   QTimer::singleShot(0, [&] {
     auto* composer = qobject_cast<CheckFormulaDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(composer, nullptr);
     EXPECT_EQ(composer->windowTitle(), "设置审核公式 [ 合并资产负债表 ]");
-    EXPECT_EQ(composer->ComboBox2()->count(), 4);
+    EXPECT_EQ(composer->formulaList()->count(), 4);
     composer->PickCell(cash.row, cash.col - 1);  // the line's label
     composer->PickCell(cash.row, cash.col);
     composer->AddOperator(u'-');
     composer->PickCell(receivables.row, receivables.col);
     composer->ActivateSide(CheckFormulaDialog::Side::Right);
-    composer->Memo2()->setPlainText("0");
-    composer->ComboBox1()->setCurrentIndex(composer->ComboBox1()->findText(">="));
+    composer->rightBox()->setPlainText("0");
+    composer->relationBox()->setCurrentIndex(composer->relationBox()->findText(">="));
     composer->SaveClick();  // no name yet
-    composer->Edit_NAME()->setText(" 现金减应收 ");
+    composer->nameEdit()->setText(" 现金减应收 ");
     composer->SaveClick();
     EXPECT_EQ(composer->mode(), CheckFormulaDialog::Mode::Edit);
-    Screenshot(*composer, "tf_setcheck.png");
+    Screenshot(*composer, "check_formula_dialog.png");
     composer->close();
   });
   list.setAction()->trigger();
@@ -73,30 +73,30 @@ TEST_F(CheckCompositionDialogTest, AFormulaComposedFromPickedCellsIsStoredAndLis
   const std::vector<CheckFormula> stored = Stored();
   ASSERT_EQ(stored.size(), 5u);
   EXPECT_EQ(stored[4], (CheckFormula{"现金减应收", left, ">=", "0"}));
-  ASSERT_EQ(list.ListBox1()->count(), 5);
-  EXPECT_TRUE(list.ListBox1()->item(4)->text().startsWith("[ 现金减应收 ]JH(H001,")) << list.ListBox1()->item(4)->text().toStdString();
+  ASSERT_EQ(list.formulaList()->count(), 5);
+  EXPECT_TRUE(list.formulaList()->item(4)->text().startsWith("[ 现金减应收 ]JH(H001,")) << list.formulaList()->item(4)->text().toStdString();
 }
 
 TEST_F(CheckCompositionDialogTest, RefusalsKeepTheTextsAndNewAsksBeforeDroppingThem) {
   CheckFormulaDialog composer(db(), context_, OwnReport{"H001", "合并资产负债表", ReportSide::Consolidated}, frame_);
   composer.show();
-  composer.Edit_NAME()->setText("括号");
-  composer.Memo1()->setPlainText("(B5+B6)*2");
-  composer.Memo2()->setPlainText("0");
+  composer.nameEdit()->setText("括号");
+  composer.leftBox()->setPlainText("(B5+B6)*2");
+  composer.rightBox()->setPlainText("0");
   composer.SaveClick();
   EXPECT_EQ(Messages(), QStringList{"审核公式左子式输入错误!   \n\r出错位置: '(B5'"});
-  EXPECT_EQ(composer.Memo1()->toPlainText(), "(B5+B6)*2");
+  EXPECT_EQ(composer.leftBox()->toPlainText(), "(B5+B6)*2");
 
-  composer.Memo1()->setPlainText("(JH(H001,B5)+B6)*XS(2)");
+  composer.leftBox()->setPlainText("(JH(H001,B5)+B6)*XS(2)");
   messages_->queueAnswer(true);
   composer.NewClick();
   EXPECT_EQ(Messages().last(), "是否保存当前设置?   ");
   EXPECT_EQ(Stored().back(), (CheckFormula{"括号", "(JH(H001,B5)+B6)*XS(2)", "=", "0"}));
-  EXPECT_TRUE(composer.Memo1()->toPlainText().isEmpty());
+  EXPECT_TRUE(composer.leftBox()->toPlainText().isEmpty());
   EXPECT_EQ(composer.mode(), CheckFormulaDialog::Mode::New);
 
-  composer.Memo1()->setPlainText("B5");
-  composer.Memo2()->setPlainText("B6");
+  composer.leftBox()->setPlainText("B5");
+  composer.rightBox()->setPlainText("B6");
   messages_->queueCancel();
   composer.close();
   EXPECT_TRUE(composer.isVisible());
@@ -112,17 +112,17 @@ TEST_F(CheckCompositionDialogTest, AChosenEntryIsOverwrittenOnlyWhenChangedAndCo
   composer.show();
   composer.SelectEntry(3);
   EXPECT_EQ(composer.mode(), CheckFormulaDialog::Mode::Edit);
-  EXPECT_EQ(composer.ComboBox1()->currentText(), ">=");
+  EXPECT_EQ(composer.relationBox()->currentText(), ">=");
   composer.SaveClick();
   EXPECT_TRUE(calls().empty());
 
-  composer.Memo2()->setPlainText(" 1 ");
+  composer.rightBox()->setPlainText(" 1 ");
   messages_->queueAnswer(true);
   composer.SaveClick();
   EXPECT_EQ(Messages(), QStringList{"确定要保存当前修改吗?   "});
   EXPECT_EQ(Stored()[3].right, " 1 ");
-  EXPECT_TRUE(composer.ComboBox2()->itemText(3).endsWith(">=1"));
-  EXPECT_EQ(composer.ComboBox2()->count(), 4);
+  EXPECT_TRUE(composer.formulaList()->itemText(3).endsWith(">=1"));
+  EXPECT_EQ(composer.formulaList()->count(), 4);
 }
 
 TEST_F(CheckCompositionDialogTest, RangesGatheredWithCtrlMakeOneTermAndAWholeColumnEndsIt) {
@@ -139,7 +139,7 @@ TEST_F(CheckCompositionDialogTest, RangesGatheredWithCtrlMakeOneTermAndAWholeCol
   composer.PickSelection(true);
   const QString gathered = "JH(H001," + At(demo::bs::kCash) + " + " + At(demo::bs::kReceivables) + " + " +
                            At(demo::bs::kInventory) + ")";
-  EXPECT_EQ(composer.Memo1()->toPlainText(), gathered);
+  EXPECT_EQ(composer.leftBox()->toPlainText(), gathered);
 
   const int column = cash.col;
   shown.addSelection({1, column, shown.worksheet(1).MaxRow(), column});
@@ -148,12 +148,12 @@ TEST_F(CheckCompositionDialogTest, RangesGatheredWithCtrlMakeOneTermAndAWholeCol
   ASSERT_EQ(shown.SelectionCount(), 1);  // the column alone stays selected
   composer.PickSelection(false);
   const QString withColumn = gathered + " + JH(H001," + ColumnLetters(column) + "1L)";
-  EXPECT_EQ(composer.Memo1()->toPlainText(), withColumn);
+  EXPECT_EQ(composer.leftBox()->toPlainText(), withColumn);
 
   composer.UndoClick();
-  EXPECT_EQ(composer.Memo1()->toPlainText(), gathered);
+  EXPECT_EQ(composer.leftBox()->toPlainText(), gathered);
   composer.UndoClick();
-  EXPECT_EQ(composer.Memo1()->toPlainText(), withColumn);
+  EXPECT_EQ(composer.leftBox()->toPlainText(), withColumn);
 }
 
 TEST_F(CheckCompositionDialogTest, CalculationFormulasAreConvertedOnce) {
@@ -172,16 +172,16 @@ TEST_F(CheckCompositionDialogTest, CalculationFormulasAreConvertedOnce) {
   EXPECT_TRUE(converted->right.startsWith("JH(H001,") || converted->right.startsWith("(JH(H001,"))
       << converted->right.toStdString();
   EXPECT_FALSE(converted->right.contains("SUM")) << converted->right.toStdString();
-  EXPECT_EQ(composer.ComboBox2()->count(), static_cast<int>(stored.size()));
+  EXPECT_EQ(composer.formulaList()->count(), static_cast<int>(stored.size()));
 }
 
 TEST(CoefficientDialog, KeypadAndTypedDigitsMakeTheCoefficient) {
   test::EnsureApplication();
   CoefficientDialog dialog;
   dialog.KeyClick(u'1');
-  QTest::keyClicks(dialog.Edit1(), "a.5-");
-  EXPECT_EQ(dialog.Edit1()->text(), "1.5");
-  dialog.OKBtnClick();
+  QTest::keyClicks(dialog.coefficientEdit(), "a.5-");
+  EXPECT_EQ(dialog.coefficientEdit()->text(), "1.5");
+  dialog.OkClick();
   EXPECT_EQ(dialog.coefficient(), "1.5");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

@@ -23,7 +23,7 @@ class CheckListDialogTest : public test::ItemWindowTest {
   void SetUp() override {
     ItemWindowTest::SetUp();
     dialog_ = std::make_unique<CheckListDialog>(db(), context_, frame_);
-    dialog_->FormShow();
+    dialog_->Populate();
   }
 
   QString At(const QString& label) const {
@@ -38,13 +38,13 @@ class CheckListDialogTest : public test::ItemWindowTest {
     return ReadCheckFormulas(stored);
   }
   void Type(const QString& name, const QString& formula) {
-    dialog_->Edit_NAME()->setText(name);
-    dialog_->Edit1()->setText(formula);
+    dialog_->nameEdit()->setText(name);
+    dialog_->formulaEdit()->setText(formula);
   }
   void Select(std::initializer_list<int> positions) {
-    dialog_->ListBox1()->clearSelection();
+    dialog_->formulaList()->clearSelection();
     for (const int position : positions) {
-      dialog_->ListBox1()->setCurrentRow(position, QItemSelectionModel::Select);
+      dialog_->formulaList()->setCurrentRow(position, QItemSelectionModel::Select);
     }
   }
   QStringList Messages() {
@@ -58,8 +58,8 @@ class CheckListDialogTest : public test::ItemWindowTest {
 
 TEST_F(CheckListDialogTest, ListsTheFormulasAndExplainsTheSelectedOne) {
   EXPECT_EQ(dialog_->windowTitle(), "审核公式列表  [ 合并资产负债表 ]");
-  ASSERT_EQ(dialog_->ListBox1()->count(), 4);
-  EXPECT_EQ(dialog_->ListBox1()->item(3)->text(),
+  ASSERT_EQ(dialog_->formulaList()->count(), 4);
+  EXPECT_EQ(dialog_->formulaList()->item(3)->text(),
             "[ 少数股东权益不为负 ]JH(H001," + At(demo::bs::kMinorityInterest) + ")>=0");
   EXPECT_FALSE(dialog_->deleteAction()->isEnabled());
   EXPECT_TRUE(dialog_->setAction()->isEnabled());
@@ -69,12 +69,12 @@ TEST_F(CheckListDialogTest, ListsTheFormulasAndExplainsTheSelectedOne) {
 
   EXPECT_TRUE(dialog_->deleteAction()->isEnabled());
   EXPECT_TRUE(dialog_->isEditing());
-  EXPECT_EQ(dialog_->Edit_NAME()->text(), "少数股东权益不为负");
-  EXPECT_EQ(dialog_->Edit1()->text(), "JH(H001," + At(demo::bs::kMinorityInterest) + ")>=0");
-  const QString words = dialog_->hzjxMemo()->toPlainText();
+  EXPECT_EQ(dialog_->nameEdit()->text(), "少数股东权益不为负");
+  EXPECT_EQ(dialog_->formulaEdit()->text(), "JH(H001," + At(demo::bs::kMinorityInterest) + ")>=0");
+  const QString words = dialog_->explanationBox()->toPlainText();
   EXPECT_TRUE(words.startsWith("审核公式左子式：JH(合并资产负债表,[少数股东权益]")) << words.toStdString();
   EXPECT_TRUE(words.endsWith("\n\n审核关系      ：大于等于\n\n审核公式右子式：0")) << words.toStdString();
-  Screenshot(*dialog_, "tf_checklist.png");
+  Screenshot(*dialog_, "check_list_dialog.png");
 }
 
 TEST_F(CheckListDialogTest, ATypedFormulaIsRefusedWithItsMessageOrStoredAsANewRow) {
@@ -88,7 +88,7 @@ TEST_F(CheckListDialogTest, ATypedFormulaIsRefusedWithItsMessageOrStoredAsANewRo
   EXPECT_EQ(Messages(), (QStringList{"该审核公式名称已经存在!   ", "无效的审核关系, 请重新输入.   ",
                                      "审核公式录入不完整, 请重新输入.   "}));
   EXPECT_EQ(Stored().size(), 4u);
-  EXPECT_EQ(dialog_->Edit1()->text(), "JH(H001,C5)");  // the typed text is kept
+  EXPECT_EQ(dialog_->formulaEdit()->text(), "JH(H001,C5)");  // the typed text is kept
 
   Type(" 现金 ", "JH(H001, C5) >= 0");
   dialog_->SaveClick();
@@ -96,14 +96,14 @@ TEST_F(CheckListDialogTest, ATypedFormulaIsRefusedWithItsMessageOrStoredAsANewRo
   const std::vector<CheckFormula> stored = Stored();
   ASSERT_EQ(stored.size(), 5u);
   EXPECT_EQ(stored[4], (CheckFormula{"现金", "JH(H001,C5)", ">=", "0"}));
-  ASSERT_EQ(dialog_->ListBox1()->selectedItems().size(), 1);
-  EXPECT_EQ(dialog_->ListBox1()->selectedItems()[0]->text(), "[ 现金 ]JH(H001,C5)>=0");
+  ASSERT_EQ(dialog_->formulaList()->selectedItems().size(), 1);
+  EXPECT_EQ(dialog_->formulaList()->selectedItems()[0]->text(), "[ 现金 ]JH(H001,C5)>=0");
   EXPECT_TRUE(dialog_->isEditing());
 }
 
 TEST_F(CheckListDialogTest, EditingAsksBeforeOverwritingTheFocusedRow) {
   Select({3});
-  dialog_->Edit1()->setText("JH(H001," + At(demo::bs::kMinorityInterest) + ")>1");
+  dialog_->formulaEdit()->setText("JH(H001," + At(demo::bs::kMinorityInterest) + ")>1");
   messages_->queueAnswer(false);
   dialog_->SaveClick();
   EXPECT_EQ(Stored()[3].relation, ">=");
@@ -112,14 +112,14 @@ TEST_F(CheckListDialogTest, EditingAsksBeforeOverwritingTheFocusedRow) {
   dialog_->SaveClick();
   EXPECT_EQ(Messages(), (QStringList{"确定要保存当前修改吗?   ", "确定要保存当前修改吗?   "}));
   EXPECT_EQ(Stored()[3].right, "1");
-  EXPECT_TRUE(dialog_->ListBox1()->item(3)->text().endsWith(")>1"));
+  EXPECT_TRUE(dialog_->formulaList()->item(3)->text().endsWith(")>1"));
 }
 
 TEST_F(CheckListDialogTest, EntryOffersToKeepOnlyAFormulaNotStoredYet) {
   Select({0});
   dialog_->EntryClick();
   EXPECT_TRUE(calls().empty());
-  EXPECT_TRUE(dialog_->Edit1()->text().isEmpty());
+  EXPECT_TRUE(dialog_->formulaEdit()->text().isEmpty());
   EXPECT_FALSE(dialog_->isEditing());
 
   Type("新公式", "JH(H001,C5) < 100");
@@ -127,7 +127,7 @@ TEST_F(CheckListDialogTest, EntryOffersToKeepOnlyAFormulaNotStoredYet) {
   dialog_->EntryClick();
   EXPECT_EQ(Messages(), QStringList{"是否保存当前设置?   "});
   EXPECT_EQ(Stored().size(), 5u);
-  EXPECT_TRUE(dialog_->Edit_NAME()->text().isEmpty());
+  EXPECT_TRUE(dialog_->nameEdit()->text().isEmpty());
 }
 
 TEST_F(CheckListDialogTest, DeletingTheFirstAndThirdOfFiveKeepsTheOthersInOrder) {
@@ -147,9 +147,9 @@ TEST_F(CheckListDialogTest, DeletingTheFirstAndThirdOfFiveKeepsTheOthersInOrder)
   EXPECT_EQ(after[1], before[3]);
   EXPECT_EQ(after[2], before[4]);
   EXPECT_EQ(frame_.definedNameValue("审核公式").toString(), "3");
-  EXPECT_EQ(dialog_->ListBox1()->count(), 3);
+  EXPECT_EQ(dialog_->formulaList()->count(), 3);
   EXPECT_FALSE(dialog_->isEditing());
-  EXPECT_TRUE(dialog_->hzjxMemo()->toPlainText().isEmpty());
+  EXPECT_TRUE(dialog_->explanationBox()->toPlainText().isEmpty());
 }
 
 TEST_F(CheckListDialogTest, ExportAppendsToTheTxtFileEachTime) {
@@ -167,20 +167,20 @@ TEST_F(CheckListDialogTest, ExportAppendsToTheTxtFileEachTime) {
 }
 
 TEST_F(CheckListDialogTest, TheQueryExplainsAnAddressOfTheFrame) {
-  dialog_->CXEdit()->setText(At(demo::bs::kCash));
+  dialog_->addressEdit()->setText(At(demo::bs::kCash));
   dialog_->QueryClick();
-  EXPECT_TRUE(dialog_->Memo1()->toPlainText().startsWith("[货币资金]\n["));
-  dialog_->CXEdit()->setText("C0");
+  EXPECT_TRUE(dialog_->meaningBox()->toPlainText().startsWith("[货币资金]\n["));
+  dialog_->addressEdit()->setText("C0");
   dialog_->QueryClick();
-  EXPECT_EQ(dialog_->Memo1()->toPlainText(), " 无效的输入项!");
-  dialog_->CXEdit()->setText("  ");
+  EXPECT_EQ(dialog_->meaningBox()->toPlainText(), " 无效的输入项!");
+  dialog_->addressEdit()->setText("  ");
   dialog_->QueryClick();
-  EXPECT_TRUE(dialog_->Memo1()->toPlainText().isEmpty());
+  EXPECT_TRUE(dialog_->meaningBox()->toPlainText().isEmpty());
 }
 
 TEST_F(CheckListDialogTest, ABaseFrameStoresItsFormulasWithTheBaseReport) {
   frame_.setDefinedName("报表种类", "\"Q\"");
-  dialog_->FormShow();
+  dialog_->Populate();
   EXPECT_EQ(dialog_->ownReport().number, "0001");
   EXPECT_EQ(dialog_->windowTitle(), "审核公式列表  [ 资产负债表 ]");
   const size_t baseCount = Stored("0001", ReportSide::Base).size();
@@ -196,7 +196,7 @@ TEST_F(CheckListDialogTest, ABaseFrameStoresItsFormulasWithTheBaseReport) {
 TEST_F(CheckListDialogTest, AnEmptyListHasNothingToPrintOrExport) {
   Select({0, 1, 2, 3});
   dialog_->DeleteClick();
-  ASSERT_EQ(dialog_->ListBox1()->count(), 0);
+  ASSERT_EQ(dialog_->formulaList()->count(), 0);
   dialog_->PrintClick();
   dialog_->ExportClick();
   EXPECT_EQ(Messages().mid(1), (QStringList{"当前报表无审核公式可供打印！   ", "当前报表无审核公式可供导出！   "}));

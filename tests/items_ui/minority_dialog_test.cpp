@@ -38,7 +38,7 @@ class MinorityDialogTest : public test::ItemWindowTest {
 
   QStringList Entries(const MinorityItemsDialog& dialog) const {
     QStringList entries;
-    for (int row = 0; row < dialog.CellList()->count(); ++row) entries << dialog.CellList()->item(row)->text();
+    for (int row = 0; row < dialog.cellList()->count(); ++row) entries << dialog.cellList()->item(row)->text();
     return entries;
   }
   QStringList MarkedIds() const {
@@ -69,8 +69,8 @@ class MinorityDialogTest : public test::ItemWindowTest {
     dialog.AddClick();
   }
   void Select(MinorityItemsDialog& dialog, int row) {
-    dialog.CellList()->setCurrentRow(row);
-    ASSERT_EQ(dialog.CellList()->selectedItems().size(), 1);
+    dialog.cellList()->setCurrentRow(row);
+    ASSERT_EQ(dialog.cellList()->selectedItems().size(), 1);
   }
 
   QString chosenText_;
@@ -80,8 +80,8 @@ TEST_F(MinorityDialogTest, ListsTheMarkedCellsAndLeavesUnchangedWithoutAsking) {
   auto dialog = Open();
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("选择少数股东项目"));
   ASSERT_EQ(dialog->cellIds(), QStringList{IdAt(Line(bs::kMinorityInterest))});
-  ASSERT_EQ(dialog->CellList()->count(), 1);
-  EXPECT_EQ(dialog->CellList()->item(0)->text(), MarkedMinorityCells(frame_).front().entry);
+  ASSERT_EQ(dialog->cellList()->count(), 1);
+  EXPECT_EQ(dialog->cellList()->item(0)->text(), MarkedMinorityCells(frame_).front().entry);
   Screenshot(*dialog, "minority_items.png");
 
   dialog->ExitClick();
@@ -93,7 +93,7 @@ TEST_F(MinorityDialogTest, ListsTheMarkedCellsAndLeavesUnchangedWithoutAsking) {
 TEST_F(MinorityDialogTest, FrameWithoutMarksShowsAnEmptyList) {
   StoreMinorityMarks(db(), "H001", frame_, {}, {IdAt(Line(bs::kMinorityInterest))});
   auto dialog = Open();
-  EXPECT_EQ(dialog->CellList()->count(), 0);
+  EXPECT_EQ(dialog->cellList()->count(), 0);
   dialog->close();
   EXPECT_TRUE(calls().empty());
 }
@@ -164,7 +164,7 @@ TEST_F(MinorityDialogTest, DeleteWithoutSelectionTellsTheUser) {
   EXPECT_EQ(calls()[0].kind, MessageKind::Info);
   EXPECT_EQ(calls()[0].caption, QStringLiteral("提示！"));
   EXPECT_EQ(calls()[0].text, QStringLiteral("请选择单元项！"));
-  EXPECT_EQ(dialog->CellList()->count(), 1);
+  EXPECT_EQ(dialog->cellList()->count(), 1);
   EXPECT_FALSE(dialog->modified());
 }
 
@@ -173,7 +173,7 @@ TEST_F(MinorityDialogTest, CellsTheChooserRefusesAreNotAdded) {
   Add(*dialog, bs::kCash);  // a plain consolidation item
   ASSERT_FALSE(calls().empty());
   EXPECT_EQ(calls().back().text, QStringLiteral("您所选的并非抵销单元，请重新选择！"));
-  EXPECT_EQ(dialog->CellList()->count(), 1);
+  EXPECT_EQ(dialog->cellList()->count(), 1);
   EXPECT_FALSE(dialog->modified());
 }
 
@@ -183,7 +183,7 @@ TEST_F(MinorityDialogTest, ReportWithoutEliminationItemsAddsNothing) {
   dialog->AddClick();
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].text, QStringLiteral("您所选的合并报表没有合并抵销项目！"));
-  EXPECT_EQ(dialog->CellList()->count(), 1);
+  EXPECT_EQ(dialog->cellList()->count(), 1);
   EXPECT_FALSE(dialog->modified());
 }
 

@@ -5,17 +5,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QSqlQuery>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "calc/cell_attribute.h"
-#include "env/database.h"
 #include "env/messages.h"
 #include "items/balance_formulas.h"
+#include "items/elimination_store.h"
 #include "items/item_messages.h"
 #include "items/ui/dialog_widgets.h"
 #include "items/ui/formula_dialog_support.h"
@@ -26,7 +23,6 @@ namespace kq {
 
 namespace {
 
-const QColor kActiveColour(255, 255, 225);  // the info-tip background of the active side
 constexpr const char* kPickHint = "   双击选择抵消项目单元";
 constexpr int kMarkPattern = 2;
 
@@ -50,16 +46,11 @@ BalanceFormulasDialog::~BalanceFormulasDialog() = default;
 void BalanceFormulasDialog::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QToolBar(this);
-  const auto command = [bar](const QString& text, const QString& hint, auto slot) {
-    QAction* action = bar->addAction(text, slot);
-    action->setToolTip(hint);
-    return action;
-  };
-  command(QStringLiteral("新增"), QStringLiteral("编辑新的平衡公式"), [this] { NewClick(); });
-  command(QStringLiteral("保存"), QStringLiteral("检验并保存平衡公式 "), [this] { SaveClick(); });
-  command(QStringLiteral("删除"), QStringLiteral("删除平衡公式"), [this] { DeleteClick(); });
-  command(QStringLiteral("打印"), QStringLiteral("打印平衡公式"), [this] { PrintClick(); });
-  command(QStringLiteral("导出"), QStringLiteral("导出平衡公式"), [this] { ExportClick(); });
+  AddToolCommand(*bar, QStringLiteral("新增"), QStringLiteral("编辑新的平衡公式"), [this] { NewClick(); });
+  AddToolCommand(*bar, QStringLiteral("保存"), QStringLiteral("检验并保存平衡公式 "), [this] { SaveClick(); });
+  AddToolCommand(*bar, QStringLiteral("删除"), QStringLiteral("删除平衡公式"), [this] { DeleteClick(); });
+  AddToolCommand(*bar, QStringLiteral("打印"), QStringLiteral("打印平衡公式"), [this] { PrintClick(); });
+  AddToolCommand(*bar, QStringLiteral("导出"), QStringLiteral("导出平衡公式"), [this] { ExportClick(); });
   bar->addAction(QStringLiteral("+"), [this] { AddSign(u'+'); });
   bar->addAction(QStringLiteral("-"), [this] { AddSign(u'-'); });
   bar->addAction(QStringLiteral("系数"))->setVisible(false);
@@ -135,15 +126,9 @@ bool BalanceFormulasDialog::Open() {
       return false;
   }
   shown->setSheet(1);
-  view_->setBook(shown);
-  MarkEliminationCells();
+  MarkEliminationCells(*shown);
   shown->setModified(false);
-  BookView look = shown->view();
-  look.ShowEditBar = false;
-  look.ShowTabs = false;
-  look.AllowInCellEditing = false;
-  look.AllowDelete = false;
-  view_->setView(look);
+  ShowPickingFrame(*view_, shown);
   view_->book().setActiveCell(1, 1);
   for (const BalanceFormula& formula : ReadBalanceFormulas(frame_)) list_->addItem(StoredBalanceEntryText(formula));
   list_->setCurrentIndex(-1);
@@ -151,17 +136,11 @@ bool BalanceFormulasDialog::Open() {
   return true;
 }
 
-void BalanceFormulasDialog::MarkEliminationCells() {
-  QSqlQuery query(db_);
-  query.setForwardOnly(true);
-  const QString sql = QStringLiteral(
-      "SELECT FHCELL_RNO, FHCELL_CNO FROM TBB_ITEM A, TBB_HCELL B WHERE A.FHBB_NO = ? AND A.FHBB_NO = B.FHBB_NO "
-      "AND A.FITEM_SID = B.FHCELL_ID AND A.FITEM_DXFS <> '0'");
-  if (!OpenQuery(query, sql, {context_.report}).isEmpty()) return;
-  Workbook& shown = view_->book();
-  while (query.next()) {
-    const int row = query.value(0).toInt();
-    const int column = query.value(1).toInt();
+void BalanceFormulasDialog::MarkEliminationCells(Workbook& shown) {
+  // A failed read has been reported; the frame is then shown without marks.
+  const Result<std::vector<CellPlace>> places = EliminationCellPlaces(db_, context_.report);
+  if (!places) return;
+  for (const auto& [row, column] : *places) {
     CellFormat mark = shown.format(1, row, column);
     mark.fill = CellFill{kMarkPattern, QColor(0, 255, 0), QColor(128, 32, 96)};
     mark.hAlign = HAlign::Center;
@@ -193,10 +172,11 @@ bool BalanceFormulasDialog::eventFilter(QObject* watched, QEvent* event) {
 void BalanceFormulasDialog::ActivateSide(Side side) {
   side_ = side;
   const bool leftActive = side == Side::Left;
-  Colour(*left_, leftActive ? kActiveColour : palette().color(QPalette::Base));
-  Colour(*right_, leftActive ? palette().color(QPalette::Base) : kActiveColour);
-  clearLeft_->setEnabled(leftActive);
-  clearRight_->setEnabled(!leftActive);
+  if (leftActive) {
+    MarkActiveSide(*left_, *clearLeft_, *right_, *clearRight_);
+  } else {
+    MarkActiveSide(*right_, *clearRight_, *left_, *clearLeft_);
+  }
   status_->setText(leftActive ? QStringLiteral("平衡公式左子式编辑框, 有背景色表示当前处于输入状态")
                               : QStringLiteral("平衡公式右子式编辑框, 有背景色表示当前处于输入状态"));
 }
@@ -346,34 +326,24 @@ void BalanceFormulasDialog::DeleteClick() {
   mode_ = Mode::New;
 }
 
-int BalanceFormulasDialog::PrintFormulas(QPrinter& printer) const {
-  return PrintListing(printer, BalanceListing(context_.report, context_.reportName, ReadBalanceFormulas(frame_)));
+FormulaListing BalanceFormulasDialog::Listing() const {
+  return BalanceListing(context_.report, context_.reportName, ReadBalanceFormulas(frame_));
 }
 
+int BalanceFormulasDialog::PrintFormulas(QPrinter& printer) const { return PrintListing(printer, Listing()); }
+
 void BalanceFormulasDialog::PrintClick() {
-  if (list_->count() == 0) {
-    ShowInfo(kItemCaption, QStringLiteral("当前报表无平衡公式可供打印！   "));
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintFormulas(printer);
+  PrintFormulaList(this, list_->count() == 0, QStringLiteral("当前报表无平衡公式可供打印！   "),
+                   [this](QPrinter& printer) { PrintFormulas(printer); });
 }
 
 void BalanceFormulasDialog::ExportClick() {
-  if (list_->count() == 0) {
-    ShowInfo(kItemCaption, QStringLiteral("当前报表无平衡公式可供导出！   "));
-    return;
-  }
-  const std::optional<QString> chosen =
-      CurrentMessageSink().saveFileName(QStringLiteral("导出平衡公式"), QString(), QStringLiteral("文本文件(*.txt)"));
-  if (!chosen) return;
-  const std::vector<BalanceFormula> formulas = ReadBalanceFormulas(frame_);
-  if (!AppendListing(*chosen, BalanceListing(context_.report, context_.reportName, formulas))) {
-    ShowInfo(kItemCaption, QStringLiteral("无法写入文件 ") + *chosen);
-    return;
-  }
-  if (!formulas.empty()) ShowInfo(kItemCaption, QStringLiteral("平衡公式导出成功！   "));
+  ExportFormulaList(list_->count() == 0,
+                    {.nothing = QStringLiteral("当前报表无平衡公式可供导出！   "),
+                     .caption = QStringLiteral("导出平衡公式"),
+                     .filter = QStringLiteral("文本文件(*.txt)"),
+                     .done = QStringLiteral("平衡公式导出成功！   ")},
+                    Listing());
 }
 
 void EditBalanceFormulas(QSqlDatabase db, const QString& report, Workbook& frame, QWidget* parent) {

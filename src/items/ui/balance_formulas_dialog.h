@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "items/formula_sheets.h"
 #include "items/item_context.h"
 
 class QComboBox;
@@ -35,10 +36,10 @@ class BalanceFormulasDialog : public QDialog {
   // False (after the message) when the stored frame cannot be read.
   bool Open();
 
-  QPlainTextEdit* Memo1() const { return left_; }
-  QPlainTextEdit* Memo2() const { return right_; }
-  QPlainTextEdit* Memo3() const { return explanation_; }
-  QComboBox* ComboBox2() const { return list_; }
+  QPlainTextEdit* leftBox() const { return left_; }
+  QPlainTextEdit* rightBox() const { return right_; }
+  QPlainTextEdit* explanationBox() const { return explanation_; }
+  QComboBox* formulaList() const { return list_; }
   WorkbookView* bookView() const { return view_; }
   QLabel* statusPanel() const { return status_; }
   QToolButton* clearLeftButton() const { return clearLeft_; }
@@ -65,7 +66,7 @@ class BalanceFormulasDialog : public QDialog {
 
  private:
   void BuildControls();
-  void MarkEliminationCells();
+  void MarkEliminationCells(Workbook& shown);
   QPlainTextEdit* ActiveBox() const;
   // Writes the boxes into `row` and stores the book; false after a failed store's message.
   bool StoreBalanceFormula(int row);
@@ -76,6 +77,7 @@ class BalanceFormulasDialog : public QDialog {
   void ShowExplanation(int row);
   void StartNew();
   QString EditedEntryText() const;
+  FormulaListing Listing() const;
 
   QSqlDatabase db_;
   ItemContext context_;

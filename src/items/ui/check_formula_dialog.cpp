@@ -31,8 +31,6 @@ namespace kq {
 
 namespace {
 
-const QColor kInfoBackground(255, 255, 225);
-
 QString EntryText(const QString& name, const QString& key) {
   return QStringLiteral("[ ") + name.trimmed() + QStringLiteral(" ]") + key;
 }
@@ -44,8 +42,8 @@ QString KeyOf(const CheckFormula& formula) {
 
 }  // namespace
 
-CheckFormulaDialog::CheckFormulaDialog(QSqlDatabase db, const ItemContext& context, const OwnReport& own, Workbook& frame,
-                         QWidget* parent)
+CheckFormulaDialog::CheckFormulaDialog(QSqlDatabase db, const ItemContext& context, const OwnReport& own,
+                                       Workbook& frame, QWidget* parent)
     : QDialog(parent), db_(std::move(db)), context_(context), own_(own), frame_(frame) {
   setWindowTitle(QStringLiteral("设置审核公式"));
   prefix_ = CheckTermPrefix(own_.number);
@@ -60,16 +58,11 @@ CheckFormulaDialog::~CheckFormulaDialog() = default;
 void CheckFormulaDialog::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QToolBar(this);
-  const auto command = [bar](const QString& text, const QString& hint, auto slot) {
-    QAction* action = bar->addAction(text, slot);
-    action->setToolTip(hint);
-    return action;
-  };
-  command(QStringLiteral("选择报表"), QStringLiteral("选择其他报表"), [this] { SelectReportClick(); });
-  command(QStringLiteral("新增公式"), QStringLiteral("编辑新的审核公式"), [this] { NewClick(); });
-  command(QStringLiteral("保存公式"), QStringLiteral("检验并保存表达式"), [this] { SaveClick(); });
-  command(QStringLiteral("撤消输入"), QStringLiteral("撤消一次输入"), [this] { UndoClick(); });
-  command(QStringLiteral("恢复输入"), QStringLiteral("恢复一次输入"), [this] { UndoClick(); });
+  AddToolCommand(*bar, QStringLiteral("选择报表"), QStringLiteral("选择其他报表"), [this] { SelectReportClick(); });
+  AddToolCommand(*bar, QStringLiteral("新增公式"), QStringLiteral("编辑新的审核公式"), [this] { NewClick(); });
+  AddToolCommand(*bar, QStringLiteral("保存公式"), QStringLiteral("检验并保存表达式"), [this] { SaveClick(); });
+  AddToolCommand(*bar, QStringLiteral("撤消输入"), QStringLiteral("撤消一次输入"), [this] { UndoClick(); });
+  AddToolCommand(*bar, QStringLiteral("恢复输入"), QStringLiteral("恢复一次输入"), [this] { UndoClick(); });
   import_ = bar->addAction(QStringLiteral("导入运算公式"), [this] { ImportClick(); });
   for (const QChar sign : QStringView(u"+-*/()")) bar->addAction(QString(sign), [this, sign] { AddOperator(sign); });
   bar->addAction(QStringLiteral("系数"), [this] { CoefficientClick(); });
@@ -175,13 +168,7 @@ bool CheckFormulaDialog::LoadFace(const QString& report, ReportSide side, bool o
   }
   shown->setSheet(1);
   shown->setModified(false);
-  view_->setBook(shown);
-  BookView look = shown->view();
-  look.ShowEditBar = false;
-  look.ShowTabs = false;
-  look.AllowInCellEditing = false;
-  look.AllowDelete = false;
-  view_->setView(look);
+  ShowPickingFrame(*view_, shown);
   view_->moveTo(1, 1);
   return true;
 }
@@ -228,11 +215,11 @@ bool CheckFormulaDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void CheckFormulaDialog::ActivateSide(Side side) {
   side_ = side;
-  const bool leftActive = side == Side::Left;
-  Colour(*left_, leftActive ? kInfoBackground : palette().color(QPalette::Base));
-  Colour(*right_, leftActive ? palette().color(QPalette::Base) : kInfoBackground);
-  clearLeft_->setEnabled(leftActive);
-  clearRight_->setEnabled(!leftActive);
+  if (side == Side::Left) {
+    MarkActiveSide(*left_, *clearLeft_, *right_, *clearRight_);
+  } else {
+    MarkActiveSide(*right_, *clearRight_, *left_, *clearLeft_);
+  }
 }
 
 QPlainTextEdit* CheckFormulaDialog::ActiveBox() const { return side_ == Side::Left ? left_ : right_; }

@@ -34,14 +34,14 @@ class CheckFormulaDialog : public QDialog {
 
   // `own` is the report whose frame `frame` is; its face is shown from the base report.
   CheckFormulaDialog(QSqlDatabase db, const ItemContext& context, const OwnReport& own, Workbook& frame,
-              QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
   ~CheckFormulaDialog() override;
 
-  QLineEdit* Edit_NAME() const { return name_; }
-  QPlainTextEdit* Memo1() const { return left_; }
-  QPlainTextEdit* Memo2() const { return right_; }
-  QComboBox* ComboBox1() const { return relation_; }
-  QComboBox* ComboBox2() const { return list_; }
+  QLineEdit* nameEdit() const { return name_; }
+  QPlainTextEdit* leftBox() const { return left_; }
+  QPlainTextEdit* rightBox() const { return right_; }
+  QComboBox* relationBox() const { return relation_; }
+  QComboBox* formulaList() const { return list_; }
   WorkbookView* bookView() const { return view_; }
   QAction* importAction() const { return import_; }
   QToolButton* clearLeftButton() const { return clearLeft_; }

@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -16,8 +14,9 @@
 #include "env/messages.h"
 #include "items/check_formulas.h"
 #include "items/item_messages.h"
-#include "items/ui/formula_dialog_support.h"
 #include "items/ui/check_formula_dialog.h"
+#include "items/ui/dialog_widgets.h"
+#include "items/ui/formula_dialog_support.h"
 #include "sheet/workbook.h"
 
 namespace kq {
@@ -55,17 +54,13 @@ CheckListDialog::~CheckListDialog() = default;
 void CheckListDialog::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QToolBar(this);
-  const auto command = [bar](const QString& text, const QString& hint, auto slot) {
-    QAction* action = bar->addAction(text, slot);
-    action->setToolTip(hint);
-    return action;
-  };
-  set_ = command(QStringLiteral("设置"), QStringLiteral("单元稽核关系"), [this] { SetClick(); });
-  command(QStringLiteral("录入"), QStringLiteral("手工录入审核公式"), [this] { EntryClick(); });
-  command(QStringLiteral("保存"), QStringLiteral("保存录入或修改后的审核公式"), [this] { SaveClick(); });
-  delete_ = command(QStringLiteral("删除"), QStringLiteral("删除表达式，按Ctrl键可删多个"), [this] { DeleteClick(); });
-  command(QStringLiteral("打印"), QStringLiteral("打印表达式"), [this] { PrintClick(); });
-  command(QStringLiteral("导出"), QStringLiteral("文件导出"), [this] { ExportClick(); });
+  set_ = AddToolCommand(*bar, QStringLiteral("设置"), QStringLiteral("单元稽核关系"), [this] { SetClick(); });
+  AddToolCommand(*bar, QStringLiteral("录入"), QStringLiteral("手工录入审核公式"), [this] { EntryClick(); });
+  AddToolCommand(*bar, QStringLiteral("保存"), QStringLiteral("保存录入或修改后的审核公式"), [this] { SaveClick(); });
+  delete_ = AddToolCommand(*bar, QStringLiteral("删除"), QStringLiteral("删除表达式，按Ctrl键可删多个"),
+                           [this] { DeleteClick(); });
+  AddToolCommand(*bar, QStringLiteral("打印"), QStringLiteral("打印表达式"), [this] { PrintClick(); });
+  AddToolCommand(*bar, QStringLiteral("导出"), QStringLiteral("文件导出"), [this] { ExportClick(); });
   bar->addAction(QStringLiteral("退出"), [this] { reject(); });
   layout->addWidget(bar);
 
@@ -103,16 +98,16 @@ void CheckListDialog::BuildControls() {
 
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  connect(list_, &QListWidget::itemSelectionChanged, this, &CheckListDialog::ListBox1Click);
+  connect(list_, &QListWidget::itemSelectionChanged, this, &CheckListDialog::ShowSelectedFormula);
   layout->addWidget(list_, 1);
 }
 
 void CheckListDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!explainer_) FormShow();
+  if (!explainer_) Populate();
 }
 
-void CheckListDialog::FormShow() {
+void CheckListDialog::Populate() {
   const ReportSide side = FrameReportSide(frame_);
   own_ = side == ReportSide::Consolidated ? OwnReport{context_.report, context_.reportName, side}
                                           : OwnReport{context_.baseReport, context_.baseReportName, side};
@@ -140,7 +135,7 @@ int CheckListDialog::FocusedRow() const {
   return focused->data(kRowRole).toInt();
 }
 
-void CheckListDialog::ListBox1Click() {
+void CheckListDialog::ShowSelectedFormula() {
   const int row = FocusedRow();
   delete_->setEnabled(!list_->selectedItems().isEmpty());
   if (row == 0) return;
@@ -222,35 +217,25 @@ void CheckListDialog::DeleteClick() {
   editing_ = false;
 }
 
-int CheckListDialog::PrintFormulas(QPrinter& printer) const {
-  return PrintListing(printer, CheckListing(own_.number, own_.name, ReadCheckFormulas(frame_)));
+FormulaListing CheckListDialog::Listing() const {
+  return CheckListing(own_.number, own_.name, ReadCheckFormulas(frame_));
 }
 
+int CheckListDialog::PrintFormulas(QPrinter& printer) const { return PrintListing(printer, Listing()); }
+
 void CheckListDialog::PrintClick() {
-  if (list_->count() == 0) {
-    ShowInfo(kItemCaption, QStringLiteral("当前报表无审核公式可供打印！   "));
-    return;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) PrintFormulas(printer);
+  PrintFormulaList(this, list_->count() == 0, QStringLiteral("当前报表无审核公式可供打印！   "),
+                   [this](QPrinter& printer) { PrintFormulas(printer); });
 }
 
 void CheckListDialog::ExportClick() {
-  if (list_->count() == 0) {
-    ShowInfo(kItemCaption, QStringLiteral("当前报表无审核公式可供导出！   "));
-    return;
-  }
-  const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
-      QStringLiteral("选择导出文件路径"), QString(), QStringLiteral("Text file   (*.Txt)"));
-  if (!chosen) return;
-  const QString fileName = CheckExportFileName(*chosen);
-  const std::vector<CheckFormula> formulas = ReadCheckFormulas(frame_);
-  if (!AppendListing(fileName, CheckListing(own_.number, own_.name, formulas))) {
-    ShowInfo(kItemCaption, QStringLiteral("无法写入文件 ") + fileName);
-    return;
-  }
-  if (!formulas.empty()) ShowInfo(kItemCaption, QStringLiteral("公式导出成功！   "));
+  ExportFormulaList(list_->count() == 0,
+                    {.nothing = QStringLiteral("当前报表无审核公式可供导出！   "),
+                     .caption = QStringLiteral("选择导出文件路径"),
+                     .filter = QStringLiteral("Text file   (*.Txt)"),
+                     .done = QStringLiteral("公式导出成功！   "),
+                     .fileName = CheckExportFileName},
+                    Listing());
 }
 
 void CheckListDialog::QueryClick() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "items/check_explanation_text.h"
+#include "items/formula_sheets.h"
 #include "items/item_context.h"
 
 class QAction;
@@ -29,28 +30,28 @@ class CheckListDialog : public QDialog {
   ~CheckListDialog() override;
 
   // The work of showing: the own report from "报表种类", the caption and the list.
-  void FormShow();
+  void Populate();
 
-  QLineEdit* Edit_NAME() const { return name_; }
-  QLineEdit* Edit1() const { return formula_; }
-  QPlainTextEdit* hzjxMemo() const { return explanation_; }
-  QLineEdit* CXEdit() const { return address_; }
-  QPlainTextEdit* Memo1() const { return meaning_; }
-  QListWidget* ListBox1() const { return list_; }
+  QLineEdit* nameEdit() const { return name_; }
+  QLineEdit* formulaEdit() const { return formula_; }
+  QPlainTextEdit* explanationBox() const { return explanation_; }
+  QLineEdit* addressEdit() const { return address_; }  // of "查询数据项目含义"
+  QPlainTextEdit* meaningBox() const { return meaning_; }
+  QListWidget* formulaList() const { return list_; }
   QAction* setAction() const { return set_; }
   QAction* deleteAction() const { return delete_; }
   const OwnReport& ownReport() const { return own_; }
   bool isEditing() const { return editing_; }
 
-  void ListBox1Click();  // the selection changed
-  void SetClick();       // "设置": the composition dialog, the list refilled after it
-  void SaveClick();      // "保存", Enter in the formula field
-  void EntryClick();     // "录入"
-  void DeleteClick();    // "删除"
-  void PrintClick();     // "打印"
+  void ShowSelectedFormula();  // the selection changed
+  void SetClick();             // "设置": the composition dialog, the list refilled after it
+  void SaveClick();            // "保存", Enter in the formula field
+  void EntryClick();           // "录入"
+  void DeleteClick();          // "删除"
+  void PrintClick();           // "打印"
   int PrintFormulas(QPrinter& printer) const;
-  void ExportClick();    // "导出"
-  void QueryClick();     // "查询", Enter in the address field
+  void ExportClick();          // "导出"
+  void QueryClick();           // "查询", Enter in the address field
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,6 +62,7 @@ class CheckListDialog : public QDialog {
   // The sheet row of the focused entry; 0 without one.
   int FocusedRow() const;
   void StoreCheckFormulas();
+  FormulaListing Listing() const;
 
   QSqlDatabase db_;
   ItemContext context_;

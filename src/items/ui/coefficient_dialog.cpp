@@ -35,7 +35,7 @@ CoefficientDialog::CoefficientDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QGridLayout(this);
   field_ = new QLineEdit(this);
   field_->installEventFilter(new CoefficientKeys(field_));
-  connect(field_, &QLineEdit::returnPressed, this, &CoefficientDialog::OKBtnClick);
+  connect(field_, &QLineEdit::returnPressed, this, &CoefficientDialog::OkClick);
   layout->addWidget(new QLabel(QStringLiteral("系数输入："), this), 0, 0);
   layout->addWidget(field_, 0, 1, 1, 2);
   const QString keys = QStringLiteral("1234567890.");
@@ -48,7 +48,7 @@ CoefficientDialog::CoefficientDialog(QWidget* parent) : QDialog(parent) {
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
   for (QPushButton* button : {ok, cancel}) button->setAutoDefault(false);
-  connect(ok, &QPushButton::clicked, this, &CoefficientDialog::OKBtnClick);
+  connect(ok, &QPushButton::clicked, this, &CoefficientDialog::OkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addWidget(ok, 5, 1);
   layout->addWidget(cancel, 5, 2);
@@ -56,7 +56,7 @@ CoefficientDialog::CoefficientDialog(QWidget* parent) : QDialog(parent) {
 
 void CoefficientDialog::KeyClick(QChar key) { field_->setText(field_->text() + key); }
 
-void CoefficientDialog::OKBtnClick() {
+void CoefficientDialog::OkClick() {
   const QString text = field_->text().trimmed();
   if (text.isEmpty()) return;
   coefficient_ = text;

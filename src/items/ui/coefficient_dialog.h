@@ -14,12 +14,12 @@ class CoefficientDialog : public QDialog {
  public:
   explicit CoefficientDialog(QWidget* parent = nullptr);
 
-  QLineEdit* Edit1() const { return field_; }
+  QLineEdit* coefficientEdit() const { return field_; }
   // The trimmed field text after "确定"; empty when cancelled.
   const QString& coefficient() const { return coefficient_; }
 
   void KeyClick(QChar key);  // a keypad button
-  void OKBtnClick();         // "确定", Enter in the field
+  void OkClick();            // "确定", Enter in the field
 
  private:
   QLineEdit* field_ = nullptr;

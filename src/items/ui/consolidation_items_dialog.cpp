@@ -198,15 +198,15 @@ void ConsolidationItemsDialog::InsertClick() {
 
 void ConsolidationItemsDialog::ChooseConsolidatedCell() {
   if (!pending_) return;
-  const auto cell = ItemCellChooser::Choose(db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Consolidated},
-                                        frame_, frameView_, this);
+  const auto cell = ItemCellChooser::Choose(
+      db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Consolidated}, frame_, frameView_, this);
   if (cell) TakeConsolidatedCell(*cell);
 }
 
 void ConsolidationItemsDialog::ChooseCorrespondingCell() {
   if (!pending_) return;
-  const auto cell =
-      ItemCellChooser::Choose(db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Base}, frame_, frameView_, this);
+  const auto cell = ItemCellChooser::Choose(db_, context_, {ChooserPurpose::ConsolidationItem, ChooserFrame::Base},
+                                            frame_, frameView_, this);
   if (cell) TakeCorrespondingCell(*cell);
 }
 

@@ -207,8 +207,8 @@ void EliminationItemsDialog::InsertClick() {
 
 void EliminationItemsDialog::ChooseCell() {
   if (!pending_) return;
-  const auto cell = ItemCellChooser::Choose(db_, context_, {ChooserPurpose::EliminationItem, ChooserFrame::Consolidated},
-                                        frame_, frameView_, this);
+  const auto cell = ItemCellChooser::Choose(
+      db_, context_, {ChooserPurpose::EliminationItem, ChooserFrame::Consolidated}, frame_, frameView_, this);
   if (cell) TakeCell(*cell);
 }
 

@@ -3,10 +3,19 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <cmath>
+
+#include "env/messages.h"
+#include "items/item_messages.h"
+#include "items/ui/dialog_widgets.h"
+#include "sheet/ui/workbook_view.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 
@@ -20,6 +29,24 @@ void ScaleFormToScreen(QWidget& form) {
   form.setGeometry(static_cast<int>(std::lround(place.x() * factor)), static_cast<int>(std::lround(place.y() * factor)),
                    static_cast<int>(std::lround(place.width() * factor - 8 * growth)),
                    static_cast<int>(std::lround(place.height() * factor - 27 * growth - 20)));
+}
+
+void ShowPickingFrame(WorkbookView& view, std::shared_ptr<Workbook> frame) {
+  BookView look = frame->view();
+  view.setBook(std::move(frame));
+  look.ShowEditBar = false;
+  look.ShowTabs = false;
+  look.AllowInCellEditing = false;
+  look.AllowDelete = false;
+  view.setView(look);
+}
+
+void MarkActiveSide(QPlainTextEdit& active, QToolButton& clearActive, QPlainTextEdit& other, QToolButton& clearOther) {
+  static const QColor kInfoBackground(255, 255, 225);
+  Colour(active, kInfoBackground);
+  Colour(other, other.window()->palette().color(QPalette::Base));
+  clearActive.setEnabled(true);
+  clearOther.setEnabled(false);
 }
 
 int PrintListing(QPrinter& printer, const FormulaListing& listing) {
@@ -48,6 +75,32 @@ int PrintListing(QPrinter& printer, const FormulaListing& listing) {
   for (const QString& line : listing.lines) write(lineFont, line);
   painter.end();
   return pages;
+}
+
+void PrintFormulaList(QWidget* parent, bool empty, const QString& nothing,
+                      const std::function<void(QPrinter&)>& print) {
+  if (empty) {
+    ShowInfo(kItemCaption, nothing);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  if (dialog.exec() == QDialog::Accepted) print(printer);
+}
+
+void ExportFormulaList(bool empty, const ListingExport& how, const FormulaListing& listing) {
+  if (empty) {
+    ShowInfo(kItemCaption, how.nothing);
+    return;
+  }
+  const std::optional<QString> chosen = CurrentMessageSink().saveFileName(how.caption, QString(), how.filter);
+  if (!chosen) return;
+  const QString fileName = how.fileName ? how.fileName(*chosen) : *chosen;
+  if (!AppendListing(fileName, listing)) {
+    ShowInfo(kItemCaption, QStringLiteral("无法写入文件 ") + fileName);
+    return;
+  }
+  if (!listing.lines.isEmpty()) ShowInfo(kItemCaption, how.done);
 }
 
 }  // namespace kq

@@ -18,7 +18,8 @@
 namespace kq {
 
 ItemCellChooser::ItemCellChooser(QSqlDatabase db, const ItemContext& context, const ChooserSettings& settings,
-                         const Workbook& callerFrame, int placement, const QWidget* callerView, QWidget* parent)
+                                 const Workbook& callerFrame, int placement, const QWidget* callerView,
+                                 QWidget* parent)
     : QDialog(parent), db_(std::move(db)), context_(context), settings_(settings), callerFrame_(callerFrame) {
   setWindowTitle(QStringLiteral("选择报表单元"));
   view_ = new WorkbookView(this);
@@ -106,8 +107,8 @@ bool ItemCellChooser::Prepare() {
 }
 
 std::optional<ChosenCell> ItemCellChooser::Choose(QSqlDatabase db, const ItemContext& context,
-                                              const ChooserSettings& settings, const Workbook& callerFrame,
-                                              const QWidget* callerView, QWidget* parent) {
+                                                  const ChooserSettings& settings, const Workbook& callerFrame,
+                                                  const QWidget* callerView, QWidget* parent) {
   ItemCellChooser chooser(std::move(db), context, settings, callerFrame, 1, callerView, parent);
   if (!chooser.Prepare()) return std::nullopt;
   chooser.exec();

@@ -32,8 +32,8 @@ class ItemCellChooser : public QDialog {
   // `callerFrame` is the consolidated frame open in the definition editor. With a non-zero
   // placement the chooser lies over `callerView` without a caption bar, else it is maximised.
   ItemCellChooser(QSqlDatabase db, const ItemContext& context, const ChooserSettings& settings,
-              const Workbook& callerFrame, int placement = 1, const QWidget* callerView = nullptr,
-              QWidget* parent = nullptr);
+                  const Workbook& callerFrame, int placement = 1, const QWidget* callerView = nullptr,
+                  QWidget* parent = nullptr);
   ~ItemCellChooser() override;
 
   // Copies or loads the frame and marks it. False (after the message) when the base frame

@@ -20,7 +20,7 @@ class MinorityItemsDialog : public QDialog {
  public:
   MinorityItemsDialog(QSqlDatabase db, const QString& report, Workbook& frame, QWidget* parent = nullptr);
 
-  QListWidget* CellList() const { return cellList_; }
+  QListWidget* cellList() const { return cellList_; }
   const QStringList& cellIds() const { return ids_; }
   bool modified() const { return modified_; }
 
