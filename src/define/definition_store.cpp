@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Failure(const QSqlQuery& query) { return query.lastError().text(); }
+QString ErrorText(const QSqlQuery& query) { return query.lastError().text(); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& b
   QSqlQuery insert(db);
   if (!insert.prepare(u"INSERT INTO TBB_HCELL(FHCELL_ID,FHBB_NO,FHCELL_RNO,FHCELL_CNO,FHCELL_QSM,FHCELL_NAME,"
                       "FHCELL_SBM,FHCELL_KIND,FCELL_NFMT) VALUES(?,?,?,?,?,?,?,?,?)"_s))
-    return Failure(insert);
+    return ErrorText(insert);
   for (int row = 1; row <= face.MaxRow(); ++row) {
     for (int column = 1; column <= face.MaxCol(); ++column) {
       const QString record = CellAttributeAt(book, row, column);
@@ -52,12 +52,19 @@ QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& b
                                 kind,
                                 book.format(1, row, column).numberFormat};
       for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-      if (!insert.exec()) return Failure(insert);
+      if (!insert.exec()) return ErrorText(insert);
     }
     if (progress) progress(row, face.MaxRow());
   }
   if (!transaction.commit()) return db.lastError().text();
   return {};
+}
+
+Result<bool> DefinitionStored(QSqlDatabase db, const QString& number) {
+  QSqlQuery query(db);
+  const QString sql = u"SELECT COUNT(*) FROM TBB_HDBF WHERE FHBB_NO = ?"_s;
+  if (QString error = OpenOrExec(query, sql, false, {number}); !error.isEmpty()) return Failure(std::move(error));
+  return query.next() && query.value(0).toInt() > 0;
 }
 
 }  // namespace kq

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "env/result.h"
+
 namespace kq {
 
 class Workbook;
@@ -17,5 +19,8 @@ using SaveProgress = std::function<void(int done, int total)>;
 // Empty on success; else why the definition was not saved. Cells without an attribute
 // record have no id and get no TBB_HCELL row.
 QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress = {});
+
+// Whether TBB_HDBF holds the definition of `number`.
+Result<bool> DefinitionStored(QSqlDatabase db, const QString& number);
 
 }  // namespace kq

@@ -38,6 +38,15 @@ bool HasRow(const QString& sql, const QVariantList& values) {
   return HasRow(query, sql, values);
 }
 
+Result<std::vector<NumberAndName>> NumbersAndNames(const QString& sql) {
+  QSqlQuery query(ReportDatabase());
+  query.setForwardOnly(true);
+  if (QString error = OpenQuery(query, sql); !error.isEmpty()) return Failure(std::move(error));
+  std::vector<NumberAndName> rows;
+  while (query.next()) rows.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed()});
+  return rows;
+}
+
 void KeepThreeSheetsAndBalance(Workbook& frame) {
   if (frame.NumSheets() > kFrameSheets) frame.deleteSheets(kFrameSheets + 1, frame.NumSheets() - kFrameSheets);
   if (frame.NumSheets() < kFrameSheets) frame.insertSheets(frame.NumSheets() + 1, kFrameSheets - frame.NumSheets());
@@ -152,6 +161,14 @@ QString InsertCells(QSqlQuery& query, const QString& number, const Workbook& fra
 }
 
 }  // namespace
+
+Result<std::vector<NumberAndName>> FixedRowBaseReports() {
+  return NumbersAndNames(u"SELECT FBB_NO, FBB_NAME FROM TBB_DBF WHERE FBB_TYPE='Q' "_s + FilterSuffix(0));
+}
+
+Result<std::vector<NumberAndName>> ConsolidatingUnits() {
+  return NumbersAndNames(u"SELECT FDW_NO, FDW_NAME FROM TBB_DW "_s + FilterSuffix(1) + u" ORDER BY FDW_TAG"_s);
+}
 
 bool IsValidReportNumber(const QString& number) {
   for (const QChar c : number.toUpper())

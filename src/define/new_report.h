@@ -6,7 +6,10 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "define/report_catalog.h"
+#include "env/result.h"
 #include "sheet/workbook.h"
 
 namespace kq {
@@ -18,6 +21,11 @@ struct NewReportRequest {
   QString unit;        // FHDW_NO
   bool keepFormulas = true;  // calculation formulas of the base report stay
 };
+
+// The choices of the dialog, numbers and names trimmed: the base reports of fixed rows
+// (FBB_TYPE "Q"), and the units in the order of their tags.
+Result<std::vector<NumberAndName>> FixedRowBaseReports();
+Result<std::vector<NumberAndName>> ConsolidatingUnits();
 
 // Letters, digits, "-" and "_" (upper-cased letters are checked, so lower case passes).
 bool IsValidReportNumber(const QString& number);

@@ -167,6 +167,18 @@ TEST_P(DatabaseServicesTest, DialogsLoadFramesByNumber) {
     EXPECT_EQ(messages->calls().size(), before);
     EXPECT_EQ(DescribeCell(frame, 3, 3), QStringLiteral("[应收账款][期末]"));
   }
+  // The other-report dialog's reading: the base report's name, its frame with the stored area.
+  Workbook base;
+  const Result<QString> name = ReadBaseReportFrame(db(), QStringLiteral("0001"), base);
+  ASSERT_TRUE(name.ok()) << name.error().toStdString();
+  EXPECT_EQ(*name, QStringLiteral("资产负债表"));
+  EXPECT_EQ(base.worksheet(1).MaxRow(), 7);
+  EXPECT_EQ(base.worksheet(1).MaxCol(), 5);
+  for (const char* refused : {"0101", "0002"}) {
+    Workbook frame;
+    EXPECT_FALSE(ReadBaseReportFrame(db(), QString::fromUtf8(refused), frame).ok()) << refused;
+  }
+
   Workbook consolidated;
   ASSERT_TRUE(LoadReportFrame(consolidated, QStringLiteral("0101"), ReportSide::Consolidated));
   EXPECT_EQ(consolidated.worksheet(1).MaxRow(), 6);

@@ -1,10 +1,8 @@
 // The definition editor's commands that open the dialogs of the consolidation items, the
 // minority-interest items, the balance and the check formulas.
 
-#include <QSqlQuery>
-
+#include "define/definition_store.h"
 #include "define/ui/definition_editor.h"
-#include "env/database.h"
 #include "env/messages.h"
 #include "sheet/workbook.h"
 #include "sheet/ui/workbook_view.h"
@@ -13,19 +11,9 @@ namespace kq {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool DefinitionIsStored(QSqlDatabase db, const QString& report) {
-  QSqlQuery query(db);
-  if (!OpenOrExec(query, u"SELECT COUNT(*) FROM TBB_HDBF WHERE FHBB_NO = ?"_s, false, {report}).isEmpty()) return false;
-  return query.next() && query.value(0).toInt() > 0;
-}
-
-}  // namespace
-
 void DefinitionEditor::ConsolidationItemsClick() {
-  // Items refer to the stored cells, so a definition never saved is saved first.
-  if (!DefinitionIsStored(db_, params_.number)) {
+  // Items refer to the stored cells: a definition not found stored is saved first.
+  if (!DefinitionStored(db_, params_.number).valueOr(false)) {
     if (!ConfirmOkCancel(u"提示:"_s, u"请先保存本张合并报表再为其设置合并项目！"_s) || !SaveClick()) return;
   }
   InstalledItemDialogs().consolidationItems(db_, params_.number, book(), view_, this);

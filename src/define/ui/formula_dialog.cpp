@@ -50,7 +50,7 @@ FormulaDialog::FormulaDialog(const Workbook& book, const QString& cellAddress, c
   buttons->addWidget(okButton_);
   buttons->addWidget(cancelButton_);
   layout->addLayout(buttons);
-  connect(okButton_, &QPushButton::clicked, this, &FormulaDialog::OKBtnClick);
+  connect(okButton_, &QPushButton::clicked, this, &FormulaDialog::OkClick);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -143,7 +143,7 @@ void FormulaDialog::PickOtherReport() {
   formulaEdit_->setFocus();
 }
 
-void FormulaDialog::OKBtnClick() {
+void FormulaDialog::OkClick() {
   const FormulaCheck check = TestFormula(book_, formula());
   if (!check.ok()) {
     ShowInfo(QStringLiteral("提示:"), check.message);

@@ -53,7 +53,7 @@ class FormulaDialog : public QDialog {
   void PickOtherReport();
   bool FetchesBusinessData() const;
   void PickBusinessData();
-  void OKBtnClick();
+  void OkClick();
 
   const Workbook& book_;
   QString baseReport_;

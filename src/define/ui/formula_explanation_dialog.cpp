@@ -30,8 +30,8 @@ int FormulaSheet(const Workbook& book) {
 
 }  // namespace
 
-FormulaExplanationDialog::FormulaExplanationDialog(const ExplainContext& context, int row, int column, const QString& selection,
-                             QWidget* parent)
+FormulaExplanationDialog::FormulaExplanationDialog(const ExplainContext& context, int row, int column,
+                                                   const QString& selection, QWidget* parent)
     : QDialog(parent) {
   setObjectName(u"FormulaExplanationDialog"_s);
   setWindowTitle(u"公式说明"_s);

@@ -18,7 +18,7 @@ class FormulaExplanationDialog : public QDialog {
  public:
   // The current cell at `row`, `column`; `selection` is the selection's address text.
   FormulaExplanationDialog(const ExplainContext& context, int row, int column, const QString& selection,
-                QWidget* parent = nullptr);
+                           QWidget* parent = nullptr);
 
   QLineEdit* addressField() const { return address_; }
   QLineEdit* kindField() const { return kind_; }

@@ -7,12 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "define/new_report.h"
 #include "define/ui/define_report_window.h"
-#include "env/database.h"
 #include "env/messages.h"
 
 namespace kq {
@@ -38,12 +36,9 @@ QString NameOf(const QString& entry) {
   return close < 0 ? QString() : entry.mid(close + 1);
 }
 
-void FillList(QComboBox& list, const QString& sql) {
-  QSqlQuery query(ReportDatabase());
-  if (!OpenQuery(query, sql).isEmpty()) return;
-  while (query.next())
-    list.addItem(Entry(query.value(0).toString().trimmed(), query.value(1).toString().trimmed()),
-                 query.value(0).toString().trimmed());
+void FillList(QComboBox& list, const Result<std::vector<NumberAndName>>& entries) {
+  if (!entries) return;
+  for (const NumberAndName& entry : *entries) list.addItem(Entry(entry.number, entry.name), entry.number);
 }
 
 // Keeps the characters `keep` accepts.
@@ -75,26 +70,26 @@ NewReportDialog::NewReportDialog(const QString& baseReport, QWidget* parent) : Q
   setWindowTitle(u"新建合并报表"_s);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  Edit_BBBH = new QLineEdit(this);
-  Edit_BBBH->setMaxLength(kNumberLength);
-  Edit_BBNAME = new QLineEdit(this);
-  Edit_BBNAME->setMaxLength(kNameLength);
-  CBX_BBNO = new QComboBox(this);
-  Edit_DYMC = new QLineEdit(this);
-  Edit_DYMC->setReadOnly(true);
-  CBX_DWNO = new QComboBox(this);
-  Edit_DWMC = new QLineEdit(this);
-  Edit_DWMC->setReadOnly(true);
-  form->addRow(u"合并报表编号："_s, Edit_BBBH);
-  form->addRow(u"合并报表名称："_s, Edit_BBNAME);
-  form->addRow(u"对应报表编号："_s, CBX_BBNO);
-  form->addRow(u"对应报表名称："_s, Edit_DYMC);
-  form->addRow(u"合并单位代号："_s, CBX_DWNO);
-  form->addRow(u"合并单位名称："_s, Edit_DWMC);
+  numberEdit_ = new QLineEdit(this);
+  numberEdit_->setMaxLength(kNumberLength);
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setMaxLength(kNameLength);
+  baseReportList_ = new QComboBox(this);
+  baseReportName_ = new QLineEdit(this);
+  baseReportName_->setReadOnly(true);
+  unitList_ = new QComboBox(this);
+  unitName_ = new QLineEdit(this);
+  unitName_->setReadOnly(true);
+  form->addRow(u"合并报表编号："_s, numberEdit_);
+  form->addRow(u"合并报表名称："_s, nameEdit_);
+  form->addRow(u"对应报表编号："_s, baseReportList_);
+  form->addRow(u"对应报表名称："_s, baseReportName_);
+  form->addRow(u"合并单位代号："_s, unitList_);
+  form->addRow(u"合并单位名称："_s, unitName_);
   layout->addLayout(form);
-  ReserveGsCB = new QCheckBox(u"保留对应报表运算公式"_s, this);
-  ReserveGsCB->setChecked(true);
-  layout->addWidget(ReserveGsCB);
+  keepFormulasCheck_ = new QCheckBox(u"保留对应报表运算公式"_s, this);
+  keepFormulasCheck_->setChecked(true);
+  layout->addWidget(keepFormulasCheck_);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -103,56 +98,56 @@ NewReportDialog::NewReportDialog(const QString& baseReport, QWidget* parent) : Q
   buttons->addWidget(okButton_);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(okButton_, &QPushButton::clicked, this, &NewReportDialog::OKBtnClick);
+  connect(okButton_, &QPushButton::clicked, this, &NewReportDialog::OkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  FilterTyping(Edit_BBBH, IsNumberCharacter);
-  FilterTyping(Edit_BBNAME, IsNameCharacter);
-  for (QWidget* field : std::initializer_list<QWidget*>{Edit_BBBH, Edit_BBNAME, CBX_BBNO, CBX_DWNO})
+  FilterTyping(numberEdit_, IsNumberCharacter);
+  FilterTyping(nameEdit_, IsNameCharacter);
+  for (QWidget* field : std::initializer_list<QWidget*>{numberEdit_, nameEdit_, baseReportList_, unitList_})
     field->installEventFilter(this);
-  connect(CBX_BBNO, &QComboBox::currentIndexChanged, this, &NewReportDialog::CBX_BBNOChange);
-  connect(CBX_DWNO, &QComboBox::currentIndexChanged, this, &NewReportDialog::CBX_DWNOChange);
+  connect(baseReportList_, &QComboBox::currentIndexChanged, this, &NewReportDialog::BaseReportChosen);
+  connect(unitList_, &QComboBox::currentIndexChanged, this, &NewReportDialog::UnitChosen);
   FillBaseReports(baseReport.trimmed());
   FillUnits();
 }
 
 void NewReportDialog::FillBaseReports(const QString& preselected) {
-  FillList(*CBX_BBNO, u"SELECT FBB_NO, FBB_NAME FROM TBB_DBF WHERE FBB_TYPE='Q' "_s + FilterSuffix(0));
-  const int index = CBX_BBNO->findData(preselected);
-  CBX_BBNO->setCurrentIndex(index >= 0 ? index : (CBX_BBNO->count() > 0 ? 0 : -1));
-  CBX_BBNOChange();
+  FillList(*baseReportList_, FixedRowBaseReports());
+  const int index = baseReportList_->findData(preselected);
+  baseReportList_->setCurrentIndex(index >= 0 ? index : (baseReportList_->count() > 0 ? 0 : -1));
+  BaseReportChosen();
 }
 
 void NewReportDialog::FillUnits() {
-  FillList(*CBX_DWNO, u"SELECT FDW_NO, FDW_NAME FROM TBB_DW "_s + FilterSuffix(1) + u" ORDER BY FDW_TAG"_s);
-  const int index = CBX_DWNO->findData(u"11"_s);
-  CBX_DWNO->setCurrentIndex(index >= 0 ? index : (CBX_DWNO->count() > 0 ? 0 : -1));
-  CBX_DWNOChange();
+  FillList(*unitList_, ConsolidatingUnits());
+  const int index = unitList_->findData(u"11"_s);
+  unitList_->setCurrentIndex(index >= 0 ? index : (unitList_->count() > 0 ? 0 : -1));
+  UnitChosen();
 }
 
-void NewReportDialog::CBX_BBNOChange() {
-  if (CBX_BBNO->currentIndex() < 0) return;
-  const QString name = NameOf(CBX_BBNO->currentText());
-  Edit_DYMC->setText(name);
-  Edit_BBNAME->setText(u"合并"_s + name);
+void NewReportDialog::BaseReportChosen() {
+  if (baseReportList_->currentIndex() < 0) return;
+  const QString name = NameOf(baseReportList_->currentText());
+  baseReportName_->setText(name);
+  nameEdit_->setText(u"合并"_s + name);
 }
 
-void NewReportDialog::CBX_DWNOChange() {
-  if (CBX_DWNO->currentIndex() >= 0) Edit_DWMC->setText(NameOf(CBX_DWNO->currentText()));
+void NewReportDialog::UnitChosen() {
+  if (unitList_->currentIndex() >= 0) unitName_->setText(NameOf(unitList_->currentText()));
 }
 
 bool NewReportDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
-  if (watched == Edit_BBBH) {
-    Edit_BBNAME->setFocus();
-  } else if (watched == Edit_BBNAME) {
-    CBX_BBNO->setFocus();
-    CBX_BBNO->showPopup();
-  } else if (watched == CBX_BBNO) {
-    CBX_DWNO->setFocus();
-  } else if (watched == CBX_DWNO) {
+  if (watched == numberEdit_) {
+    nameEdit_->setFocus();
+  } else if (watched == nameEdit_) {
+    baseReportList_->setFocus();
+    baseReportList_->showPopup();
+  } else if (watched == baseReportList_) {
+    unitList_->setFocus();
+  } else if (watched == unitList_) {
     okButton_->click();
   }
   return true;
@@ -166,29 +161,29 @@ void NewReportDialog::AskToRetype(const QString& text, QWidget* field) {
   reject();
 }
 
-void NewReportDialog::OKBtnClick() {
+void NewReportDialog::OkClick() {
   NewReportRequest request;
-  request.number = Edit_BBBH->text().trimmed();
-  request.name = Edit_BBNAME->text().trimmed();
-  request.baseReport = NumberOf(CBX_BBNO->currentText());
-  request.unit = NumberOf(CBX_DWNO->currentText());
-  request.keepFormulas = ReserveGsCB->isChecked();
+  request.number = numberEdit_->text().trimmed();
+  request.name = nameEdit_->text().trimmed();
+  request.baseReport = NumberOf(baseReportList_->currentText());
+  request.unit = NumberOf(unitList_->currentText());
+  request.keepFormulas = keepFormulasCheck_->isChecked();
 
-  if (request.number.isEmpty()) return AskToRetype(u"合并报表编号不能为空,是否重新输入?   "_s, Edit_BBBH);
+  if (request.number.isEmpty()) return AskToRetype(u"合并报表编号不能为空,是否重新输入?   "_s, numberEdit_);
   if (!IsValidReportNumber(request.number)) {
     ShowInfo(kPromptCaption, u"合并报表编号只能由字母、数字或下划线组成.  "_s);
-    Edit_BBBH->setFocus();
+    numberEdit_->setFocus();
     return;
   }
   if (ConsolidatedReportExists(request.number))
-    return AskToRetype(u"合并报表编号已存在,是否重新输入?   "_s, Edit_BBBH);
-  if (request.name.isEmpty()) return AskToRetype(u"合并报表名称不能为空,是否重新输入?   "_s, Edit_BBNAME);
+    return AskToRetype(u"合并报表编号已存在,是否重新输入?   "_s, numberEdit_);
+  if (request.name.isEmpty()) return AskToRetype(u"合并报表名称不能为空,是否重新输入?   "_s, nameEdit_);
   if (request.baseReport.isEmpty()) {
     if (!AskYesNo(kPromptCaption, u"对应报表编号不能为空,是否重新输入?   "_s)) return reject();
-    CBX_BBNO->setFocus();
-    if (CBX_BBNO->count() > 0) {
-      CBX_BBNO->setCurrentIndex(0);
-      CBX_BBNO->showPopup();
+    baseReportList_->setFocus();
+    if (baseReportList_->count() > 0) {
+      baseReportList_->setCurrentIndex(0);
+      baseReportList_->showPopup();
     }
     return;
   }
@@ -196,7 +191,7 @@ void NewReportDialog::OKBtnClick() {
     ShowInfo(kPromptCaption, u"对应报表编号不存在.   "_s);
     return;
   }
-  if (request.unit.isEmpty()) return AskToRetype(u"请输入合并单位代号,是否重新输入?   "_s, CBX_DWNO);
+  if (request.unit.isEmpty()) return AskToRetype(u"请输入合并单位代号,是否重新输入?   "_s, unitList_);
   if (IsUnitWithoutSubUnits(request.unit) &&
       !AskYesNo(kPromptCaption, u"[ "_s + request.unit + u" ]单位无下级单位, 是否继续?   "_s))
     return;

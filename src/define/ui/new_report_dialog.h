@@ -23,34 +23,35 @@ class NewReportDialog : public QDialog {
   // The number of the report created; empty until one is.
   const QString& createdReport() const { return created_; }
 
-  QLineEdit* numberEdit() const { return Edit_BBBH; }
-  QLineEdit* nameEdit() const { return Edit_BBNAME; }
-  QComboBox* baseReportList() const { return CBX_BBNO; }
-  QLineEdit* baseReportName() const { return Edit_DYMC; }
-  QComboBox* unitList() const { return CBX_DWNO; }
-  QLineEdit* unitName() const { return Edit_DWMC; }
-  QCheckBox* keepFormulasCheck() const { return ReserveGsCB; }
+  QLineEdit* numberEdit() const { return numberEdit_; }
+  QLineEdit* nameEdit() const { return nameEdit_; }
+  QComboBox* baseReportList() const { return baseReportList_; }
+  QLineEdit* baseReportName() const { return baseReportName_; }
+  QComboBox* unitList() const { return unitList_; }
+  QLineEdit* unitName() const { return unitName_; }
+  QCheckBox* keepFormulasCheck() const { return keepFormulasCheck_; }
   QPushButton* okButton() const { return okButton_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A list whose read failed has been reported; it stays empty.
   void FillBaseReports(const QString& preselected);
   void FillUnits();
-  void CBX_BBNOChange();
-  void CBX_DWNOChange();
-  void OKBtnClick();
+  void BaseReportChosen();
+  void UnitChosen();
+  void OkClick();
   // A Yes/No question: Yes puts the focus on `field`, No closes the dialog.
   void AskToRetype(const QString& text, QWidget* field);
 
-  QLineEdit* Edit_BBBH = nullptr;
-  QLineEdit* Edit_BBNAME = nullptr;
-  QComboBox* CBX_BBNO = nullptr;
-  QLineEdit* Edit_DYMC = nullptr;
-  QComboBox* CBX_DWNO = nullptr;
-  QLineEdit* Edit_DWMC = nullptr;
-  QCheckBox* ReserveGsCB = nullptr;
+  QLineEdit* numberEdit_ = nullptr;
+  QLineEdit* nameEdit_ = nullptr;
+  QComboBox* baseReportList_ = nullptr;
+  QLineEdit* baseReportName_ = nullptr;
+  QComboBox* unitList_ = nullptr;
+  QLineEdit* unitName_ = nullptr;
+  QCheckBox* keepFormulasCheck_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QString created_;
 };

@@ -11,7 +11,8 @@ namespace kq {
 
 using namespace Qt::StringLiterals;
 
-OperationModeDialog::OperationModeDialog(const QString& address, int withFormula, int withoutFormula, QWidget* parent) : QDialog(parent) {
+OperationModeDialog::OperationModeDialog(const QString& address, int withFormula, int withoutFormula, QWidget* parent)
+    : QDialog(parent) {
   setObjectName(u"OperationModeDialog"_s);
   setWindowTitle(u"操作方式"_s);
   choices_ = new QButtonGroup(this);

@@ -3,17 +3,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
+#include "define/report_frame.h"
 #include "env/database.h"
 #include "env/messages.h"
 #include "schema/frame_book.h"
-#include "sheet/book_image.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
 #include "sheet/ui/workbook_view.h"
 
 namespace kq {
@@ -39,7 +37,7 @@ OtherReportDialog::OtherReportDialog(const ReferenceTarget& target, QWidget* par
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &OtherReportDialog::OKBtnClick);
+  connect(ok, &QPushButton::clicked, this, &OtherReportDialog::OkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   loaded_ = LoadFrame();
@@ -53,26 +51,13 @@ OtherReportDialog::OtherReportDialog(const ReferenceTarget& target, QWidget* par
 Workbook& OtherReportDialog::frame() const { return *frame_; }
 
 bool OtherReportDialog::LoadFrame() {
-  QSqlQuery query(ReportDatabase());
-  query.setForwardOnly(true);
-  const QString refusal = u"无法读取报表格式, 报表 ["_s + target_.report + u"] 可能已损坏.   "_s;
-  if (!OpenQuery(query, u"SELECT FBB_NAME, FBB_FRAME, FBB_RCOU, FBB_CCOU FROM TBB_DBF WHERE FBB_NO=?"_s,
-                 {target_.report})
-           .isEmpty() ||
-      !query.next()) {
-    ShowInfo(kPromptCaption, refusal);
+  const Result<QString> reportName = ReadBaseReportFrame(ReportDatabase(), target_.report, *frame_);
+  if (!reportName) {
+    ShowInfo(kPromptCaption, u"无法读取报表格式, 报表 ["_s + target_.report + u"] 可能已损坏.   "_s);
     return false;
   }
-  try {
-    LoadFrameFromBytes(*frame_, query.value(1).toByteArray());
-  } catch (const BookImageError&) {
-    ShowInfo(kPromptCaption, refusal);
-    return false;
-  }
-  if (const int rows = query.value(2).toInt(); rows > 0) frame_->worksheet(kFaceSheet).setMaxRow(rows);
-  if (const int columns = query.value(3).toInt(); columns > 0) frame_->worksheet(kFaceSheet).setMaxCol(columns);
   frame_->setSheet(kFaceSheet);
-  heading_->setText(HeadingText(query.value(0).toString().trimmed()));
+  heading_->setText(HeadingText(*reportName));
   return true;
 }
 
@@ -89,7 +74,7 @@ void OtherReportDialog::ShowKindCaption() {
   kindCaption_->setText(CellKindCaption(kind.value_or(CellKind::Unset)));
 }
 
-void OtherReportDialog::OKBtnClick() {
+void OtherReportDialog::OkClick() {
   QList<CellRange> ranges;
   for (int i = 0; i < frame_->SelectionCount(); ++i) ranges << frame_->selection(i);
   const ReferenceFormula result = ComposeReferenceFormula(*frame_, ranges, target_);

@@ -34,7 +34,7 @@ class OtherReportDialog : public QDialog {
   bool LoadFrame();
   QString HeadingText(const QString& reportName) const;
   void ShowKindCaption();
-  void OKBtnClick();
+  void OkClick();
 
   ReferenceTarget target_;
   std::shared_ptr<Workbook> frame_;

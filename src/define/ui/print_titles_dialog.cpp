@@ -37,7 +37,8 @@ class EndRowSpin : public QSpinBox {
 
 }  // namespace
 
-PrintTitlesDialog::PrintTitlesDialog(Workbook& book, const QString& category, QWidget* parent) : QDialog(parent), book_(book) {
+PrintTitlesDialog::PrintTitlesDialog(Workbook& book, const QString& category, QWidget* parent)
+    : QDialog(parent), book_(book) {
   setObjectName(u"PrintTitlesDialog"_s);
   setWindowTitle(u"设置打印标题"_s);
   endRow_ = new EndRowSpin;

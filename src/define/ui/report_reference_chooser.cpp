@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -71,16 +70,16 @@ ReportReferenceChooser::ReportReferenceChooser(ReportCatalog catalog, const QStr
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &ReportReferenceChooser::OKBtnClick);
+  connect(ok, &QPushButton::clicked, this, &ReportReferenceChooser::OkClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   FillCategories();
   FillUnits();
   FillReports();
-  connect(CBX_SJZL, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::FillReports);
-  connect(CBX_BBLB, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::FillReports);
+  connect(kindFilter_, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::FillReports);
+  connect(categoryFilter_, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::FillReports);
   connect(grid_, &QTableWidget::currentCellChanged, this, &ReportReferenceChooser::FillPatterns);
-  connect(ComboBox_SQ, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::ShowPeriodFields);
+  connect(patternList_, &QComboBox::currentIndexChanged, this, &ReportReferenceChooser::ShowPeriodFields);
   resize(560, 460);
 }
 
@@ -88,18 +87,18 @@ QWidget* ReportReferenceChooser::CreateFilters() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  CBX_SJZL = new QComboBox(row);
+  kindFilter_ = new QComboBox(row);
   for (int index = 0; index <= ReportKindIndex(ReportKind::Daily); ++index) {
     const auto kind = static_cast<ReportKind>(index);
-    CBX_SJZL->addItem(ReportKindName(kind), ReportKindCode(kind));
+    kindFilter_->addItem(ReportKindName(kind), ReportKindCode(kind));
   }
-  CBX_SJZL->addItem(kAll, QString());
-  CBX_SJZL->setCurrentIndex(CBX_SJZL->count() - 1);
-  CBX_BBLB = new QComboBox(row);
+  kindFilter_->addItem(kAll, QString());
+  kindFilter_->setCurrentIndex(kindFilter_->count() - 1);
+  categoryFilter_ = new QComboBox(row);
   layout->addWidget(new QLabel(u"时间类别"_s, row));
-  layout->addWidget(CBX_SJZL);
+  layout->addWidget(kindFilter_);
   layout->addWidget(new QLabel(u"报表类别"_s, row));
-  layout->addWidget(CBX_BBLB);
+  layout->addWidget(categoryFilter_);
   layout->addStretch();
   return row;
 }
@@ -110,11 +109,11 @@ QWidget* ReportReferenceChooser::CreateUnitGroup() {
   auto* own = new QRadioButton(u" 本单位"_s, group);
   otherUnit_ = new QRadioButton(u" 其它单位"_s, group);
   own->setChecked(true);
-  ComboBox_DW = new QComboBox(group);
-  ComboBox_DW->setEnabled(false);
-  for (QWidget* widget : std::initializer_list<QWidget*>{own, otherUnit_, ComboBox_DW}) layout->addWidget(widget);
+  unitList_ = new QComboBox(group);
+  unitList_->setEnabled(false);
+  for (QWidget* widget : std::initializer_list<QWidget*>{own, otherUnit_, unitList_}) layout->addWidget(widget);
   layout->addStretch();
-  connect(otherUnit_, &QRadioButton::toggled, ComboBox_DW, &QWidget::setEnabled);
+  connect(otherUnit_, &QRadioButton::toggled, unitList_, &QWidget::setEnabled);
   return group;
 }
 
@@ -124,10 +123,10 @@ QWidget* ReportReferenceChooser::CreatePeriodGroup() {
   auto* own = new QRadioButton(u" 本期"_s, group);
   otherPeriod_ = new QRadioButton(u" 其它时期"_s, group);
   own->setChecked(true);
-  ComboBox_SQ = new QComboBox(group);
+  patternList_ = new QComboBox(group);
   layout->addWidget(own);
   layout->addWidget(otherPeriod_);
-  layout->addWidget(ComboBox_SQ);
+  layout->addWidget(patternList_);
 
   periodFields_ = new QFormLayout;
   year_ = NewSpin(kFirstYear, kLastYear, group);
@@ -148,53 +147,31 @@ QWidget* ReportReferenceChooser::CreatePeriodGroup() {
 }
 
 void ReportReferenceChooser::FillCategories() {
-  QSqlQuery query(ReportDatabase());
-  if (OpenQuery(query, u"SELECT FKIND_NAME FROM TBB_KIND"_s).isEmpty())
-    while (query.next()) CBX_BBLB->addItem(query.value(0).toString().trimmed());
-  CBX_BBLB->addItem(kAll);
-  CBX_BBLB->setCurrentIndex(CBX_BBLB->count() - 1);
+  if (const Result<QStringList> names = ReportCategoryNames(ReportDatabase())) categoryFilter_->addItems(*names);
+  categoryFilter_->addItem(kAll);
+  categoryFilter_->setCurrentIndex(categoryFilter_->count() - 1);
 }
 
 void ReportReferenceChooser::FillReports() {
   const QString current = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0)->text() : preselected_;
-  const QString kind = CBX_SJZL->currentData().toString();
-  QString category;
-  if (CBX_BBLB->currentText() != kAll) {
-    QSqlQuery query(ReportDatabase());
-    if (OpenQuery(query, u"SELECT FKIND_NO FROM TBB_KIND WHERE FKIND_NAME=?"_s, {CBX_BBLB->currentText()}).isEmpty() &&
-        query.next())
-      category = query.value(0).toString().trimmed();
-  }
-  QString sql = catalog_ == ReportCatalog::Base
-                    ? u"SELECT FBB_NO, FBB_NAME, FBB_DKIND, FBB_KINDS FROM TBB_DBF"_s
-                    : u"SELECT FHBB_NO FBB_NO, FHBB_NAME FBB_NAME, FHBB_DKIND FBB_DKIND, FHBB_KINDS FBB_KINDS "
-                      "FROM TBB_HDBF"_s;
-  QVariantList values;
-  if (!kind.isEmpty()) {
-    sql += catalog_ == ReportCatalog::Base ? u" WHERE FBB_DKIND=?"_s : u" WHERE FHBB_DKIND=?"_s;
-    values << kind;
-  }
-  sql += u" ORDER BY FBB_NO"_s;
+  std::optional<QString> category;
+  if (categoryFilter_->currentText() != kAll) category = categoryFilter_->currentText();
+  const Result<std::vector<CatalogReport>> reports =
+      CatalogReports(ReportDatabase(), catalog_, kindFilter_->currentData().toString(), category);
 
   const QSignalBlocker blocker(grid_);
   grid_->setRowCount(0);
-  QSqlQuery query(ReportDatabase());
-  if (OpenQuery(query, sql, values).isEmpty()) {
-    while (query.next()) {
-      // The category filter: the report's comma-separated categories hold the chosen one.
-      if (CBX_BBLB->currentText() != kAll &&
-          !query.value(3).toString().trimmed().split(u',').contains(category))
-        continue;
-      const QString code = query.value(2).toString().trimmed();
-      const auto reportKind = ReportKindFromCode(code);
+  if (reports) {
+    for (const CatalogReport& report : *reports) {
+      const auto kind = ReportKindFromCode(report.kindCode);
       const int row = grid_->rowCount();
       grid_->insertRow(row);
-      grid_->setItem(row, 0, new QTableWidgetItem(query.value(0).toString().trimmed()));
-      grid_->setItem(row, 1, new QTableWidgetItem(query.value(1).toString().trimmed()));
-      auto* kindItem = new QTableWidgetItem(reportKind ? ReportKindName(*reportKind) : code);
-      kindItem->setData(Qt::UserRole, code);
+      grid_->setItem(row, 0, new QTableWidgetItem(report.number));
+      grid_->setItem(row, 1, new QTableWidgetItem(report.name));
+      auto* kindItem = new QTableWidgetItem(kind ? ReportKindName(*kind) : report.kindCode);
+      kindItem->setData(Qt::UserRole, report.kindCode);
       grid_->setItem(row, 2, kindItem);
-      if (grid_->item(row, 0)->text() == current) grid_->setCurrentCell(row, 0);
+      if (report.number == current) grid_->setCurrentCell(row, 0);
     }
   }
   if (grid_->currentRow() < 0 && grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
@@ -202,14 +179,10 @@ void ReportReferenceChooser::FillReports() {
 }
 
 void ReportReferenceChooser::FillUnits() {
-  QSqlQuery query(ReportDatabase());
-  // The consolidated editor holds no own unit number: only an empty number is left out.
-  if (!OpenQuery(query, u"SELECT FDW_NO, FDW_NAME FROM TBB_DW WHERE FDW_NO<>? ORDER BY FDW_NO"_s, {u""_s})
-           .isEmpty())
-    return;
-  while (query.next())
-    ComboBox_DW->addItem(query.value(0).toString().trimmed().leftJustified(kUnitNumberWidth, u' ') +
-                         query.value(1).toString().trimmed());
+  const Result<std::vector<NumberAndName>> units = ReferenceUnits(ReportDatabase());
+  if (!units) return;
+  for (const NumberAndName& unit : *units)
+    unitList_->addItem(unit.number.leftJustified(kUnitNumberWidth, u' ') + unit.name);
 }
 
 QString ReportReferenceChooser::currentKind() const {
@@ -218,17 +191,17 @@ QString ReportReferenceChooser::currentKind() const {
 }
 
 void ReportReferenceChooser::FillPatterns() {
-  const QSignalBlocker blocker(ComboBox_SQ);
-  ComboBox_SQ->clear();
-  for (const PeriodPattern& pattern : PeriodPatternsOf(currentKind())) ComboBox_SQ->addItem(pattern.entry);
+  const QSignalBlocker blocker(patternList_);
+  patternList_->clear();
+  for (const PeriodPattern& pattern : PeriodPatternsOf(currentKind())) patternList_->addItem(pattern.entry);
   ShowPeriodFields();
 }
 
 void ReportReferenceChooser::ShowPeriodFields() {
   const bool other = otherPeriod_->isChecked();
-  ComboBox_SQ->setEnabled(other);
+  patternList_->setEnabled(other);
   const std::vector<PeriodPattern>& patterns = PeriodPatternsOf(currentKind());
-  const int index = ComboBox_SQ->currentIndex();
+  const int index = patternList_->currentIndex();
   const unsigned fields = other && index >= 0 && index < static_cast<int>(patterns.size()) ? patterns[index].fields() : 0;
   const std::pair<PeriodField, QWidget*> widgets[] = {{kPeriodYear, year_},  {kPeriodQuarter, quarter_},
                                                       {kPeriodMonth, month_}, {kPeriodWeek, week_},
@@ -240,12 +213,12 @@ void ReportReferenceChooser::ShowPeriodFields() {
   }
 }
 
-void ReportReferenceChooser::OKBtnClick() {
+void ReportReferenceChooser::OkClick() {
   const int row = grid_->currentRow();
   if (row < 0) return;
   QString unit;
   if (otherUnit_->isChecked()) {
-    unit = ComboBox_DW->currentText().left(kUnitNumberWidth).trimmed();
+    unit = unitList_->currentText().left(kUnitNumberWidth).trimmed();
     if (unit.isEmpty()) {
       ShowInfo(u"提示:"_s, u"报表单位不能为空.   "_s);
       return;
@@ -253,7 +226,7 @@ void ReportReferenceChooser::OKBtnClick() {
   }
   QString token = kThisPeriodToken;
   const std::vector<PeriodPattern>& patterns = PeriodPatternsOf(currentKind());
-  const int index = ComboBox_SQ->currentIndex();
+  const int index = patternList_->currentIndex();
   if (otherPeriod_->isChecked() && index >= 0 && index < static_cast<int>(patterns.size())) {
     PeriodParts parts;
     parts.year = year_->value();

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "define/report_catalog.h"
+
 class QComboBox;
 class QFormLayout;
 class QRadioButton;
@@ -13,9 +15,6 @@ class QSpinBox;
 class QTableWidget;
 
 namespace kq {
-
-// The reports offered: the base reports of TBB_DBF or the consolidated ones of TBB_HDBF.
-enum class ReportCatalog { Base, Consolidated };
 
 class ReportReferenceChooser : public QDialog {
   Q_OBJECT
@@ -28,13 +27,13 @@ class ReportReferenceChooser : public QDialog {
   const QString& unit() const { return unit_; }
   const QString& periodToken() const { return periodToken_; }
 
-  QComboBox* kindFilter() const { return CBX_SJZL; }
-  QComboBox* categoryFilter() const { return CBX_BBLB; }
+  QComboBox* kindFilter() const { return kindFilter_; }
+  QComboBox* categoryFilter() const { return categoryFilter_; }
   QTableWidget* reportGrid() const { return grid_; }
   QRadioButton* otherUnitButton() const { return otherUnit_; }
-  QComboBox* unitList() const { return ComboBox_DW; }
+  QComboBox* unitList() const { return unitList_; }
   QRadioButton* otherPeriodButton() const { return otherPeriod_; }
-  QComboBox* patternList() const { return ComboBox_SQ; }
+  QComboBox* patternList() const { return patternList_; }
   QSpinBox* yearSpin() const { return year_; }
   QSpinBox* quarterSpin() const { return quarter_; }
   QSpinBox* monthSpin() const { return month_; }
@@ -49,22 +48,23 @@ class ReportReferenceChooser : public QDialog {
   QWidget* CreateFilters();
   QWidget* CreateUnitGroup();
   QWidget* CreatePeriodGroup();
+  // A list whose read failed has been reported; it stays empty.
   void FillCategories();
   void FillReports();
   void FillUnits();
   void FillPatterns();
   void ShowPeriodFields();
-  void OKBtnClick();
+  void OkClick();
 
   ReportCatalog catalog_;
   QString preselected_;
-  QComboBox* CBX_SJZL = nullptr;
-  QComboBox* CBX_BBLB = nullptr;
+  QComboBox* kindFilter_ = nullptr;
+  QComboBox* categoryFilter_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QRadioButton* otherUnit_ = nullptr;
-  QComboBox* ComboBox_DW = nullptr;
+  QComboBox* unitList_ = nullptr;
   QRadioButton* otherPeriod_ = nullptr;
-  QComboBox* ComboBox_SQ = nullptr;
+  QComboBox* patternList_ = nullptr;
   QFormLayout* periodFields_ = nullptr;
   QSpinBox* year_ = nullptr;
   QSpinBox* quarter_ = nullptr;
