@@ -17,7 +17,15 @@
 namespace kq {
 namespace {
 
-class ItemGridNavigationTest : public test::ItemWindowTest {};
+class ItemGridNavigationTest : public test::ItemWindowTest {
+ protected:
+  template <typename Dialog>
+  std::unique_ptr<ItemGridDialog> Open() {
+    auto dialog = std::make_unique<Dialog>(db(), context_, frame_);
+    EXPECT_TRUE(dialog->Open());
+    return dialog;
+  }
+};
 
 TEST_F(ItemGridNavigationTest, MovesStopAtTheEndsAndAnInsertedItemIsPostedBeforeLeavingIt) {
   const struct {
@@ -27,20 +35,10 @@ TEST_F(ItemGridNavigationTest, MovesStopAtTheEndsAndAnInsertedItemIsPostedBefore
     const char* cellEdit;  // the field showing it for the current item
     QString refusal;       // of posting an item without a cell
   } cases[] = {
-      {"consolidation",
-       [this] {
-         auto dialog = std::make_unique<ConsolidationItemsDialog>(db(), context_, frame_);
-         EXPECT_TRUE(dialog->Open());
-         return dialog;
-       },
-       ConsolidationItemsDialog::CellName, "consolidatedCellEdit", kItemCellMissing},
-      {"elimination",
-       [this] {
-         auto dialog = std::make_unique<EliminationItemsDialog>(db(), context_, frame_);
-         EXPECT_TRUE(dialog->Open());
-         return dialog;
-       },
-       EliminationItemsDialog::CellName, "cellEdit", kEliminationCellMissing},
+      {"consolidation", [this] { return Open<ConsolidationItemsDialog>(); }, ConsolidationItemsDialog::CellName,
+       "consolidatedCellEdit", kItemCellMissing},
+      {"elimination", [this] { return Open<EliminationItemsDialog>(); }, EliminationItemsDialog::CellName, "cellEdit",
+       kEliminationCellMissing},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.dialog);
