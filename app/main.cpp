@@ -1,21 +1,28 @@
-// kqtybb: the suite's host program. `kqtybb [--ini PATH] COMMAND [ARGS]`.
+// kqtybb: the suite's host program. `kqtybb [--ini PATH] COMMAND [ARGS]`: finds the command,
+// checks its arguments against the command's declaration, reads the settings, opens what the
+// command needs and runs it. The exit codes are those of cli/console.h.
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 
-#include "command.h"
+#include "cli/console.h"
+#include "cli/options.h"
+#include "commands/commands.h"
 #include "env/database.h"
+#include "env/ini_file.h"
 #include "env/messages.h"
 #include "env/settings.h"
-#include "window_commands.h"
 
 namespace {
+
+using kq::commands::Command;
+using kq::commands::Needs;
 
 struct CommandLine {
   QString iniPath;  // empty: the host directory's KQTYBB.INI
@@ -37,12 +44,27 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
   return line;
 }
 
-int PrintUsage() {
-  std::fprintf(stderr, "usage: kqtybb [--ini PATH] COMMAND [ARGS]\ncommands:\n");
-  for (const auto& [name, command] : kq::app::Commands()) {
-    std::fprintf(stderr, "  %s\n", command.usage.toLocal8Bit().constData());
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : kq::commands::AllCommands()) {
+    if (command.spec.name == name) return &command;
   }
-  return 2;
+  return nullptr;
+}
+
+int PrintCommandList() {
+  QString text = QStringLiteral(
+      "usage: kqtybb [--ini PATH] COMMAND [ARGS]   (COMMAND --help for its options)\n"
+      "commands:\n");
+  for (const Command& command : kq::commands::AllCommands()) {
+    text += QStringLiteral("  ") + kq::cli::UsageLine(command.spec) + QStringLiteral("\n      ") +
+            command.spec.summary + u'\n';
+  }
+  return kq::cli::Fail(kq::cli::kRefused, text.trimmed());
+}
+
+int Refuse(const Command& command, const QString& reason) {
+  return kq::cli::Fail(kq::cli::kRefused, QStringLiteral("kqtybb %1: %2\nusage: kqtybb [--ini PATH] %3")
+                                              .arg(command.spec.name, reason, kq::cli::UsageLine(command.spec)));
 }
 
 // The module reads its own copy of the settings: it learns of --ini through the environment.
@@ -52,18 +74,44 @@ void UseSettingsFile(const QString& path) {
   qputenv("KQTYBB_INI", QFile::encodeName(absolute));
 }
 
+int Run(const Command& command, const kq::cli::Arguments& arguments) {
+  if (command.needs != Needs::ReportDatabase) return command.run(arguments);
+  if (!kq::OpenReportDatabase()) return kq::cli::kCheckFailed;  // the message has been shown
+  const int code = command.run(arguments);
+  kq::CloseReportDatabase();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::optional<CommandLine> line = Parse(argc, argv);
-  if (!line || !kq::app::Commands().contains(line->command)) return PrintUsage();
+  if (!line) return PrintCommandList();
+  const Command* command = FindCommand(line->command);
+  if (command == nullptr) return PrintCommandList();
+  const kq::Result<kq::cli::Arguments> arguments = kq::cli::ParseArguments(command->spec, line->args);
+  if (!arguments) return Refuse(*command, arguments.error());
+  if (arguments->helpAsked()) {
+    kq::cli::Print(kq::cli::HelpText(command->spec));
+    return kq::cli::kDone;
+  }
 
-  const std::unique_ptr<QCoreApplication> app =
-      kq::app::IsWindowCommand(line->command) ? std::make_unique<QApplication>(argc, argv)
-                                              : std::make_unique<QCoreApplication>(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = command->needs == Needs::Windows
+                                                    ? std::make_unique<QApplication>(argc, argv)
+                                                    : std::make_unique<QCoreApplication>(argc, argv);
   kq::InstallMessageSink(std::make_unique<kq::ConsoleMessageSink>());
-  if (!line->iniPath.isEmpty()) UseSettingsFile(line->iniPath);
+  if (!line->iniPath.isEmpty()) {
+    if (!kq::IniFile::load(line->iniPath))
+      return kq::cli::Fail(kq::cli::kRefused,
+                           QStringLiteral("kqtybb: cannot read the settings file %1").arg(line->iniPath));
+    UseSettingsFile(line->iniPath);
+  }
   kq::SetDatabaseType(kq::ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
-
-  return kq::app::Commands().at(line->command).run(line->args);
+  try {
+    return Run(*command, *arguments);
+  } catch (const std::exception& failure) {
+    // An engine that throws has failed; say so rather than die without a word.
+    return kq::cli::Fail(kq::cli::kCheckFailed,
+                         QStringLiteral("kqtybb %1: %2").arg(command->spec.name, failure.what()));
+  }
 }

@@ -41,20 +41,31 @@ TEST_F(AuditCommandLine, AFailureInAnyPeriodOfARangeExitsOne) {
   EXPECT_TRUE(run.out.contains("      差额=0    审核通过")) << run.out.toStdString();
 }
 
-TEST_F(AuditCommandLine, ErrorsExitTwo) {
-  const std::vector<QStringList> cases = {
-      {"--report", "H999", "--unit", "01", "--period", "2004-03"},
-      {"--report", "H100", "--unit", "01", "--period", "2004-Q1"},
-      {"--report", "H100", "--unit", "01"},
-      {"--report", "H100", "--unit", " ", "--period", "2004-03"},
-      {"--report", "H100", "--unit", "01", "--period", "2004-03", "--save"},
+// Nothing refused may read as an audit: no verdict on stdout, the reason on stderr.
+TEST_F(AuditCommandLine, RefusalsExitTwoWithoutAVerdict) {
+  test::RunSql(db(),
+               "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
+               "VALUES ('H101', 'B100', '损坏的表', '01', 'Y', 5, 3, ?)",
+               {QByteArray("not a frame")});
+  const struct {
+    QStringList args;
+    QString message;
+  } cases[] = {
+      {{"--report", "H999", "--unit", "01", "--period", "2004-03"}, "报表[ H999 ]不存在."},
+      {{"--report", "H101", "--unit", "01", "--period", "2004-03"}, "报表[ H101 ]已损坏."},
+      {{"--report", "H100", "--unit", "99", "--period", "2004-03"}, "单位[ 99 ]不存在."},
+      {{"--report", "H100", "--unit", "02", "--period", "2004-03"}, "单位“02”没有定义合并报表“H100”"},
+      {{"--report", "H100", "--unit", "01", "--period", "2004-Q1"}, "2004-Q1"},
+      {{"--report", "H100", "--unit", "01"}, "missing option --period"},
+      {{"--report", "H100", "--unit", " ", "--period", "2004-03"}, "missing value for --unit"},
+      {{"--report", "H100", "--unit", "01", "--period", "2004-03", "--save"}, "unknown option --save"},
   };
-  for (const QStringList& args : cases) {
-    SCOPED_TRACE(args.join(' ').toStdString());
-    const test::HostOutcome run = Kq(args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const test::HostOutcome run = Audit(c.args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
   }
 }
 

@@ -10,11 +10,12 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "cli/text_table.h"
+#include "commands/item_list.h"
 #include "demo/demo_group.h"
 #include "item_fixture.h"
 #include "items/item_context.h"
 #include "items/item_rows.h"
-#include "items/items_command.h"
 #include "report_db.h"
 #include "sheet/workbook.h"
 
@@ -55,7 +56,7 @@ TEST_F(ItemListTest, ListsEveryItemWithItsCellsDescriptionsAndMode) {
   const std::vector<ItemRow> rows = ReadItemRows(db(), context, ItemScope::All, frame, baseFrame);
   ASSERT_EQ(static_cast<int>(rows.size()), items_);
 
-  const QStringList csv = ItemCsvText(rows).split(u'\n', Qt::SkipEmptyParts);
+  const QStringList csv = commands::ItemCsvText(rows).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(csv.size(), items_ + 1);
   EXPECT_EQ(csv[0], "合并单元,合并项目名称,对应单元,对应单元项目,抵消方式");
   EXPECT_EQ(csv[1], "C5,[货币资金][期末余额],C5,[货币资金][期末余额],");
@@ -64,13 +65,9 @@ TEST_F(ItemListTest, ListsEveryItemWithItsCellsDescriptionsAndMode) {
 
   // The table lines its columns up: every mode starts where the header's does (Chinese
   // characters taking two columns).
-  const QStringList table = ItemTableText(rows).split(u'\n', Qt::SkipEmptyParts);
+  const QStringList table = commands::ItemTableText(rows).split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(table.size(), items_ + 1);
-  const auto displayColumn = [](const QString& line, qsizetype index) {
-    int width = 0;
-    for (qsizetype i = 0; i < index; ++i) width += line[i].unicode() >= 0x1100 ? 2 : 1;
-    return width;
-  };
+  const auto displayColumn = [](const QString& line, qsizetype index) { return cli::DisplayWidth(line.left(index)); };
   const int modeColumn = displayColumn(table[0], table[0].indexOf("抵消方式"));
   int eliminations = 0;
   for (const QString& line : table) {
@@ -107,9 +104,12 @@ TEST_F(ItemListTest, CommandPrintsTheListOrRefuses) {
     QStringList args;
     int code;
     QString err;
-  } refusals[] = {{{"items", "--report", "H404"}, 1, "合并报表[ H404 ]不存在.\n"},
-                  {{"items"}, 2, "usage: kqtybb [--ini PATH] items --report R [--format table|csv]\n"},
+  } refusals[] = {{{"items", "--report", "H404"}, 2, "报表[ H404 ]不存在.\n"},
+                  {{"items"}, 2,
+                   "kqtybb items: missing option --report\n"
+                   "usage: kqtybb [--ini PATH] items --report R [--format table|csv]\n"},
                   {{"items", "--report", "H001", "--format", "xml"}, 2,
+                   "kqtybb items: invalid --format \"xml\" (use table or csv)\n"
                    "usage: kqtybb [--ini PATH] items --report R [--format table|csv]\n"}};
   for (const auto& entry : refusals) {
     const auto [refusedCode, refusedOut, refusedErr] = run(entry.args);

@@ -6,8 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "cli/text_table.h"
 #include "host_command.h"
-#include "operate/report_printout.h"
 #include "operate_fixture.h"
 
 namespace kq {
@@ -28,19 +28,9 @@ class CommandLine : public test::HostCommandTest {
   }
 
   int StoredRows() {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
-    db.setDatabaseName(filePath("report.db"));
-    int count = -1;
-    if (db.open()) {
-      QSqlQuery query(db);
-      if (query.exec("SELECT COUNT(*) FROM TBB_HDATA") && query.next()) count = query.value(0).toInt();
-    }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("check");
-    return count;
+    QSqlQuery query(db());
+    return query.exec("SELECT COUNT(*) FROM TBB_HDATA") && query.next() ? query.value(0).toInt() : -1;
   }
-
 };
 
 const QString kConsolidatedCsv = QStringLiteral(
@@ -80,22 +70,22 @@ TEST_F(CommandLine, TableAlignsLabelsAndFigures) {
   // "汇总" alone: no elimination, formulas not recalculated; figures right-aligned.
   EXPECT_EQ(lines[4], QStringLiteral("货币资金") + QString(13, u' ') + QStringLiteral("2,234.50"));
   EXPECT_EQ(lines[5], QStringLiteral("应收账款") + QString(15, u' ') + QStringLiteral("300.00"));
-  EXPECT_EQ(DisplayWidth(lines[4]), DisplayWidth(lines[5]));
+  EXPECT_EQ(cli::DisplayWidth(lines[4]), cli::DisplayWidth(lines[5]));
 }
 
-TEST_F(CommandLine, ErrorsPrintTheMessageAndWriteNothing) {
+TEST_F(CommandLine, RefusalsPrintTheMessageAndWriteNothing) {
   const struct {
     QStringList args;
     QString message;
   } cases[] = {
-      {{"consolidate", "--report", "H999", "--unit", "01", "--period", "2004-03", "--save"}, "您所选定的报表不存在"},
+      {{"consolidate", "--report", "H999", "--unit", "01", "--period", "2004-03", "--save"}, "报表[ H999 ]不存在."},
       {{"consolidate", "--report", "H001", "--unit", "02", "--period", "2004-03", "--save"}, "02"},
       {{"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-Q1", "--save"}, "2004-Q1"},
       {{"show", "--report", "H001", "--unit", "01", "--period", "2004"}, "2004"},
   };
   for (const auto& c : cases) {
     const test::HostOutcome run = Kq(c.args);
-    EXPECT_EQ(run.exitCode, 1) << c.args.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
   }
@@ -103,14 +93,7 @@ TEST_F(CommandLine, ErrorsPrintTheMessageAndWriteNothing) {
 }
 
 TEST_F(CommandLine, NoItemsGivesTheSystemsWarning) {
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "items");
-    db.setDatabaseName(filePath("report.db"));
-    ASSERT_TRUE(db.open());
-    test::Sql(db, "DELETE FROM TBB_ITEM");
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("items");
+  test::Sql(db(), "DELETE FROM TBB_ITEM");
   const test::HostOutcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.contains(QStringLiteral("该表未设置合并项目，无法进行合并操作，请在合并报表定义中设置合并项目")))

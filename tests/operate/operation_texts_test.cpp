@@ -1,5 +1,5 @@
 // Texts and numbers of the operation that need no database: title macros, status texts,
-// voucher period parts, amounts, period ranges, display widths.
+// voucher period parts, amounts, period ranges.
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "operate/amount.h"
 #include "operate/period_range.h"
-#include "operate/report_printout.h"
 #include "operate/title_macros.h"
 #include "operate/voucher_period.h"
 
@@ -96,12 +95,6 @@ TEST(PeriodRange, RangesStepThroughEveryPeriodOfTheKind) {
   EXPECT_EQ(ParsePeriodRange(ReportKind::Monthly, "2004-03").periods.size(), 1u);
   EXPECT_FALSE(ParsePeriodRange(ReportKind::Monthly, "2004-05..2004-03").error.isEmpty());
   EXPECT_FALSE(ParsePeriodRange(ReportKind::Monthly, "2004-Q1").error.isEmpty());
-}
-
-TEST(DisplayWidth, ChineseCharactersTakeTwoColumns) {
-  EXPECT_EQ(DisplayWidth(QStringLiteral("货币资金")), 8);
-  EXPECT_EQ(DisplayWidth(QStringLiteral("1,234.50")), 8);
-  EXPECT_EQ(DisplayWidth(QStringLiteral("A：b")), 4);
 }
 
 }  // namespace

@@ -53,13 +53,36 @@ TEST_F(WorksheetCommandLine, WritesOneSheetPerPeriod) {
   EXPECT_EQ(book.sheetName(2), "H001_01_200430");
 }
 
-TEST_F(WorksheetCommandLine, RefusalsAndUsage) {
-  const test::HostOutcome unknown = Kq({"worksheet", "--report", "H001", "--unit", "09", "--period", "2004-03"});
-  EXPECT_EQ(unknown.exitCode, 1);
-  EXPECT_EQ(unknown.err.trimmed(), "合并单位编号不存在, 不能生成合并底稿.");
-  EXPECT_EQ(Kq({"worksheet", "--report", "H001", "--unit", "01"}).exitCode, 2);
-  EXPECT_EQ(Kq({"worksheet", "--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "xml"}).exitCode,
-            2);
+// The report is looked up before its period kind is used, so an unknown report is named as
+// such rather than its period refused.
+TEST_F(WorksheetCommandLine, RefusalsExitTwoAndPrintNothing) {
+  const struct {
+    QStringList args;
+    QString message;
+  } cases[] = {
+      {{"--report", "H009", "--unit", "01", "--period", "2004-03"}, "报表[ H009 ]不存在."},
+      {{"--report", "H001", "--unit", "09", "--period", "2004-03"}, "单位[ 09 ]不存在."},
+      {{"--report", "H001", "--unit", "01", "--period", "2004-13"}, "2004-13"},
+      {{"--report", "H001", "--unit", "01"}, "missing option --period"},
+      {{"--report", "H001", "--unit", "01", "--period", "2004-03", "--format", "xml"}, "invalid --format \"xml\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const test::HostOutcome run = Kq(QStringList{"worksheet"} + c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+  }
+}
+
+// The worksheets are printed, the book cannot be written: partly done.
+TEST_F(WorksheetCommandLine, AnUnwritableBookIsPartlyDone) {
+  ASSERT_EQ(Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save"}).exitCode, 0);
+  const test::HostOutcome run = Kq({"worksheet", "--report", "H001", "--unit", "01", "--period", "2004-03", "--out",
+                                    filePath("no/such/directory/底稿.xlsx")});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_TRUE(run.out.contains("320.75"));
+  EXPECT_FALSE(run.err.isEmpty());
 }
 
 }  // namespace

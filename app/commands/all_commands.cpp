@@ -1,0 +1,20 @@
+#include <algorithm>
+
+#include "commands/commands.h"
+
+namespace kq::commands {
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = [] {
+    std::vector<Command> all = {AuditCommand(),        BookCommand(),     ConsolidateCommand(), DictExprCommand(),
+                                ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
+                                ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
+                                VouchersListCommand(), WorksheetCommand()};
+    for (Command& window : WindowCommands()) all.push_back(std::move(window));
+    std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.spec.name < b.spec.name; });
+    return all;
+  }();
+  return commands;
+}
+
+}  // namespace kq::commands

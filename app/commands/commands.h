@@ -1,0 +1,43 @@
+#pragma once
+// The host's commands: one function per command giving its declaration and its body.
+
+#include <functional>
+#include <vector>
+
+#include "cli/options.h"
+
+namespace kq::commands {
+
+enum class Needs {
+  Nothing,
+  ReportDatabase,  // opened from the settings before the command runs, closed after it
+  Windows,         // a QApplication: the command shows the module's windows
+};
+
+struct Command {
+  cli::CommandSpec spec;
+  Needs needs = Needs::Nothing;
+  // Returns the exit code (cli::ExitCode); output to stdout, messages to stderr.
+  std::function<int(const cli::Arguments&)> run;
+};
+
+// Every command, by name.
+const std::vector<Command>& AllCommands();
+
+Command AuditCommand();
+Command BookCommand();
+Command ConsolidateCommand();
+Command DictExprCommand();
+Command ExplainCommand();
+Command FetchCommand();
+Command FormulaCommand();
+Command InitDbCommand();
+Command ItemsCommand();
+Command PeriodCommand();
+Command ShowCommand();
+Command SqlCommand();
+Command VouchersListCommand();
+Command WorksheetCommand();
+std::vector<Command> WindowCommands();  // operate, define, new, vouchers, query
+
+}  // namespace kq::commands
