@@ -41,6 +41,21 @@ TEST_F(AuditCommandLine, AFailureInAnyPeriodOfARangeExitsOne) {
   EXPECT_TRUE(run.out.contains("      差额=0    审核通过")) << run.out.toStdString();
 }
 
+// A report without a period kind is daily: its check formulas read the day's figures, not
+// the month's (which would pass here and hide the failing day).
+TEST_F(AuditCommandLine, AnEmptyPeriodKindAuditsTheDay) {
+  test::RunSql(db(), "UPDATE TBB_HDBF SET FHBB_DKIND = '' WHERE FHBB_NO = 'H100'");
+  for (const auto& [row, value] : std::vector<std::pair<int, QString>>{{2, "100"}, {3, "200"}, {4, "999"}}) {
+    test::RunSql(db(),
+                 "INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON, FHDATA_DAY, FHDATA_VALUE) "
+                 "VALUES ('H100', ?, '01', 2004, 3, 5, ?)",
+                 {test::AuditCellId(row, 2), value});
+  }
+  const test::HostOutcome run = Audit({"--report", "H100", "--unit", "01", "--period", "2004-03-05"});
+  EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("      差额=699.00    审核未通过\n")) << run.out.toStdString();
+}
+
 // Nothing refused may read as an audit: no verdict on stdout, the reason on stderr.
 TEST_F(AuditCommandLine, RefusalsExitTwoWithoutAVerdict) {
   test::RunSql(db(),

@@ -93,6 +93,12 @@ qint64 TenThousandths(const QVariant& value) {
   return match.captured(1) == u"-" ? -amount : amount;
 }
 
+// A stored kind, "R" when empty: a report without a kind is daily, as the tables define it.
+QString StoredKind(const QVariant& value) {
+  const QString kind = value.toString().trimmed();
+  return kind.isEmpty() ? QStringLiteral("R") : kind;
+}
+
 }  // namespace
 
 std::optional<AuditedReport> CheckData::Report(const QString& report) const {
@@ -105,7 +111,7 @@ std::optional<AuditedReport> CheckData::Report(const QString& report) const {
   if (!query.next()) return std::nullopt;
   return AuditedReport{query.value(0).toString().trimmed(),
                        query.value(1).toString().trimmed(),
-                       query.value(2).toString().trimmed(),
+                       StoredKind(query.value(2)),
                        static_cast<int>(query.value(3).toDouble()),
                        static_cast<int>(query.value(4).toDouble()),
                        query.value(5).toByteArray()};
@@ -116,7 +122,7 @@ QString CheckData::KindCode(const QString& report) const {
   Statement statement;
   statement.add(QStringLiteral("select %1 from %2 where %3=?").arg(n.kind, n.reports, n.reportNo), {report});
   QSqlQuery query = Open(db_, statement);
-  return query.next() ? query.value(0).toString().trimmed() : QString();
+  return query.next() ? StoredKind(query.value(0)) : QString();
 }
 
 std::optional<QString> CheckData::UnitName(const QString& unit) const {

@@ -31,7 +31,7 @@ class AuditQueryError : public std::runtime_error {
 struct AuditedReport {
   QString number;
   QString name;
-  QString kindCode;  // as stored, trimmed
+  QString kindCode;  // as stored, trimmed; "R" when empty
   int rowCount = 0;
   int colCount = 0;
   QByteArray frame;
@@ -46,7 +46,7 @@ class CheckData {
 
   // std::nullopt when the report has no row.
   std::optional<AuditedReport> Report(const QString& report) const;
-  // The stored kind of a report; empty when it has no row.
+  // The stored kind of a report ("R" when empty); empty when the report has no row.
   QString KindCode(const QString& report) const;
   // FDW_NAME; std::nullopt when the unit has no row.
   std::optional<QString> UnitName(const QString& unit) const;
