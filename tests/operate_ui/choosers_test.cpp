@@ -153,6 +153,22 @@ TEST_F(ChooserTest, DamagedFrameClosesTheChooserAsCancelled) {
   EXPECT_FALSE(chooser.answer().has_value());
 }
 
+// A report number handed to the operation is looked up before the unit chooser opens on it.
+TEST_F(ChooserTest, AnUnknownReportNumberIsRefusedBeforeAnyChooser) {
+  QObject guard;  // ends the timer with the test when no dialog ran an event loop
+  bool chooserOpened = false;
+  QTimer::singleShot(0, &guard, [&chooserOpened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      chooserOpened = true;
+      modal->close();
+    }
+  });
+  OperateConsolidatedReport("H404");
+  EXPECT_FALSE(chooserOpened);
+  ASSERT_FALSE(messages_->calls().empty());
+  EXPECT_EQ(messages_->calls().back().text, "报表[ H404 ]不存在.");
+}
+
 TEST(OperatedPeriodOf, PartsTheKindDoesNotUseBecomeZero) {
   const struct {
     const char* kind;

@@ -1,6 +1,8 @@
 #include "operate/ui/operate_report.h"
 
 #include "env/database.h"
+#include "env/messages.h"
+#include "operate/report_checks.h"
 #include "operate/ui/operation_window.h"
 #include "operate/ui/report_chooser.h"
 
@@ -42,6 +44,9 @@ void OperateConsolidatedReport(const QString& reportNumber) {
     chooser.exec();
     number = chooser.reportNumber();
     if (number.isEmpty()) return;
+  } else if (const Result<ReportDefinition> report = ReadWorkableReport(ReportDatabase(), number); !report) {
+    ShowWarning(kPromptCaption, report.error());  // a number given by the caller: no empty chooser for it
+    return;
   }
   LoadAnswer answer;
   {
