@@ -51,8 +51,10 @@ const Command* FindCommand(const QString& name) {
   return nullptr;
 }
 
-int PrintCommandList() {
-  QString text = QStringLiteral(
+int PrintCommandList(const QString& unknownCommand = {}) {
+  QString text =
+      unknownCommand.isEmpty() ? QString() : QStringLiteral("kqtybb: unknown command %1\n").arg(unknownCommand);
+  text += QStringLiteral(
       "usage: kqtybb [--ini PATH] COMMAND [ARGS]   (COMMAND --help for its options)\n"
       "commands:\n");
   for (const Command& command : kq::commands::AllCommands()) {
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
   const std::optional<CommandLine> line = Parse(argc, argv);
   if (!line) return PrintCommandList();
   const Command* command = FindCommand(line->command);
-  if (command == nullptr) return PrintCommandList();
+  if (command == nullptr) return PrintCommandList(line->command);
   const kq::Result<kq::cli::Arguments> arguments = kq::cli::ParseArguments(command->spec, line->args);
   if (!arguments) return Refuse(*command, arguments.error());
   if (arguments->helpAsked()) {

@@ -24,7 +24,7 @@ struct Hostile {
 // 2: refused before any work; 1: a check of the work failed.
 const Hostile kHostile[] = {
     // the command line itself
-    {{"frobnicate"}, 2, "usage: kqtybb [--ini PATH] COMMAND"},
+    {{"frobnicate"}, 2, "kqtybb: unknown command frobnicate\nusage: kqtybb [--ini PATH] COMMAND"},
     {{"consolidate", "--report", "H001", "--unit", "01", "--period", "2025-03", "--frobnicate"},
      2,
      "unknown option --frobnicate"},
