@@ -28,10 +28,9 @@ int RunAudit(const cli::Arguments& arguments) {
   bool passed = true;
   int done = 0;
   for (const CurrentPeriod& period : periods.periods) {
-    const PeriodKey key = KeyOfPeriod(report->kind, period);
     AuditRun audit(db);
     audit.SetMode(AuditMode::Consolidated);
-    audit.SetPeriod(0, QString::number(key.year), QString::number(key.day), QString::number(key.month));
+    audit.SetPeriod(KeyOfPeriod(report->kind, period));
     passed = audit.Run({report->number}, {}, {report->unit}) && passed;
     if (!audit.lastError().isEmpty()) return cli::FailAfter(done, cli::kCheckFailed, audit.lastError());
     // The run skips a report it cannot read; checked above, so only a change meanwhile gets here.

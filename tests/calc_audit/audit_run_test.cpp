@@ -67,7 +67,7 @@ class AuditRunTest : public ReportDbTest {
 
   bool Audit(AuditRun& book, const QStringList& periodLines = {}) {
     book.SetMode(AuditMode::Consolidated);
-    book.SetPeriod(0, "2004", "0", "3");
+    book.SetPeriod({.year = 2004, .month = 3});
     return book.Run({"H100"}, periodLines, {"01"});
   }
 
@@ -163,7 +163,7 @@ TEST_P(AuditRunTest, MissingReportsAndUnreadableFramesAreSkippedAndWithoutUnitsN
   Prepare({{"不等", "1", "=", "2"}});
   AuditRun book(db());
   book.SetMode(AuditMode::Consolidated);
-  book.SetPeriod(0, "2004", "0", "3");
+  book.SetPeriod({.year = 2004, .month = 3});
   EXPECT_TRUE(book.Run({"ZZZZ"}, {}, {"01"}));
   EXPECT_TRUE(book.fullReport().isEmpty());
   EXPECT_FALSE(book.Run({"H100"}, {}, {"01"}));
@@ -197,7 +197,7 @@ TEST_P(AuditRunTest, BaseModeReadsBaseReports) {
          {test::AuditCellId(row, 2), value});
   }
   AuditRun book(db());
-  book.SetPeriod(0, "2004", "0", "3");
+  book.SetPeriod({.year = 2004, .month = 3});
   EXPECT_TRUE(book.Run({"B100"}, {}, {"01"})) << Dump(book.fullReport());
   EXPECT_EQ(Block(book.fullReport(), "基础")[3], "      左表达式=12.3456=12.35    右表达式=12.3456=12.35");
 }
@@ -224,7 +224,7 @@ TEST_P(AuditRunTest, ProgressStepsOncePerReportAndUnit) {
   RecordingProgress progress;
   book.SetProgress(&progress);
   book.SetMode(AuditMode::Consolidated);
-  book.SetPeriod(0, "2004", "0", "3");
+  book.SetPeriod({.year = 2004, .month = 3});
   EXPECT_TRUE(book.Run({"H100"}, {}, {"01", "02"}));
   EXPECT_EQ(progress.events, QStringList({"start 2 5", "step 1 系统正在审核01单位的报表H100,请稍等......",
                                           "step 1 系统正在审核02单位的报表H100,请稍等......", "finish"}));

@@ -46,22 +46,22 @@ class AuditReportDialogTest : public ::testing::Test {
 TEST_F(AuditReportDialogTest, ShowsTheFailuresFirstAndTogglesBetweenTheReports) {
   AuditReportDialog form(kFull, kFailures);
   EXPECT_EQ(form.windowTitle(), "审核结果报告");
-  EXPECT_TRUE(form.UnpassBtn->isChecked());
-  EXPECT_EQ(form.SHH_Memo->toPlainText(), kFailures.join('\n'));
+  EXPECT_TRUE(form.failuresButton()->isChecked());
+  EXPECT_EQ(form.reportText()->toPlainText(), kFailures.join('\n'));
   EXPECT_EQ(form.heading(), "未通过审核的公式");
-  form.AllBtn->click();
-  EXPECT_TRUE(form.AllBtn->isChecked());
-  EXPECT_FALSE(form.UnpassBtn->isChecked());
-  EXPECT_EQ(form.SHH_Memo->toPlainText(), kFull.join('\n'));
+  form.allFormulasButton()->click();
+  EXPECT_TRUE(form.allFormulasButton()->isChecked());
+  EXPECT_FALSE(form.failuresButton()->isChecked());
+  EXPECT_EQ(form.reportText()->toPlainText(), kFull.join('\n'));
   EXPECT_EQ(form.heading(), "所有审核公式");
-  form.UnpassBtn->click();
-  EXPECT_EQ(form.SHH_Memo->toPlainText(), kFailures.join('\n'));
+  form.failuresButton()->click();
+  EXPECT_EQ(form.reportText()->toPlainText(), kFailures.join('\n'));
 }
 
 TEST_F(AuditReportDialogTest, SavesTheShownReportAddingTheExtension) {
   AuditReportDialog form(kFull, kFailures);
   messages_->queueFileName(dir_.filePath("报告"));
-  form.SaveBtn->click();
+  form.saveButton()->click();
   ASSERT_EQ(messages_->fileDialogs().size(), 1u);
   EXPECT_EQ(messages_->fileDialogs()[0].suggested, "审核报告.TXT");
   EXPECT_EQ(ReadFile(dir_.filePath("报告.TXT")), kFailures.join("\r\n") + "\r\n");
@@ -83,7 +83,7 @@ TEST_F(AuditReportDialogTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(messages_->calls().back().text, "该文件已经存在，是否覆盖？");
   messages_->queueAnswer(true);
-  form.AllBtn->click();
+  form.allFormulasButton()->click();
   EXPECT_TRUE(form.SaveTo(path));
   EXPECT_EQ(ReadFile(path), kFull.join("\r\n") + "\r\n");
 }
@@ -98,11 +98,11 @@ TEST_F(AuditReportDialogTest, PrintsTheHeadingAndEveryLineOverAsManyPagesAsNeede
   QStringList many = kFull;
   for (int i = 0; i < 300; ++i) many << QString("    第%1行").arg(i);
   AuditReportDialog form(many, kFailures);
-  form.AllBtn->click();
+  form.allFormulasButton()->click();
   QPdfWriter pdf(dir_.filePath("report.pdf"));
   EXPECT_GT(form.PrintTo(pdf), 1);
   QPdfWriter single(dir_.filePath("single.pdf"));
-  form.UnpassBtn->click();
+  form.failuresButton()->click();
   EXPECT_EQ(form.PrintTo(single), 1);
 }
 
@@ -111,12 +111,12 @@ TEST_F(AuditReportDialogTest, ProgressWindowStepsWithItsHint) {
   AuditProgress& run = progress;
   run.Start(2, 5);
   EXPECT_TRUE(progress.isVisible());
-  EXPECT_EQ(progress.PrgBar->maximum(), 2);
+  EXPECT_EQ(progress.progressBar()->maximum(), 2);
   run.StepBy(1, "系统正在审核01单位的报表H100,请稍等......");
-  EXPECT_EQ(progress.PrgBar->value(), 1);
-  EXPECT_EQ(progress.Hint_Lbl->text(), "系统正在审核01单位的报表H100,请稍等......");
+  EXPECT_EQ(progress.progressBar()->value(), 1);
+  EXPECT_EQ(progress.hintLabel()->text(), "系统正在审核01单位的报表H100,请稍等......");
   run.StepBy(5, "x");
-  EXPECT_EQ(progress.PrgBar->value(), 2);
+  EXPECT_EQ(progress.progressBar()->value(), 2);
   run.Finish();
   EXPECT_FALSE(progress.isVisible());
 }
@@ -136,10 +136,10 @@ TEST_P(RunAuditTest, AuditsTheOperatedReportAndShowsTheFailures) {
   QTimer::singleShot(0, [&shown] {
     auto* form = qobject_cast<AuditReportDialog*>(QApplication::activeModalWidget());
     if (!form) return;
-    shown = form->SHH_Memo->toPlainText();
-    form->ExitBtn->click();
+    shown = form->reportText()->toPlainText();
+    form->exitButton()->click();
   });
-  EXPECT_FALSE(RunAudit(nullptr, "H100", "01", 2004, 3, 0));
+  EXPECT_FALSE(RunAudit(nullptr, "H100", "01", {.year = 2004, .month = 3}));
   EXPECT_TRUE(shown.contains("    二月: JH(H100,B4) = 250")) << shown.toStdString();
   EXPECT_FALSE(shown.contains("合计:")) << shown.toStdString();
 }
@@ -147,7 +147,7 @@ TEST_P(RunAuditTest, AuditsTheOperatedReportAndShowsTheFailures) {
 TEST_P(RunAuditTest, AQueryErrorIsShownInsteadOfTheReport) {
   test::AddAuditReport(db(), {{"合计", "JH(H100,B4)", "=", "1"}});
   Exec("DROP TABLE TBB_HCELL");
-  EXPECT_FALSE(RunAudit(nullptr, "H100", "01", 2004, 3, 0));
+  EXPECT_FALSE(RunAudit(nullptr, "H100", "01", {.year = 2004, .month = 3}));
   ASSERT_FALSE(messages_->calls().empty());
   EXPECT_EQ(messages_->calls().back().kind, MessageKind::Warning);
 }

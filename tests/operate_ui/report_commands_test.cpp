@@ -79,7 +79,7 @@ TEST_F(ReportCommandsTest, TheAuditReportsOnTheOperatedUnitAndPeriod) {
   Open();
   Trigger("保存");
   QString failures;
-  WhenShown<AuditReportDialog>([&failures](AuditReportDialog& form) { failures = form.SHH_Memo->toPlainText(); });
+  WhenShown<AuditReportDialog>([&failures](AuditReportDialog& form) { failures = form.reportText()->toPlainText(); });
   Trigger("审核");
   EXPECT_TRUE(failures.contains("合计")) << failures.toStdString();
   EXPECT_FALSE(failures.contains("货币资金")) << failures.toStdString();

@@ -33,11 +33,10 @@ QString Shown(const QString& expression, const QString& value) {
 
 AuditRun::AuditRun(QSqlDatabase db) : db_(db) {}
 
-void AuditRun::SetPeriod(int flag, const QString& year, const QString& p2, const QString& p1) {
-  if (flag != 0) return;
-  p0_ = year;
-  p1_ = p1;
-  p2_ = p2;
+void AuditRun::SetPeriod(const PeriodKey& period) {
+  p0_ = QString::number(period.year);
+  p1_ = QString::number(period.month);
+  p2_ = QString::number(period.day);
 }
 
 bool AuditRun::Run(const QStringList& reports, const QStringList& periodLines, const QStringList& units) {

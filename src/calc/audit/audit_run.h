@@ -9,6 +9,7 @@
 
 #include "calc/audit/check_data.h"
 #include "env/database.h"
+#include "schema/period.h"
 
 namespace kq {
 
@@ -32,9 +33,9 @@ class AuditRun {
   AuditRun(const AuditRun&) = delete;
   AuditRun& operator=(const AuditRun&) = delete;
 
-  // Flag 0 (the only one used): P0 = year, P1 and P2 from the other two texts. By the
-  // report's kind P1 is "0", the quarter, month or week; P2 "0", the ten-day period or day.
-  void SetPeriod(int flag, const QString& year, const QString& p2, const QString& p1);
+  // The audited period: P0 the year, P1 the month field (0, the quarter, month or week by the
+  // report's kind), P2 the day field (0, the ten-day period or day).
+  void SetPeriod(const PeriodKey& period);
   // 1: consolidated reports (the default of the operation window), 0: base reports.
   void SetMode(AuditMode mode) { mode_ = mode; }
   void SetProgress(AuditProgress* progress) { progress_ = progress; }

@@ -35,8 +35,7 @@ void OperationWindow::CheckBalanceClick() {
 
 void OperationWindow::AuditClick() {
   const ReportOperation& operation = *operation_;
-  const PeriodKey key = operation.periodKey();
-  RunAudit(this, operation.definition().number, operation.unit(), key.year, key.month, key.day);
+  RunAudit(this, operation.definition().number, operation.unit(), operation.periodKey());
   AfterRun();
 }
 

@@ -10,29 +10,29 @@ namespace kq {
 AuditProgressDialog::AuditProgressDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("进度显示"));
   auto* layout = new QVBoxLayout(this);
-  Hint_Lbl = new QLabel(QStringLiteral("进度提示"), this);
-  PrgBar = new QProgressBar(this);
-  PrgBar->setMinimum(0);
-  layout->addWidget(Hint_Lbl);
-  layout->addWidget(PrgBar);
+  hintLabel_ = new QLabel(QStringLiteral("进度提示"), this);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setMinimum(0);
+  layout->addWidget(hintLabel_);
+  layout->addWidget(progressBar_);
   setMinimumWidth(360);
 }
 
-void AuditProgressDialog::SetMaximum(int maximum) { PrgBar->setMaximum(std::max(maximum, 1)); }
+void AuditProgressDialog::SetMaximum(int maximum) { progressBar_->setMaximum(std::max(maximum, 1)); }
 
 void AuditProgressDialog::StepBy(int count) {
-  PrgBar->setValue(std::min(PrgBar->value() + count, PrgBar->maximum()));
-  PrgBar->repaint();
+  progressBar_->setValue(std::min(progressBar_->value() + count, progressBar_->maximum()));
+  progressBar_->repaint();
 }
 
 void AuditProgressDialog::SetHint(const QString& hint) {
-  Hint_Lbl->setText(hint);
-  Hint_Lbl->repaint();
+  hintLabel_->setText(hint);
+  hintLabel_->repaint();
 }
 
 void AuditProgressDialog::Start(int maximum, int) {
   SetMaximum(maximum);
-  PrgBar->setValue(0);
+  progressBar_->setValue(0);
   show();
 }
 

@@ -25,8 +25,12 @@ class AuditProgressDialog : public QDialog, public AuditProgress {
   void StepBy(int count, const QString& hint) override;
   void Finish() override;
 
-  QProgressBar* PrgBar = nullptr;
-  QLabel* Hint_Lbl = nullptr;
+  QProgressBar* progressBar() const { return progressBar_; }
+  QLabel* hintLabel() const { return hintLabel_; }
+
+ private:
+  QProgressBar* progressBar_ = nullptr;
+  QLabel* hintLabel_ = nullptr;
 };
 
 }  // namespace kq

@@ -18,40 +18,41 @@ namespace kq {
 AuditReportDialog::AuditReportDialog(const QStringList& fullReport, const QStringList& failuresReport, QWidget* parent)
     : QDialog(parent), fullReport_(fullReport), failuresReport_(failuresReport) {
   setWindowTitle(QStringLiteral("审核结果报告"));
-  SHH_Memo = new QPlainTextEdit(this);
-  SHH_Memo->setReadOnly(true);
-  SHH_Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  AllBtn = new QPushButton(QStringLiteral("所有审核(&A)"), this);
-  UnpassBtn = new QPushButton(QStringLiteral("未通过审核(&N)"), this);
-  PrintBtn = new QPushButton(QStringLiteral("打印(&P)"), this);
-  SaveBtn = new QPushButton(QStringLiteral("保存(&S)"), this);
-  ExitBtn = new QPushButton(QStringLiteral("退出(&X)"), this);
+  reportText_ = new QPlainTextEdit(this);
+  reportText_->setReadOnly(true);
+  reportText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  allFormulasButton_ = new QPushButton(QStringLiteral("所有审核(&A)"), this);
+  failuresButton_ = new QPushButton(QStringLiteral("未通过审核(&N)"), this);
+  printButton_ = new QPushButton(QStringLiteral("打印(&P)"), this);
+  saveButton_ = new QPushButton(QStringLiteral("保存(&S)"), this);
+  exitButton_ = new QPushButton(QStringLiteral("退出(&X)"), this);
   auto* toggles = new QButtonGroup(this);
-  for (QPushButton* toggle : {AllBtn, UnpassBtn}) {
+  for (QPushButton* toggle : {allFormulasButton_, failuresButton_}) {
     toggle->setCheckable(true);
     toggles->addButton(toggle);
   }
 
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {AllBtn, UnpassBtn, PrintBtn, SaveBtn, ExitBtn}) buttons->addWidget(button);
+  for (QPushButton* button : {allFormulasButton_, failuresButton_, printButton_, saveButton_, exitButton_})
+    buttons->addWidget(button);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
-  layout->addWidget(SHH_Memo);
+  layout->addWidget(reportText_);
   resize(720, 480);
 
-  connect(AllBtn, &QPushButton::clicked, this, [this] { ShowReport(true); });
-  connect(UnpassBtn, &QPushButton::clicked, this, [this] { ShowReport(false); });
-  connect(PrintBtn, &QPushButton::clicked, this, &AuditReportDialog::PrintBtnClick);
-  connect(SaveBtn, &QPushButton::clicked, this, &AuditReportDialog::SaveBtnClick);
-  connect(ExitBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(allFormulasButton_, &QPushButton::clicked, this, [this] { ShowReport(true); });
+  connect(failuresButton_, &QPushButton::clicked, this, [this] { ShowReport(false); });
+  connect(printButton_, &QPushButton::clicked, this, &AuditReportDialog::Print);
+  connect(saveButton_, &QPushButton::clicked, this, &AuditReportDialog::Save);
+  connect(exitButton_, &QPushButton::clicked, this, &QDialog::accept);
   ShowReport(false);
 }
 
 void AuditReportDialog::ShowReport(bool all) {
   showsAll_ = all;
-  (all ? AllBtn : UnpassBtn)->setChecked(true);
-  SHH_Memo->setPlainText((all ? fullReport_ : failuresReport_).join(u'\n'));
+  (all ? allFormulasButton_ : failuresButton_)->setChecked(true);
+  reportText_->setPlainText((all ? fullReport_ : failuresReport_).join(u'\n'));
 }
 
 QString AuditReportDialog::heading() const {
@@ -61,12 +62,12 @@ QString AuditReportDialog::heading() const {
 int AuditReportDialog::PrintTo(QPagedPaintDevice& device) const {
   QPainter painter;
   if (!painter.begin(&device)) return 0;
-  painter.setFont(SHH_Memo->font());
+  painter.setFont(reportText_->font());
   const QFontMetrics metrics = painter.fontMetrics();
   const int lineHeight = metrics.lineSpacing();
   const int pageHeight = painter.viewport().height();
   QStringList lines = {heading(), QString()};
-  lines += SHH_Memo->toPlainText().split(u'\n');
+  lines += reportText_->toPlainText().split(u'\n');
   int pages = 1;
   int y = metrics.ascent();
   for (const QString& line : lines) {
@@ -86,21 +87,21 @@ bool AuditReportDialog::SaveTo(QString fileName) {
   if (!fileName.toUpper().contains(QStringLiteral(".TXT"))) fileName += QStringLiteral(".TXT");
   if (QFileInfo::exists(fileName) && !AskYesNo(kHintCaption, QStringLiteral("该文件已经存在，是否覆盖？"))) return false;
   QFile file(fileName);
-  const QByteArray text = SHH_Memo->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toUtf8() + "\r\n";
+  const QByteArray text = reportText_->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toUtf8() + "\r\n";
   const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
   file.close();
   ShowInfo(kHintCaption, written ? QStringLiteral("成功保存！") : QStringLiteral("未能成功保存！"));
   return written;
 }
 
-void AuditReportDialog::PrintBtnClick() {
+void AuditReportDialog::Print() {
   QPrinter printer;
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   PrintTo(printer);
 }
 
-void AuditReportDialog::SaveBtnClick() {
+void AuditReportDialog::Save() {
   const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
       QStringLiteral("保存"), QString::fromUtf8(kAuditReportFileName), QStringLiteral("Text files (*.txt *.TXT)"));
   if (chosen) SaveTo(*chosen);

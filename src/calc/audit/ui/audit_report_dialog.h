@@ -21,24 +21,32 @@ class AuditReportDialog : public QDialog {
 
   // "所有审核公式" or "未通过审核的公式", by the report shown.
   QString heading() const;
-  // The shown report: the heading, then the memo's lines in its font. Returns the pages.
+  // The shown report: the heading, then the report's lines in its font. Returns the pages.
   int PrintTo(QPagedPaintDevice& device) const;
   // Writes the shown lines to `fileName` (".TXT" added when missing), asking before an
   // existing file is overwritten, and tells the outcome. Returns whether it was written.
   bool SaveTo(QString fileName);
 
-  QPlainTextEdit* SHH_Memo = nullptr;
-  QPushButton* AllBtn = nullptr;
-  QPushButton* UnpassBtn = nullptr;
-  QPushButton* PrintBtn = nullptr;
-  QPushButton* SaveBtn = nullptr;
-  QPushButton* ExitBtn = nullptr;
+  QPlainTextEdit* reportText() const { return reportText_; }
+  QPushButton* allFormulasButton() const { return allFormulasButton_; }
+  QPushButton* failuresButton() const { return failuresButton_; }
+  QPushButton* printButton() const { return printButton_; }
+  QPushButton* saveButton() const { return saveButton_; }
+  QPushButton* exitButton() const { return exitButton_; }
 
  private:
   void ShowReport(bool all);
-  void PrintBtnClick();
-  void SaveBtnClick();
+  // "打印(&P)": the print dialog, then the shown report.
+  void Print();
+  // "保存(&S)": the file dialog, then SaveTo.
+  void Save();
 
+  QPlainTextEdit* reportText_ = nullptr;
+  QPushButton* allFormulasButton_ = nullptr;
+  QPushButton* failuresButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
   QStringList fullReport_;
   QStringList failuresReport_;
   bool showsAll_ = false;

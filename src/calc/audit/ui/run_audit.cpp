@@ -7,23 +7,23 @@
 
 namespace kq {
 
-bool RunAudit(QWidget* parent, const QString& report, const QString& unit, int year, int month, int day) {
-  AuditRun book;
-  book.SetMode(AuditMode::Consolidated);
-  book.SetPeriod(0, QString::number(year), QString::number(day), QString::number(month));
+bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const PeriodKey& period) {
+  AuditRun audit;
+  audit.SetMode(AuditMode::Consolidated);
+  audit.SetPeriod(period);
   bool passed = false;
   {
     AuditProgressDialog progress(parent);
-    book.SetProgress(&progress);
-    passed = book.Run({report}, {}, {unit});
+    audit.SetProgress(&progress);
+    passed = audit.Run({report}, {}, {unit});
   }
-  if (!book.lastError().isEmpty()) {
-    ShowWarning(QStringLiteral("提示"), book.lastError());
+  if (!audit.lastError().isEmpty()) {
+    ShowWarning(QStringLiteral("提示"), audit.lastError());
     return false;
   }
   if (unit.trimmed().isEmpty()) return false;  // the run has told the user
-  AuditReportDialog form(book.fullReport(), book.failuresReport(), parent);
-  form.exec();
+  AuditReportDialog reportDialog(audit.fullReport(), audit.failuresReport(), parent);
+  reportDialog.exec();
   return passed;
 }
 

@@ -5,11 +5,13 @@
 
 #include <QString>
 
+#include "schema/period.h"
+
 class QWidget;
 
 namespace kq {
 
 // Returns whether every check formula passed.
-bool RunAudit(QWidget* parent, const QString& report, const QString& unit, int year, int month, int day);
+bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const PeriodKey& period);
 
 }  // namespace kq
