@@ -154,7 +154,7 @@ QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVa
 
 QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   if (Run(query, sql, values).isEmpty()) return {};
-  ShowInfo(QStringLiteral("系统信息:"), QStringLiteral("试图打开数据库失败,请检查数据库连接参数设置."));
+  ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
   return QStringLiteral("打开语句失败！") + sql;
 }
 

@@ -28,6 +28,10 @@ QSqlDatabase ReportDatabase();
 // journal, so two processes can share the file). Returns success; on failure `db` is closed.
 bool OpenConnection(QSqlDatabase& db);
 
+// What OpenQuery shows when its statement fails, and what a window shows for a failed look-up.
+inline const QString kQueryFailedCaption = QStringLiteral("系统信息:");
+inline const QString kQueryFailedMessage = QStringLiteral("试图打开数据库失败,请检查数据库连接参数设置.");
+
 // Error texts exactly as the callers expect them; empty on success. `values` are bound to
 // the "?" placeholders of `sql` in order.
 QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values = {});

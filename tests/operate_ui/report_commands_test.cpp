@@ -43,7 +43,7 @@ class ReportCommandsTest : public test::CommandsTest {
     QStringList lines;
     WhenShown<BalanceCheckDialog>([&lines](BalanceCheckDialog& report) {
       EXPECT_EQ(report.windowTitle(), "平衡公式检查报告");
-      lines = report.memo()->toPlainText().split(u'\n');
+      lines = report.reportText()->toPlainText().split(u'\n');
     });
     Trigger("检查项目平衡(&J)");
     return lines;

@@ -9,9 +9,9 @@ namespace kq {
 
 BalanceCheckDialog::BalanceCheckDialog(const QStringList& lines, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("平衡公式检查报告"));
-  memo_ = new QPlainTextEdit(this);
-  memo_->setReadOnly(true);
-  memo_->setPlainText(lines.join(u'\n'));
+  reportText_ = new QPlainTextEdit(this);
+  reportText_->setReadOnly(true);
+  reportText_->setPlainText(lines.join(u'\n'));
   auto* close = new QPushButton(QStringLiteral("退出(&X)"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -19,7 +19,7 @@ BalanceCheckDialog::BalanceCheckDialog(const QStringList& lines, QWidget* parent
   buttons->addStretch();
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(memo_, 1);
+  layout->addWidget(reportText_, 1);
   layout->addLayout(buttons);
   resize(560, 360);
 }

@@ -14,10 +14,10 @@ class BalanceCheckDialog : public QDialog {
  public:
   explicit BalanceCheckDialog(const QStringList& lines, QWidget* parent = nullptr);
 
-  QPlainTextEdit* memo() const { return memo_; }
+  QPlainTextEdit* reportText() const { return reportText_; }
 
  private:
-  QPlainTextEdit* memo_ = nullptr;
+  QPlainTextEdit* reportText_ = nullptr;
 };
 
 }  // namespace kq

@@ -114,11 +114,11 @@ void OperationWindow::AfterRun() {
   UpdateUndoCommands();
 }
 
-void OperationWindow::HBSBtnClick() { RunConsolidationCommand(&ReportOperation::RunSummation); }
-void OperationWindow::MergeBtnClick() { RunConsolidationCommand(&ReportOperation::RunConsolidation); }
-void OperationWindow::DXBtnClick() { RunConsolidationCommand(&ReportOperation::RunElimination); }
+void OperationWindow::RunSummation() { RunConsolidationCommand(&ReportOperation::RunSummation); }
+void OperationWindow::RunConsolidation() { RunConsolidationCommand(&ReportOperation::RunConsolidation); }
+void OperationWindow::RunElimination() { RunConsolidationCommand(&ReportOperation::RunElimination); }
 
-void OperationWindow::CalcBtnClick() {
+void OperationWindow::RunCalculation() {
   {
     WaitWindow wait(this);
     operation_->RunCalculation();
@@ -126,7 +126,7 @@ void OperationWindow::CalcBtnClick() {
   AfterRun();
 }
 
-void OperationWindow::SaveBtnClick() {
+void OperationWindow::SaveReport() {
   if (const QString error = operation_->SaveReportData(); !error.isEmpty()) {
     ShowWarning(kPromptCaption, error);
   } else {
@@ -137,14 +137,14 @@ void OperationWindow::SaveBtnClick() {
   AfterRun();
 }
 
-void OperationWindow::ClearDataClick() {
+void OperationWindow::ClearReportData() {
   if (operation_->ClearReportData()) AfterRun();
 }
 
 void OperationWindow::reject() {
   if (operation_->modified() &&
       AskYesNo(kPromptCaption, QStringLiteral("在退出之前,需要保存当前已改变的报表数据吗?"))) {
-    SaveBtnClick();
+    SaveReport();
   }
   QDialog::reject();
 }

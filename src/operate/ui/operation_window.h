@@ -51,28 +51,28 @@ class OperationWindow : public QDialog {
   QLabel* keyPanel(int key) const;  // Qt::Key_NumLock, Qt::Key_CapsLock or Qt::Key_Insert
 
   // The commands, as the tool bar and the menus run them.
-  void HBSBtnClick();      // "汇总"
-  void MergeBtnClick();    // "合并"
-  void DXBtnClick();       // "抵销"
-  void CalcBtnClick();     // "运算"
-  void SaveBtnClick();     // "保存"
-  void ClearDataClick();   // "清除报表数据(&D)"
-  void UndoClick();        // "撤销", "撤销(&U)"
-  void RedoClick();        // "重复", "恢复(&R)"
-  void CutClick();         // "剪切", "剪切(&T)"
-  void CopyClick();        // "复制", "复制(&C)"
-  void PasteClick();       // "粘贴", "粘贴(&P)"
-  void ClearCellClick();   // "清除", "清除单元数据(&A)"
-  void LockRowsClick();    // "锁定行(&L)", "锁定行"
-  void LockColsClick();    // "锁定列(&H)", "锁定列"
-  void CheckBalanceClick();  // "检查项目平衡(&J)"
-  void AuditClick();         // "审核"
-  void DraftClick();         // "合并底稿", "合并底稿(&D)"
-  void ImportExcelClick();   // "读取Excel表"
-  void SaveAsClick();        // "另存(&A)"
-  void PreviewClick();       // "打印", "预览", "预览(&V)", "打印(&P)"
-  void PaperSetupClick();    // "纸张设置(&Z)"
-  void PageSetupClick();     // "页面设置(&G)"
+  void RunSummation();            // "汇总"
+  void RunConsolidation();        // "合并"
+  void RunElimination();          // "抵销"
+  void RunCalculation();          // "运算"
+  void SaveReport();              // "保存"
+  void ClearReportData();         // "清除报表数据(&D)"
+  void Undo();                    // "撤销", "撤销(&U)"
+  void Redo();                    // "重复", "恢复(&R)"
+  void CutCell();                 // "剪切", "剪切(&T)"
+  void CopyCell();                // "复制", "复制(&C)"
+  void PasteIntoSelection();      // "粘贴", "粘贴(&P)"
+  void ClearCell();               // "清除", "清除单元数据(&A)"
+  void ToggleRowLock();           // "锁定行(&L)", "锁定行"
+  void ToggleColumnLock();        // "锁定列(&H)", "锁定列"
+  void CheckBalance();            // "检查项目平衡(&J)"
+  void AuditReport();             // "审核"
+  void ShowWorksheet();           // "合并底稿", "合并底稿(&D)"
+  void ImportExcel();             // "读取Excel表"
+  void SaveAs();                  // "另存(&A)"
+  void PrintPreview();            // "打印", "预览", "预览(&V)", "打印(&P)"
+  void PaperSetup();              // "纸张设置(&Z)"
+  void PageSetup();               // "页面设置(&G)"
 
   UndoSnapshots& snapshots() const { return *snapshots_; }
 
@@ -100,7 +100,7 @@ class OperationWindow : public QDialog {
   void ShowGridLines(bool shown);
   void ShowRowHeading(bool shown);
   void ShowColHeading(bool shown);
-  void ScaleChange(int index);
+  void SetScale(int index);
 
   // Editing commands (operation_window_edit.cpp).
   enum class ClipMode { None, Copy, Cut };

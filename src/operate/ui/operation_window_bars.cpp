@@ -48,21 +48,21 @@ QAction* OperationWindow::AddToggle(const QString& caption, void (OperationWindo
 
 void OperationWindow::BuildCommands() {
   mergeMenu_ = new QMenu(this);
-  mergeMenu_->addAction(AddCommand(QStringLiteral("汇总"), &OperationWindow::HBSBtnClick));
-  mergeMenu_->addAction(AddCommand(QStringLiteral("抵销"), &OperationWindow::DXBtnClick));
-  mergeMenu_->addAction(AddCommand(QStringLiteral("运算"), &OperationWindow::CalcBtnClick));
+  mergeMenu_->addAction(AddCommand(QStringLiteral("汇总"), &OperationWindow::RunSummation));
+  mergeMenu_->addAction(AddCommand(QStringLiteral("抵销"), &OperationWindow::RunElimination));
+  mergeMenu_->addAction(AddCommand(QStringLiteral("运算"), &OperationWindow::RunCalculation));
 
   cellMenu_ = new QMenu(this);
   const struct {
     const char* caption;
     QKeySequence keys;
     void (OperationWindow::*slot)();
-  } cellCommands[] = {{"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), &OperationWindow::CutClick},
-                      {"复制", QKeySequence(Qt::CTRL | Qt::Key_C), &OperationWindow::CopyClick},
-                      {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), &OperationWindow::PasteClick},
-                      {"清除", QKeySequence(Qt::CTRL | Qt::Key_D), &OperationWindow::ClearCellClick},
-                      {"锁定行", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &OperationWindow::LockRowsClick},
-                      {"锁定列", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &OperationWindow::LockColsClick}};
+  } cellCommands[] = {{"剪切", QKeySequence(Qt::CTRL | Qt::Key_X), &OperationWindow::CutCell},
+                      {"复制", QKeySequence(Qt::CTRL | Qt::Key_C), &OperationWindow::CopyCell},
+                      {"粘贴", QKeySequence(Qt::CTRL | Qt::Key_V), &OperationWindow::PasteIntoSelection},
+                      {"清除", QKeySequence(Qt::CTRL | Qt::Key_D), &OperationWindow::ClearCell},
+                      {"锁定行", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &OperationWindow::ToggleRowLock},
+                      {"锁定列", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), &OperationWindow::ToggleColumnLock}};
   for (const auto& command : cellCommands) {
     QAction* action = AddCommand(QString::fromUtf8(command.caption), command.slot);
     action->setShortcut(command.keys);
@@ -91,26 +91,26 @@ void OperationWindow::BuildToolBar() {
     connect(action, &QAction::triggered, this, slot);
     tool(Hidden(action), pixmap);
   };
-  tool(AddCommand(QStringLiteral("保存"), &OperationWindow::SaveBtnClick), QStyle::SP_DialogSaveButton);
-  tool(AddCommand(QStringLiteral("打印"), &OperationWindow::PreviewClick), QStyle::SP_FileDialogDetailedView);
-  tool(AddCommand(QStringLiteral("预览"), &OperationWindow::PreviewClick), QStyle::SP_FileDialogContentsView);
-  tool(AddCommand(QStringLiteral("撤销"), &OperationWindow::UndoClick), QStyle::SP_ArrowBack);
-  tool(AddCommand(QStringLiteral("重复"), &OperationWindow::RedoClick), QStyle::SP_ArrowForward);
-  hiddenTool(QStringLiteral("汇总"), &OperationWindow::HBSBtnClick, QStyle::SP_FileDialogListView);
-  QAction* merge = tool(AddCommand(QStringLiteral("合并"), &OperationWindow::MergeBtnClick), QStyle::SP_BrowserReload);
+  tool(AddCommand(QStringLiteral("保存"), &OperationWindow::SaveReport), QStyle::SP_DialogSaveButton);
+  tool(AddCommand(QStringLiteral("打印"), &OperationWindow::PrintPreview), QStyle::SP_FileDialogDetailedView);
+  tool(AddCommand(QStringLiteral("预览"), &OperationWindow::PrintPreview), QStyle::SP_FileDialogContentsView);
+  tool(AddCommand(QStringLiteral("撤销"), &OperationWindow::Undo), QStyle::SP_ArrowBack);
+  tool(AddCommand(QStringLiteral("重复"), &OperationWindow::Redo), QStyle::SP_ArrowForward);
+  hiddenTool(QStringLiteral("汇总"), &OperationWindow::RunSummation, QStyle::SP_FileDialogListView);
+  QAction* merge = tool(AddCommand(QStringLiteral("合并"), &OperationWindow::RunConsolidation), QStyle::SP_BrowserReload);
   merge->setMenu(mergeMenu_);
   if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(merge)))
     button->setPopupMode(QToolButton::MenuButtonPopup);
-  tool(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditClick), QStyle::SP_DialogApplyButton);
-  hiddenTool(QStringLiteral("运算"), &OperationWindow::CalcBtnClick, QStyle::SP_MediaPlay);
-  tool(AddCommand(QStringLiteral("合并底稿"), &OperationWindow::DraftClick), QStyle::SP_FileDialogInfoView);
+  tool(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditReport), QStyle::SP_DialogApplyButton);
+  hiddenTool(QStringLiteral("运算"), &OperationWindow::RunCalculation, QStyle::SP_MediaPlay);
+  tool(AddCommand(QStringLiteral("合并底稿"), &OperationWindow::ShowWorksheet), QStyle::SP_FileDialogInfoView);
   tool(AddCommand(QStringLiteral("退出"), &OperationWindow::reject), QStyle::SP_DialogCloseButton);
   toolBar_->addSeparator();
   toolBar_->addWidget(new QLabel(QStringLiteral("显示比例："), toolBar_));
   scaleList_ = new QComboBox(toolBar_);
   scaleList_->addItems(kScales);
   scaleList_->setCurrentText(QStringLiteral("100"));
-  connect(scaleList_, &QComboBox::currentIndexChanged, this, &OperationWindow::ScaleChange);
+  connect(scaleList_, &QComboBox::currentIndexChanged, this, &OperationWindow::SetScale);
   toolBar_->addWidget(scaleList_);
 }
 
@@ -122,35 +122,35 @@ void OperationWindow::BuildMenus() {
   view->addAction(AddToggle(QStringLiteral("表格线(&G)"), &OperationWindow::ShowGridLines));
   view->addAction(AddToggle(QStringLiteral("行头(&R)"), &OperationWindow::ShowRowHeading));
   view->addAction(AddToggle(QStringLiteral("列头(&C)"), &OperationWindow::ShowColHeading));
-  view->addAction(AddCommand(QStringLiteral("锁定行(&L)"), &OperationWindow::LockRowsClick));
-  view->addAction(AddCommand(QStringLiteral("锁定列(&H)"), &OperationWindow::LockColsClick));
+  view->addAction(AddCommand(QStringLiteral("锁定行(&L)"), &OperationWindow::ToggleRowLock));
+  view->addAction(AddCommand(QStringLiteral("锁定列(&H)"), &OperationWindow::ToggleColumnLock));
 
   QMenu* report = menuBar_->addMenu(QStringLiteral("报表(&R)"));
-  report->addAction(AddCommand(QStringLiteral("保存(&S)"), &OperationWindow::SaveBtnClick));
-  report->addAction(AddCommand(QStringLiteral("另存(&A)"), &OperationWindow::SaveAsClick));
+  report->addAction(AddCommand(QStringLiteral("保存(&S)"), &OperationWindow::SaveReport));
+  report->addAction(AddCommand(QStringLiteral("另存(&A)"), &OperationWindow::SaveAs));
   report->addAction(AddCommand(QStringLiteral("关闭(&C)"), &OperationWindow::reject));
   report->addSeparator();
   const std::pair<const char*, void (OperationWindow::*)()> reportCommands[] = {
-      {"纸张设置(&Z)", &OperationWindow::PaperSetupClick}, {"页面设置(&G)", &OperationWindow::PageSetupClick},
-      {"预览(&V)", &OperationWindow::PreviewClick},       {"打印(&P)", &OperationWindow::PreviewClick},
-      {"读取Excel表", &OperationWindow::ImportExcelClick}};
+      {"纸张设置(&Z)", &OperationWindow::PaperSetup}, {"页面设置(&G)", &OperationWindow::PageSetup},
+      {"预览(&V)", &OperationWindow::PrintPreview},       {"打印(&P)", &OperationWindow::PrintPreview},
+      {"读取Excel表", &OperationWindow::ImportExcel}};
   for (const auto& [caption, slot] : reportCommands) report->addAction(AddCommand(QString::fromUtf8(caption), slot));
 
   QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
   const std::pair<const char*, void (OperationWindow::*)()> editCommands[] = {
-      {"撤销(&U)", &OperationWindow::UndoClick}, {"恢复(&R)", &OperationWindow::RedoClick},
-      {"剪切(&T)", &OperationWindow::CutClick},  {"复制(&C)", &OperationWindow::CopyClick},
-      {"粘贴(&P)", &OperationWindow::PasteClick}, {"清除单元数据(&A)", &OperationWindow::ClearCellClick}};
+      {"撤销(&U)", &OperationWindow::Undo}, {"恢复(&R)", &OperationWindow::Redo},
+      {"剪切(&T)", &OperationWindow::CutCell},  {"复制(&C)", &OperationWindow::CopyCell},
+      {"粘贴(&P)", &OperationWindow::PasteIntoSelection}, {"清除单元数据(&A)", &OperationWindow::ClearCell}};
   for (const auto& [caption, slot] : editCommands) edit->addAction(AddCommand(QString::fromUtf8(caption), slot));
-  edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &OperationWindow::ClearDataClick));
+  edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &OperationWindow::ClearReportData));
 
   QMenu* data = menuBar_->addMenu(QStringLiteral("数据(&D)"));
-  data->addAction(Hidden(AddCommand(QStringLiteral("汇总(&G)"), &OperationWindow::HBSBtnClick)));
-  data->addAction(AddCommand(QStringLiteral("检查项目平衡(&J)"), &OperationWindow::CheckBalanceClick));
-  data->addAction(AddCommand(QStringLiteral("合并(&H)"), &OperationWindow::MergeBtnClick));
-  data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &OperationWindow::CalcBtnClick)));
-  data->addAction(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditClick));
-  data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &OperationWindow::DraftClick));
+  data->addAction(Hidden(AddCommand(QStringLiteral("汇总(&G)"), &OperationWindow::RunSummation)));
+  data->addAction(AddCommand(QStringLiteral("检查项目平衡(&J)"), &OperationWindow::CheckBalance));
+  data->addAction(AddCommand(QStringLiteral("合并(&H)"), &OperationWindow::RunConsolidation));
+  data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &OperationWindow::RunCalculation)));
+  data->addAction(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditReport));
+  data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &OperationWindow::ShowWorksheet));
   QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
   choose->addAction(QStringLiteral("选择单位"));
   choose->addAction(QStringLiteral("选择日期"));
@@ -252,7 +252,7 @@ void OperationWindow::ShowColHeading(bool shown) {
   SyncViewChecks();
 }
 
-void OperationWindow::ScaleChange(int index) {
+void OperationWindow::SetScale(int index) {
   if (index < 0) return;
   BookView options = book_->view();
   options.ViewScale = kScales.at(index).toInt();

@@ -63,7 +63,7 @@ void OperationWindow::UpdateUndoCommands() {
   for (const char* caption : {"重复", "恢复(&R)"}) command(QString::fromUtf8(caption))->setEnabled(redo);
 }
 
-void OperationWindow::UndoClick() {
+void OperationWindow::Undo() {
   if (book_->isEditing()) book_->CancelEdit();
   if (snapshots_->Undo(book_->book())) {
     operation_->setModified(true);
@@ -72,7 +72,7 @@ void OperationWindow::UndoClick() {
   UpdateUndoCommands();
 }
 
-void OperationWindow::RedoClick() {
+void OperationWindow::Redo() {
   if (book_->isEditing()) book_->CancelEdit();
   if (snapshots_->Redo(book_->book())) {
     operation_->setModified(true);
@@ -121,7 +121,7 @@ bool OperationWindow::RefusedForCurrentCell(const char* lockedMessage) {
   return false;
 }
 
-void OperationWindow::CutClick() {
+void OperationWindow::CutCell() {
   if (!SingleCellSelected()) return Tell("您每次只能剪切一个单元格的数据!\n\r请您正确选择.");
   if (RefusedForCurrentCell("在操作报表的时候,您不可以对当前单元进行剪切操作.\n"
                             "如果您需要改变该单元的内容,请到定义该报表的环境中进行!"))
@@ -136,7 +136,7 @@ void OperationWindow::CutClick() {
   RecordChange();
 }
 
-void OperationWindow::CopyClick() {
+void OperationWindow::CopyCell() {
   if (!SingleCellSelected()) return Tell("您每次只能复制一个单元格的数据!\n\r请您正确选择.");
   const Workbook& book = book_->book();
   clipMode_ = ClipMode::Copy;
@@ -144,7 +144,7 @@ void OperationWindow::CopyClick() {
   book_->copy();
 }
 
-void OperationWindow::PasteClick() {
+void OperationWindow::PasteIntoSelection() {
   QString text = QGuiApplication::clipboard()->text();
   while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
   const std::optional<CellKind> kind = book_->currentKind();
@@ -184,7 +184,7 @@ void OperationWindow::PasteClick() {
   RecordChange();
 }
 
-void OperationWindow::ClearCellClick() {
+void OperationWindow::ClearCell() {
   if (RefusedForCurrentCell("在操作报表的时候,您不可以对当前单元进行清除操作.\n"
                             "如果您需要改变该单元的内容,请到定义该报表的环境中进行."))
     return;
@@ -220,7 +220,7 @@ void OperationWindow::SyncLockCaptions() {
   }
 }
 
-void OperationWindow::LockRowsClick() {
+void OperationWindow::ToggleRowLock() {
   Workbook& book = book_->book();
   Worksheet& face = book.worksheet(kFaceSheet);
   FrozenPanes panes = face.frozenPanes();
@@ -238,7 +238,7 @@ void OperationWindow::LockRowsClick() {
   SyncLockCaptions();
 }
 
-void OperationWindow::LockColsClick() {
+void OperationWindow::ToggleColumnLock() {
   Workbook& book = book_->book();
   Worksheet& face = book.worksheet(kFaceSheet);
   FrozenPanes panes = face.frozenPanes();

@@ -24,7 +24,7 @@
 #include "worksheet/worksheet_period.h"
 
 namespace kq {
-void OperationWindow::CheckBalanceClick() {
+void OperationWindow::CheckBalance() {
   const ReportOperation& operation = *operation_;
   const QStringList lines = CheckBalanceFormulas(
       ReadBalanceFormulas(operation.book()),
@@ -33,22 +33,22 @@ void OperationWindow::CheckBalanceClick() {
   report.exec();
 }
 
-void OperationWindow::AuditClick() {
+void OperationWindow::AuditReport() {
   const ReportOperation& operation = *operation_;
   RunAudit(this, operation.definition().number, operation.unit(), operation.periodKey());
   AfterRun();
 }
 
-void OperationWindow::DraftClick() {
-  MergeBtnClick();
+void OperationWindow::ShowWorksheet() {
+  RunConsolidation();
   // The worksheet shows the stored figures, so a finished consolidation is saved first.
-  if (operation_->consolidated()) SaveBtnClick();
+  if (operation_->consolidated()) SaveReport();
   const ReportOperation& operation = *operation_;
   ShowConsolidationWorksheet(this, operation.definition().number, operation.unit(),
                              WorksheetDate(operation.kind(), operation.period()), db_);
 }
 
-void OperationWindow::ImportExcelClick() {
+void OperationWindow::ImportExcel() {
   const std::optional<QString> file =
       CurrentMessageSink().openFileName(QStringLiteral("读取Excel表"), QStringLiteral("Excel文件 (*.xls *.XLS *.xlsx)"));
   if (!file) return;
@@ -62,7 +62,7 @@ void OperationWindow::ImportExcelClick() {
   UpdateUndoCommands();
 }
 
-void OperationWindow::SaveAsClick() {
+void OperationWindow::SaveAs() {
   const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
       QStringLiteral("保存"), QString(),
       QStringLiteral("坤舟报表 (*.vts);;Excel (*.xls);;超级文本 (*.html);;文本 (*.txt)"));
@@ -76,7 +76,7 @@ void OperationWindow::SaveAsClick() {
     ShowWarning(kPromptCaption, error);
 }
 
-void OperationWindow::PreviewClick() {
+void OperationWindow::PrintPreview() {
   if (book_->isEditing()) book_->commitEdit();
   PrepareReportPrinting(book_->book(), operation_->definition().rowCount, operation_->definition().colCount);
   book_->refresh();
@@ -84,13 +84,13 @@ void OperationWindow::PreviewClick() {
   preview.exec();
 }
 
-void OperationWindow::PaperSetupClick() {
+void OperationWindow::PaperSetup() {
   Worksheet& face = book_->book().worksheet(kFaceSheet);
   PrintSettings print = face.printSettings();
   if (!ShowPrinterSetup(this, print.page)) return;
   face.setPrintSettings(print);
 }
 
-void OperationWindow::PageSetupClick() { PageSetupDialog::EditSheet(this, book_->book(), kFaceSheet); }
+void OperationWindow::PageSetup() { PageSetupDialog::EditSheet(this, book_->book(), kFaceSheet); }
 
 }  // namespace kq

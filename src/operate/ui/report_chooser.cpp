@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "env/database.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
+#include "operate/report_lookups.h"
 
 namespace kq {
 
@@ -23,21 +23,18 @@ ReportChooser::ReportChooser(QSqlDatabase db, QWidget* parent) : QDialog(parent)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  QSqlQuery query(db);
-  if (OpenQuery(query, QStringLiteral("Select FHBB_NO, FHBB_NAME From TBB_HDBF ") + FilterSuffix(0)).isEmpty()) {
-    while (query.next()) {
-      const int row = grid_->rowCount();
-      grid_->insertRow(row);
-      grid_->setItem(row, 0, new QTableWidgetItem(query.value(0).toString()));
-      grid_->setItem(row, 1, new QTableWidgetItem(query.value(1).toString()));
-    }
+  for (const CodeAndName& report : ValueOrTellFailure(ListConsolidatedReports(db))) {
+    const int row = grid_->rowCount();
+    grid_->insertRow(row);
+    grid_->setItem(row, 0, new QTableWidgetItem(report.code));
+    grid_->setItem(row, 1, new QTableWidgetItem(report.name));
   }
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
 
   auto* ok = new QPushButton(QStringLiteral("确 定"), this);
   auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-  connect(ok, &QPushButton::clicked, this, &ReportChooser::OKBtnClick);
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, &ReportChooser::OKBtnClick);
+  connect(ok, &QPushButton::clicked, this, &ReportChooser::Choose);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, &ReportChooser::Choose);
   connect(cancel, &QPushButton::clicked, this, [this] {
     reportNumber_.clear();
     reject();
@@ -53,7 +50,7 @@ ReportChooser::ReportChooser(QSqlDatabase db, QWidget* parent) : QDialog(parent)
   resize(420, 320);
 }
 
-void ReportChooser::OKBtnClick() {
+void ReportChooser::Choose() {
   const int row = grid_->currentRow();
   if (row < 0 || grid_->item(row, 0) == nullptr) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("请选择报表"));

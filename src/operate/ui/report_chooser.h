@@ -20,7 +20,8 @@ class ReportChooser : public QDialog {
   QTableWidget* grid() const { return grid_; }
 
  private:
-  void OKBtnClick();
+  // "确 定" or a double click: the current row's number, refused without a row.
+  void Choose();
 
   QTableWidget* grid_ = nullptr;
   QString reportNumber_;

@@ -11,14 +11,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "calc/calendar.h"
 #include "env/database.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
 #include "operate/report_definition.h"
+#include "operate/report_lookups.h"
 #include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 
@@ -114,8 +115,8 @@ UnitPeriodChooser::UnitPeriodChooser(QSqlDatabase db, const QString& reportNumbe
   layout->addLayout(form);
   layout->addLayout(buttons);
 
-  connect(okButton_, &QPushButton::clicked, this, &UnitPeriodChooser::OKBtnClick);
-  connect(unitList_, &QListWidget::itemDoubleClicked, this, &UnitPeriodChooser::OKBtnClick);
+  connect(okButton_, &QPushButton::clicked, this, &UnitPeriodChooser::Confirm);
+  connect(unitList_, &QListWidget::itemDoubleClicked, this, &UnitPeriodChooser::Confirm);
   connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
   connect(calendarButton_, &QToolButton::clicked, this, &UnitPeriodChooser::PickDate);
   connect(datePicker_, &QDateEdit::dateChanged, this, &UnitPeriodChooser::SetDate);
@@ -136,15 +137,8 @@ UnitPeriodChooser::UnitPeriodChooser(QSqlDatabase db, const QString& reportNumbe
 }
 
 void UnitPeriodChooser::FillUnits() {
-  QSqlQuery query(db_);
-  if (!OpenQuery(query, QStringLiteral("Select FHDW_NO From TBB_HDBF Where FHBB_NO=? ") + FilterSuffix(0),
-                 {reportNumber_})
-           .isEmpty())
-    return;
-  while (query.next()) {
-    const QString code = query.value(0).toString().trimmed();
-    unitList_->addItem(code.leftJustified(10) + ReadUnitName(db_, code));
-  }
+  for (const CodeAndName& unit : ValueOrTellFailure(ListConsolidatingUnits(db_, reportNumber_)))
+    unitList_->addItem(unit.code.leftJustified(10) + unit.name);
   if (unitList_->count() > 0) unitList_->setCurrentRow(0);
 }
 
@@ -223,7 +217,7 @@ bool UnitPeriodChooser::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void UnitPeriodChooser::OKBtnClick() {
+void UnitPeriodChooser::Confirm() {
   QListWidgetItem* unit = unitList_->currentItem();
   if (unit == nullptr) {
     ShowWarning(kPromptCaption, QStringLiteral("请选择单位!"));

@@ -65,7 +65,7 @@ class UnitPeriodChooser : public QDialog {
   void Preset();
   void SetDate(const QDate& date);
   void PickDate();
-  void OKBtnClick();
+  void Confirm();
   bool FilterMonthKey(const QString& typed);
 
   QSqlDatabase db_;
