@@ -101,6 +101,18 @@ BoundStatement AllVoucherLinesStatement() {
   return {QStringLiteral("select * from TBB_DXPZ ") + FilterSuffix(0), {}};
 }
 
+BoundStatement NoVoucherLinesStatement() { return {QStringLiteral("select * from TBB_DXPZ where 1=0"), {}}; }
+
+Result<std::optional<QString>> FindVoucherDescription(QSqlDatabase db, const QString& prefix) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const QString sql = QStringLiteral("select FPZ_DESC from TBB_DXPZ where FPZ_DESC like ?");
+  if (const QString error = OpenOrExec(query, sql, false, {prefix + u'%'}); !error.isEmpty())
+    return Failure(error);
+  if (!query.next()) return std::optional<QString>();
+  return std::optional<QString>(query.value(0).toString().trimmed());
+}
+
 std::optional<BoundStatement> BuildVoucherQuery(const VoucherQueryConditions& conditions,
                                                 const VoucherQueryScope& scope) {
   const QString letter = PeriodLetterOfType(conditions.timeType);
@@ -247,6 +259,12 @@ QString QueryPeriodWords(const QString& kind, const VoucherLine& line) {
 QString BreakOnce(const QString& text, int width) {
   if (text.size() <= width) return text;
   return text.left(width) + u'\n' + text.mid(width);
+}
+
+QString BreakIntoLines(const QString& text, int width) {
+  QStringList lines;
+  for (qsizetype at = 0; at < text.size(); at += width) lines << text.mid(at, width);
+  return lines.join(u'\n');
 }
 
 }  // namespace kq

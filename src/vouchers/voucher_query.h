@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/period_kind.h"
+#include "env/result.h"
 #include "vouchers/voucher_line.h"
 
 namespace kq {
@@ -62,6 +63,8 @@ QString NameOfListText(const QString& text);
 
 // Every line: what the window lists until a condition is set.
 BoundStatement AllVoucherLinesStatement();
+// No line: what the window lists for conditions that cannot select anything.
+BoundStatement NoVoucherLinesStatement();
 // std::nullopt when a condition cannot select anything: an unknown time type, a date or an
 // amount that is no number.
 std::optional<BoundStatement> BuildVoucherQuery(const VoucherQueryConditions& conditions,
@@ -87,11 +90,16 @@ struct VoucherQueryRow {
 std::optional<std::vector<VoucherQueryRow>> ReadVoucherQueryLines(QSqlDatabase db, const BoundStatement& statement,
                                                                   QString* error = nullptr);
 
+// The first stored voucher description that begins with `prefix`; std::nullopt when none.
+Result<std::optional<QString>> FindVoucherDescription(QSqlDatabase db, const QString& prefix);
+
 // "2005", "2005-03" or "2005-08-3" by the period kind.
 QString QueryDateText(const QString& kind, const VoucherLine& line);
 // "2005年", "2005年1季", "2005年3月", "2005年8月中旬", "2005年2周", "2005年3月5日".
 QString QueryPeriodWords(const QString& kind, const VoucherLine& line);
 // A text longer than `width` broken once into two lines at that length.
 QString BreakOnce(const QString& text, int width);
+// A text broken into lines of at most `width` characters.
+QString BreakIntoLines(const QString& text, int width);
 
 }  // namespace kq

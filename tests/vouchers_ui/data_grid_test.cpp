@@ -131,7 +131,7 @@ TEST_F(DataGridTest, FocusColumnMatchesTheFieldNameExactly) {
 TEST_F(DataGridTest, TitleRowHeightFollowsItsSettings) {
   const int automatic = grid_.fontMetrics().boundingRect("W").height() + 6;
   EXPECT_EQ(grid_.titleRowHeight(), automatic);
-  grid_.setFixedRowLeve(2);
+  grid_.setTitleLines(2);
   EXPECT_EQ(grid_.titleRowHeight(), grid_.fontMetrics().boundingRect("W").height() * 2 + 6);
   grid_.setTitleLineHeight(15);
   EXPECT_EQ(grid_.titleRowHeight(), 30);

@@ -31,7 +31,7 @@ class ScriptedEditor : public VoucherEditor {
   QString printTitles;
 
  protected:
-  std::optional<CodeAndName> PickCode(const QString&, const QString&, const QString&, const QString&) override {
+  std::optional<CodeAndName> PickCode(CodeList, const QString&, const QString&, const QString&) override {
     if (codes.empty()) return std::nullopt;
     CodeAndName pick = codes.front();
     codes.pop_front();

@@ -22,8 +22,7 @@ class ScriptedRatios : public HoldingRatioDialog {
   QStringList titles;
 
  protected:
-  std::optional<CodeAndName> PickCode(const QString&, const QString&, const QString& codeTitle,
-                                      const QString&) override {
+  std::optional<CodeAndName> PickUnit(const QString&, const QString& codeTitle, const QString&) override {
     titles << codeTitle;
     if (codes.empty()) return std::nullopt;
     CodeAndName pick = codes.front();

@@ -84,7 +84,9 @@ TEST_F(PickerTest, AReportWithoutFrameOrEliminationItemsOpensNoChooser) {
 }
 
 TEST_F(PickerTest, TheCodePickerStartsAtTheLineCodeAndReturnsCodeAndName) {
-  CodeNameChooser picker(db(), "select FDW_NO,FDW_NAME from TBB_DW", "0102", "单位代号", "单位名称");
+  const Result<std::vector<CodeAndName>> units = ListUnits(db());
+  ASSERT_TRUE(units.ok()) << units.error().toStdString();
+  CodeNameChooser picker(*units, "0102", "单位代号", "单位名称");
   EXPECT_EQ(picker.windowTitle(), "请选择单位代号");
   picker.choose();
   ASSERT_TRUE(picker.choice().has_value());

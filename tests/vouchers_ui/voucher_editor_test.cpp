@@ -26,8 +26,8 @@ TEST_F(EditorTest, OpensOnTheNewestVoucherAndHoldsIt) {
   EXPECT_EQ(editor->statusText(0), "凭证总数：" + QString::number(numbers.size()));
   EXPECT_EQ(editor->statusText(1), "当前凭证时间：2025年12月");
   EXPECT_EQ(editor->statusText(4), "差额：0");
-  EXPECT_TRUE(editor->button("sbtn_InputMod")->isEnabled());
-  EXPECT_TRUE(editor->button("SpeedButton12")->isEnabled());
+  EXPECT_TRUE(editor->button("importTemplateButton")->isEnabled());
+  EXPECT_TRUE(editor->button("holdingRatiosButton")->isEnabled());
   EXPECT_TRUE(editor->close());
   EXPECT_EQ(Held(numbers.last()), 0);
 }
@@ -174,7 +174,7 @@ TEST_F(EditorTest, DeletingTheLastVoucherLeavesTheNewOne) {
   EXPECT_TRUE(Numbers().isEmpty());
   EXPECT_EQ(editor->currentVoucher(), "新");
   EXPECT_EQ(editor->voucherList()->currentText(), "新");
-  for (const char* name : {"btn_DeletePZ", "SpeedButtonUp", "SpeedButtonDown"}) {
+  for (const char* name : {"deleteVoucherButton", "previousVoucherButton", "nextVoucherButton"}) {
     EXPECT_FALSE(editor->button(name)->isEnabled()) << name;
   }
 }

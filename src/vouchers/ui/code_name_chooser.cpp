@@ -3,16 +3,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "env/database.h"
+#include "env/ui/told_lookup.h"
 
 namespace kq {
 
-CodeNameChooser::CodeNameChooser(QSqlDatabase db, const QString& sql, const QString& startCode,
-                               const QString& codeTitle, const QString& nameTitle, QWidget* parent)
+CodeNameChooser::CodeNameChooser(const std::vector<CodeAndName>& rows, const QString& startCode,
+                                 const QString& codeTitle, const QString& nameTitle, QWidget* parent)
     : QDialog(parent), table_(new QTableWidget(0, 2, this)) {
   setWindowTitle(QStringLiteral("请选择") + codeTitle);
   table_->setHorizontalHeaderLabels({codeTitle, nameTitle});
@@ -21,16 +20,13 @@ CodeNameChooser::CodeNameChooser(QSqlDatabase db, const QString& sql, const QStr
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->hide();
-  QSqlQuery query(db);
-  OpenQuery(query, sql);
   int startRow = 0;
-  while (query.next()) {
+  for (const CodeAndName& entry : rows) {
     const int row = table_->rowCount();
     table_->insertRow(row);
-    const QString code = query.value(0).toString().trimmed();
-    table_->setItem(row, 0, new QTableWidgetItem(code));
-    table_->setItem(row, 1, new QTableWidgetItem(query.value(1).toString().trimmed()));
-    if (code == startCode.trimmed()) startRow = row;
+    table_->setItem(row, 0, new QTableWidgetItem(entry.code));
+    table_->setItem(row, 1, new QTableWidgetItem(entry.name));
+    if (entry.code == startCode.trimmed()) startRow = row;
   }
   if (table_->rowCount() > 0) table_->setCurrentCell(startRow, 0);
   auto* chooseButton = new QPushButton(QStringLiteral("选择(&S)"), this);
@@ -47,6 +43,16 @@ CodeNameChooser::CodeNameChooser(QSqlDatabase db, const QString& sql, const QStr
   layout->addWidget(table_);
   layout->addLayout(buttons);
   resize(420, 360);
+}
+
+std::optional<CodeAndName> CodeNameChooser::Pick(QSqlDatabase db, CodeList list, const QString& startCode,
+                                                  const QString& codeTitle, const QString& nameTitle,
+                                                  QWidget* parent) {
+  const std::vector<CodeAndName> rows =
+      ValueOrTellFailure(list == CodeList::Units ? ListUnits(db) : ListConsolidatedReports(db));
+  CodeNameChooser chooser(rows, startCode, codeTitle, nameTitle, parent);
+  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+  return chooser.choice();
 }
 
 void CodeNameChooser::choose() {

@@ -61,14 +61,14 @@ void DataGrid::finishEditing() {
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void DataGrid::setBorderStyle(D_BorderStyle style) {
-  borderStyle_ = style;
+void DataGrid::setTitleBorder(TitleBorder border) {
+  titleBorder_ = border;
   viewport()->update();
   horizontalHeader()->viewport()->update();
 }
 
-void DataGrid::setFixedRowLeve(int lines) {
-  fixedRowLeve_ = std::max(lines, 1);
+void DataGrid::setTitleLines(int lines) {
+  titleLines_ = std::max(lines, 1);
   applyTitleHeight();
 }
 
@@ -77,14 +77,14 @@ void DataGrid::setTitleLineHeight(int pixels) {
   applyTitleHeight();
 }
 
-void DataGrid::setBKPicture(const QPixmap& picture) {
-  bkPicture_ = picture;
+void DataGrid::setTitleBackground(const QPixmap& picture) {
+  titleBackground_ = picture;
   horizontalHeader()->viewport()->update();
 }
 
 int DataGrid::titleRowHeight() const {
-  if (titleLineHeight_ > 0) return titleLineHeight_ * fixedRowLeve_;
-  return fontMetrics().boundingRect(QStringLiteral("W")).height() * fixedRowLeve_ + 6;
+  if (titleLineHeight_ > 0) return titleLineHeight_ * titleLines_;
+  return fontMetrics().boundingRect(QStringLiteral("W")).height() * titleLines_ + 6;
 }
 
 void DataGrid::applyTitleHeight() {
@@ -226,11 +226,6 @@ void DataGrid::keyPressEvent(QKeyEvent* event) {
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
   verticalHeader()->viewport()->update();  // the indicator follows the current line
-}
-
-void DataGrid::mousePressEvent(QMouseEvent* event) {
-  QTableView::mousePressEvent(event);
-  if (event->button() == Qt::RightButton) emit OnRMouseDown(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 }  // namespace kq

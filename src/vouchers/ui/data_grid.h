@@ -15,7 +15,8 @@ class QLineEdit;
 
 namespace kq {
 
-enum class D_BorderStyle { d_bNone, d_bRaised, d_bLowered };
+// The frame of the title and indicator cells.
+enum class TitleBorder { Plain, Raised, Lowered };
 
 struct GridColumn {
   QString field;
@@ -42,20 +43,21 @@ class DataGrid : public QTableView {
   // column only the focus changes.
   void FocusColumn(const QString& field);
 
-  D_BorderStyle borderStyle() const { return borderStyle_; }
-  void setBorderStyle(D_BorderStyle style);
-  int FixedRowLeve() const { return fixedRowLeve_; }
-  void setFixedRowLeve(int lines);
-  int TitleLineHeight() const { return titleLineHeight_; }
+  // The title row: its frame, its number of lines, the height of a line (0: from the font)
+  // and its background picture (none: the button colour).
+  TitleBorder titleBorder() const { return titleBorder_; }
+  void setTitleBorder(TitleBorder border);
+  int titleLines() const { return titleLines_; }
+  void setTitleLines(int lines);
+  int titleLineHeight() const { return titleLineHeight_; }
   void setTitleLineHeight(int pixels);
-  const QPixmap& BKPicture() const { return bkPicture_; }
-  void setBKPicture(const QPixmap& picture);
-  QString OwnerDrawFields, OwnerColorCols;  // kept for the forms that set them
+  const QPixmap& titleBackground() const { return titleBackground_; }
+  void setTitleBackground(const QPixmap& picture);
 
   // Commits and closes the open in-place editor, if any.
   void finishEditing();
 
-  // Height of the title row: TitleLineHeight × lines, or the font's "W" height × lines + 6.
+  // Height of the title row: titleLineHeight × lines, or the font's "W" height × lines + 6.
   int titleRowHeight() const;
 
   // The window's key handlers: one before the grid's own keys, one after them; each returns
@@ -69,13 +71,11 @@ class DataGrid : public QTableView {
   bool handleKey(QKeyEvent* event, QLineEdit* editor);
 
  signals:
-  void OnRMouseDown(int x, int y);
   void ellipsisClicked(const QModelIndex& index);
 
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
@@ -89,10 +89,10 @@ class DataGrid : public QTableView {
   void applyTitleHeight();
 
   std::vector<GridColumn> columns_;
-  D_BorderStyle borderStyle_ = D_BorderStyle::d_bNone;
-  int fixedRowLeve_ = 1;
+  TitleBorder titleBorder_ = TitleBorder::Plain;
+  int titleLines_ = 1;
   int titleLineHeight_ = 0;
-  QPixmap bkPicture_;
+  QPixmap titleBackground_;
   KeyHandler keyDownHandler_;
   KeyHandler keyPressHandler_;
 };

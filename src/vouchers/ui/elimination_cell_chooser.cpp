@@ -3,33 +3,29 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "define/formula_services.h"
-#include "env/database.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
 #include "sheet/workbook.h"
 #include "sheet/frame_storage.h"
 #include "sheet/ui/workbook_view.h"
+#include "vouchers/elimination_cells.h"
 #include "vouchers/line_caption.h"
 #include "vouchers/voucher_rules.h"
 
 namespace kq {
 namespace {
 
+// The report's frame; none when the report or its frame is missing or does not read.
 std::shared_ptr<Workbook> LoadReportFrame(QSqlDatabase db, const QString& report) {
-  QSqlQuery query(db);
-  if (!OpenQuery(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO=?") + u' ' + FilterSuffix(0),
-                 {report})
-           .isEmpty() ||
-      !query.next()) {
-    return nullptr;
-  }
+  const std::optional<QByteArray> bytes = ValueOrTellFailure(ReadReportFrame(db, report));
+  if (!bytes) return nullptr;
   auto frame = std::make_shared<Workbook>();
   try {
-    LoadFrameFromBytes(*frame, query.value(0).toByteArray());
+    LoadFrameFromBytes(*frame, *bytes);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -45,11 +41,7 @@ std::optional<ItemPick> EliminationCellChooser::Choose(QSqlDatabase db, const QS
     ShowInfo(kVoucherCaption, QStringLiteral("此合并报表已被删除，因此没有合并抵销项目！"));
     return std::nullopt;
   }
-  QSqlQuery count(db);
-  OpenQuery(count, QStringLiteral("select count(*) from TBB_ITEM where FHBB_NO=? and FITEM_DXFS<>'0'") + u' ' +
-                       FilterSuffix(0),
-            {report});
-  if (!count.next() || count.value(0).toInt() == 0) {
+  if (ValueOrTellFailure(CountEliminationItems(db, report)) == 0) {
     ShowInfo(kVoucherCaption, QStringLiteral("您所选的合并报表没有合并抵销项目！"));
     return std::nullopt;
   }
@@ -100,12 +92,8 @@ void EliminationCellChooser::choose() {
     return;
   }
   const QString address = CellAddress(row, column);
-  QSqlQuery cell(db_);
-  OpenQuery(cell,
-            QStringLiteral("select FHCELL_ID from TBB_HCELL where FHBB_NO=? and FHCELL_RNO=? and FHCELL_CNO=?") + u' ' +
-                FilterSuffix(0),
-            {report_, row, column});
-  if (!cell.next()) {
+  const std::optional<QString> id = ValueOrTellFailure(CellIdAt(db_, report_, row, column));
+  if (!id) {
     pick_ = ItemPick{QStringLiteral("Error"), address + u'=' + kUnknownItem};
     ShowInfo(kVoucherCaption, QStringLiteral("合并报表") + report_ +
                                   QStringLiteral("对应固定报表结构有误，请对产生") + "\n" +
@@ -113,20 +101,14 @@ void EliminationCellChooser::choose() {
     accept();
     return;
   }
-  const QString id = cell.value(0).toString().trimmed();
-  QSqlQuery item(db_);
-  OpenQuery(item, QStringLiteral("select FITEM_DXFS from TBB_ITEM where FHBB_NO=? and FITEM_SID=?") + u' ' +
-                      FilterSuffix(0),
-            {report_, id});
-  const std::optional<QString> mode =
-      item.next() ? std::optional<QString>(item.value(0).toString().trimmed()) : std::nullopt;
+  const std::optional<QString> mode = ValueOrTellFailure(EliminationModeOf(db_, report_, *id));
   if (!mode || *mode == u"0") {
     ShowInfo(kVoucherCaption, QStringLiteral("您所选的并非抵销单元，请重新选择！"));
     return;
   }
   QString description = mode->isEmpty() ? QString() : DescribeCell(book, row, column, ServiceSet::Dialogs);
   if (description.isEmpty()) description = kUnknownItem;
-  pick_ = ItemPick{id, address + u'=' + description};
+  pick_ = ItemPick{*id, address + u'=' + description};
   accept();
 }
 

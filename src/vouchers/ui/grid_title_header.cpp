@@ -7,6 +7,37 @@
 #include "vouchers/ui/data_grid.h"
 
 namespace kq {
+namespace {
+
+// The frame of a title or indicator cell.
+void DrawCellFrame(QPainter& painter, const QRect& rect, TitleBorder border, const QColor& fixedColor) {
+  const QRect outer = rect.adjusted(0, 0, -1, -1);
+  painter.setBrush(Qt::NoBrush);
+  const auto edges = [&](const QColor& topLeft, const QColor& bottomRight) {
+    painter.setPen(topLeft);
+    painter.drawLine(outer.topLeft(), outer.topRight());
+    painter.drawLine(outer.topLeft(), outer.bottomLeft());
+    painter.setPen(bottomRight);
+    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+    painter.drawLine(outer.topRight(), outer.bottomRight());
+  };
+  switch (border) {
+    case TitleBorder::Plain:
+      painter.setPen(Qt::black);
+      painter.drawRect(outer);
+      break;
+    case TitleBorder::Raised:
+      edges(Qt::white, Qt::gray);
+      break;
+    case TitleBorder::Lowered:
+      edges(Qt::gray, Qt::white);
+      break;
+  }
+  painter.setPen(fixedColor);
+  painter.drawRect(outer.adjusted(1, 1, -1, -1));
+}
+
+}  // namespace
 
 GridTitleHeader::GridTitleHeader(Qt::Orientation orientation, DataGrid* grid)
     : QHeaderView(orientation, grid), grid_(grid) {
@@ -24,33 +55,6 @@ QSize GridTitleHeader::sizeHint() const {
   return size;
 }
 
-void DrawCellFrame(QPainter& painter, const QRect& rect, int style, const QColor& fixedColor) {
-  const QRect outer = rect.adjusted(0, 0, -1, -1);
-  painter.setBrush(Qt::NoBrush);
-  const auto edges = [&](const QColor& topLeft, const QColor& bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(outer.topLeft(), outer.topRight());
-    painter.drawLine(outer.topLeft(), outer.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
-    painter.drawLine(outer.topRight(), outer.bottomRight());
-  };
-  switch (static_cast<D_BorderStyle>(style)) {
-    case D_BorderStyle::d_bNone:
-      painter.setPen(Qt::black);
-      painter.drawRect(outer);
-      break;
-    case D_BorderStyle::d_bRaised:
-      edges(Qt::white, Qt::gray);
-      break;
-    case D_BorderStyle::d_bLowered:
-      edges(Qt::gray, Qt::white);
-      break;
-  }
-  painter.setPen(fixedColor);
-  painter.drawRect(outer.adjusted(1, 1, -1, -1));
-}
-
 void GridTitleHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
   painter->save();
@@ -59,13 +63,13 @@ void GridTitleHeader::paintSection(QPainter* painter, const QRect& rect, int log
   } else {
     paintIndicator(*painter, rect, logicalIndex);
   }
-  DrawCellFrame(*painter, rect, static_cast<int>(grid_->borderStyle()), palette().color(QPalette::Button));
+  DrawCellFrame(*painter, rect, grid_->titleBorder(), palette().color(QPalette::Button));
   painter->restore();
 }
 
 void GridTitleHeader::paintTitle(QPainter& painter, const QRect& rect, int logicalIndex) const {
-  if (grid_->BKPicture().width() > 0) {
-    painter.fillRect(rect, QBrush(grid_->BKPicture()));
+  if (grid_->titleBackground().width() > 0) {
+    painter.fillRect(rect, QBrush(grid_->titleBackground()));
   } else {
     painter.fillRect(rect, palette().color(QPalette::Button));
   }
@@ -76,7 +80,7 @@ void GridTitleHeader::paintTitle(QPainter& painter, const QRect& rect, int logic
       alignment.isValid() ? Qt::Alignment(alignment.toInt()) & Qt::AlignHorizontal_Mask : Qt::AlignHCenter;
   painter.setPen(palette().color(QPalette::ButtonText));
   const QStringList lines = title.split(u'/');
-  const int lineHeight = grid_->TitleLineHeight() > 0 ? grid_->TitleLineHeight() : fontMetrics().height() + 4;
+  const int lineHeight = grid_->titleLineHeight() > 0 ? grid_->titleLineHeight() : fontMetrics().height() + 4;
   if (lines.size() == 1) {
     painter.drawText(rect.adjusted(2, 0, -2, 0), horizontal | Qt::AlignVCenter, title);
     return;

@@ -1,6 +1,6 @@
 #pragma once
 // The fixed cells of DataGrid. Horizontal, the title row: the background picture or the
-// fixed colour, titles broken into lines at "/", and the frame of the grid's border style.
+// fixed colour, titles broken into lines at "/", and the frame of the grid's title border.
 // Vertical, the indicator cells: the same frame, the current line marked.
 
 #include <QHeaderView>
@@ -22,8 +22,5 @@ class GridTitleHeader : public QHeaderView {
  private:
   DataGrid* grid_;
 };
-
-// The frame of a title or indicator cell in a border style.
-void DrawCellFrame(QPainter& painter, const QRect& rect, int style, const QColor& fixedColor);
 
 }  // namespace kq

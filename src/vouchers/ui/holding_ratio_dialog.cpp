@@ -4,38 +4,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
-#include "env/database.h"
 #include "env/messages.h"
 #include "vouchers/ui/data_grid.h"
+#include "vouchers/voucher_query.h"
 
 namespace kq {
 namespace {
 
-const QString kUnitsSql = QStringLiteral("select FDW_NO,FDW_NAME from TBB_DW");
-constexpr int kNameLine = 20;
+constexpr int kUnitNameWidth = 20;
 enum Column { kParent, kChild, kPercent };
-
-QString BrokenIntoLines(const QString& text, int width) {
-  QStringList lines;
-  for (qsizetype at = 0; at < text.size(); at += width) lines << text.mid(at, width);
-  return lines.join(u'\n');
-}
 
 }  // namespace
 
 HoldingRatioDialog::HoldingRatioDialog(QSqlDatabase db, QWidget* parent) : QDialog(parent), db_(std::move(db)) {
   setWindowTitle(QStringLiteral("设置资产占有比例"));
-  QSqlQuery units(db_);
-  if (OpenOrExec(units, kUnitsSql + u' ' + FilterSuffix(0), false).isEmpty()) {
-    while (units.next()) unitNames_.insert(units.value(0).toString().trimmed(), units.value(1).toString().trimmed());
-  }
+  for (const CodeAndName& unit : ListUnits(db_).valueOr({})) unitNames_.insert(unit.code, unit.name);
   auto* layout = new QVBoxLayout(this);
   auto* navigator = new QHBoxLayout;
   const std::pair<const char16_t*, std::function<void()>> commands[] = {
@@ -56,18 +45,18 @@ HoldingRatioDialog::HoldingRatioDialog(QSqlDatabase db, QWidget* parent) : QDial
   layout->addLayout(navigator);
 
   model_ = new QStandardItemModel(0, 3, this);
-  grd_ZCBL = new DataGrid(this);
-  grd_ZCBL->setModel(model_);
-  grd_ZCBL->setColumns({{"FHDW_NO", QStringLiteral("总公司代号"), 120, {}, true},
+  grid_ = new DataGrid(this);
+  grid_->setModel(model_);
+  grid_->setColumns({{"FHDW_NO", QStringLiteral("总公司代号"), 120, {}, true},
                         {"FHDW_ZNO", QStringLiteral("子公司代号"), 127, {}, true},
                         {"FBL_ZCBL", QStringLiteral("资产百分比"), 114, {}, false}});
-  layout->addWidget(grd_ZCBL, 1);
-  connect(grd_ZCBL, &DataGrid::ellipsisClicked, this,
+  layout->addWidget(grid_, 1);
+  connect(grid_, &DataGrid::ellipsisClicked, this,
           [this](const QModelIndex& at) { PickForColumn(at.row(), at.column()); });
-  connect(grd_ZCBL, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
     if (at.column() != kPercent) PickForColumn(at.row(), at.column());
   });
-  connect(grd_ZCBL->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HoldingRatioDialog::rowChanged);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HoldingRatioDialog::rowChanged);
   connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
     if (loading_) return;
     editing_ = item->row();
@@ -75,12 +64,12 @@ HoldingRatioDialog::HoldingRatioDialog(QSqlDatabase db, QWidget* parent) : QDial
   });
 
   auto* names = new QGridLayout;
-  motherName_ = new QLabel(this);
-  childName_ = new QLabel(this);
+  parentNameLabel_ = new QLabel(this);
+  childNameLabel_ = new QLabel(this);
   names->addWidget(new QLabel(QStringLiteral("总公司名称："), this), 0, 0, Qt::AlignTop);
-  names->addWidget(motherName_, 0, 1, Qt::AlignTop);
+  names->addWidget(parentNameLabel_, 0, 1, Qt::AlignTop);
   names->addWidget(new QLabel(QStringLiteral("子公司名称："), this), 1, 0, Qt::AlignTop);
-  names->addWidget(childName_, 1, 1, Qt::AlignTop);
+  names->addWidget(childNameLabel_, 1, 1, Qt::AlignTop);
   layout->addLayout(names);
   auto* exit = new QPushButton(QStringLiteral("退出(&C)"), this);
   exit->setAutoDefault(false);
@@ -112,8 +101,8 @@ void HoldingRatioDialog::moveTo(int row) {
     showNames();
     return;
   }
-  const int column = std::max(grd_ZCBL->currentIndex().column(), 0);
-  grd_ZCBL->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), column));
+  const int column = std::max(grid_->currentIndex().column(), 0);
+  grid_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), column));
   showNames();
 }
 
@@ -123,14 +112,14 @@ HoldingRatio HoldingRatioDialog::rowRatio(int row) const {
 }
 
 void HoldingRatioDialog::showNames() {
-  const int row = grd_ZCBL->currentIndex().row();
+  const int row = grid_->currentIndex().row();
   const HoldingRatio ratio = row >= 0 ? rowRatio(row) : HoldingRatio{};
-  motherName_->setText(BrokenIntoLines(unitNames_.value(ratio.parent), kNameLine));
-  childName_->setText(BrokenIntoLines(unitNames_.value(ratio.child), kNameLine));
+  parentNameLabel_->setText(BreakIntoLines(unitNames_.value(ratio.parent), kUnitNameWidth));
+  childNameLabel_->setText(BreakIntoLines(unitNames_.value(ratio.child), kUnitNameWidth));
 }
 
-QString HoldingRatioDialog::parentName() const { return motherName_->text(); }
-QString HoldingRatioDialog::childName() const { return childName_->text(); }
+QString HoldingRatioDialog::parentName() const { return parentNameLabel_->text(); }
+QString HoldingRatioDialog::childName() const { return childNameLabel_->text(); }
 
 void HoldingRatioDialog::rowChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (loading_ || !editing_ || previous.row() != *editing_ || current.row() == previous.row()) {
@@ -140,13 +129,13 @@ void HoldingRatioDialog::rowChanged(const QModelIndex& current, const QModelInde
   // Leaving a row in edit posts it; a refused post keeps the user on it.
   if (!Post()) {
     loading_ = true;
-    grd_ZCBL->setCurrentIndex(model_->index(previous.row(), grd_ZCBL->currentIndex().column()));
+    grid_->setCurrentIndex(model_->index(previous.row(), grid_->currentIndex().column()));
     loading_ = false;
   }
 }
 
 bool HoldingRatioDialog::Post() {
-  grd_ZCBL->finishEditing();
+  grid_->finishEditing();
   if (!editing_) return true;
   const int row = *editing_;
   const HoldingRatio ratio = rowRatio(row);
@@ -159,9 +148,9 @@ bool HoldingRatioDialog::Post() {
   if (refusal != RatioRefusal::None) {
     ShowInfo(kHintCaption, RatioRefusalText(refusal));
     loading_ = true;
-    grd_ZCBL->setCurrentIndex(model_->index(row, grd_ZCBL->columnOfField(RatioRefusalField(refusal))));
+    grid_->setCurrentIndex(model_->index(row, grid_->columnOfField(RatioRefusalField(refusal))));
     loading_ = false;
-    grd_ZCBL->FocusColumn(RatioRefusalField(refusal));
+    grid_->FocusColumn(RatioRefusalField(refusal));
     return false;
   }
   reload(ratio.parent, ratio.child);
@@ -169,15 +158,15 @@ bool HoldingRatioDialog::Post() {
 }
 
 void HoldingRatioDialog::Cancel() {
-  grd_ZCBL->finishEditing();
-  const int row = grd_ZCBL->currentIndex().row();
+  grid_->finishEditing();
+  const int row = grid_->currentIndex().row();
   const std::optional<HoldingRatio> original = row >= 0 && row < int(originals_.size()) ? originals_[row] : std::nullopt;
   reload(original ? original->parent : QString(), original ? original->child : QString());
 }
 
 void HoldingRatioDialog::First() { moveTo(0); }
-void HoldingRatioDialog::Prior() { moveTo(grd_ZCBL->currentIndex().row() - 1); }
-void HoldingRatioDialog::Next() { moveTo(grd_ZCBL->currentIndex().row() + 1); }
+void HoldingRatioDialog::Prior() { moveTo(grid_->currentIndex().row() - 1); }
+void HoldingRatioDialog::Next() { moveTo(grid_->currentIndex().row() + 1); }
 void HoldingRatioDialog::Last() { moveTo(model_->rowCount() - 1); }
 
 void HoldingRatioDialog::Insert() {
@@ -186,13 +175,13 @@ void HoldingRatioDialog::Insert() {
   model_->appendRow({new QStandardItem, new QStandardItem, new QStandardItem});
   originals_.push_back(std::nullopt);
   editing_ = model_->rowCount() - 1;
-  grd_ZCBL->setCurrentIndex(model_->index(*editing_, kParent));
+  grid_->setCurrentIndex(model_->index(*editing_, kParent));
   loading_ = false;
   showNames();
 }
 
 void HoldingRatioDialog::Delete() {
-  const int row = grd_ZCBL->currentIndex().row();
+  const int row = grid_->currentIndex().row();
   if (row < 0 || !AskYesNo(kHintCaption, QStringLiteral("您确定要删除当前记录吗?"))) return;
   const std::optional<HoldingRatio> original = originals_[row];
   if (original && !DeleteHoldingRatio(db_, *original)) return;
@@ -201,18 +190,16 @@ void HoldingRatioDialog::Delete() {
   moveTo(next);
 }
 
-std::optional<CodeAndName> HoldingRatioDialog::PickCode(const QString& sql, const QString& startCode,
-                                                const QString& codeTitle, const QString& nameTitle) {
-  CodeNameChooser picker(db_, sql, startCode, codeTitle, nameTitle, this);
-  if (picker.exec() != QDialog::Accepted) return std::nullopt;
-  return picker.choice();
+std::optional<CodeAndName> HoldingRatioDialog::PickUnit(const QString& startCode, const QString& codeTitle,
+                                                        const QString& nameTitle) {
+  return CodeNameChooser::Pick(db_, CodeList::Units, startCode, codeTitle, nameTitle, this);
 }
 
 void HoldingRatioDialog::PickForColumn(int row, int column) {
   if (row < 0 || column == kPercent) return;
   const bool parentColumn = column == kParent;
   const std::optional<CodeAndName> pick =
-      PickCode(kUnitsSql + u' ' + FilterSuffix(0), model_->index(row, column).data().toString(),
+      PickUnit(model_->index(row, column).data().toString(),
                parentColumn ? QStringLiteral("母单位代号") : QStringLiteral("子单位代号"),
                parentColumn ? QStringLiteral("母单位名称") : QStringLiteral("子单位名称"));
   if (!pick) return;

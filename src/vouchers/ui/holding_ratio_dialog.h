@@ -39,14 +39,15 @@ class HoldingRatioDialog : public QDialog {
   // The picker of a code column, as its button or a double click.
   void PickForColumn(int row, int column);
 
-  DataGrid* grid() const { return grd_ZCBL; }
+  DataGrid* grid() const { return grid_; }
   QToolButton* navigatorButton(const QString& hint) const;
   QString parentName() const;
   QString childName() const;
   bool isEditing() const { return editing_.has_value(); }
 
  protected:
-  virtual std::optional<CodeAndName> PickCode(const QString& sql, const QString& startCode, const QString& codeTitle,
+  // Seam for the unit picker; the dialog runs the real one.
+  virtual std::optional<CodeAndName> PickUnit(const QString& startCode, const QString& codeTitle,
                                               const QString& nameTitle);
 
  private:
@@ -62,9 +63,9 @@ class HoldingRatioDialog : public QDialog {
   std::optional<int> editing_;
   bool loading_ = false;
   QStandardItemModel* model_ = nullptr;
-  DataGrid* grd_ZCBL = nullptr;
-  QLabel* motherName_ = nullptr;
-  QLabel* childName_ = nullptr;
+  DataGrid* grid_ = nullptr;
+  QLabel* parentNameLabel_ = nullptr;
+  QLabel* childNameLabel_ = nullptr;
 };
 
 }  // namespace kq

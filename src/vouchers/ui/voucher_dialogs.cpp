@@ -42,14 +42,14 @@ TemplateChooser::TemplateChooser(QSqlDatabase db, QWidget* parent) : QDialog(par
   for (const TemplateEntry& entry : ListTemplates(db)) {
     model_->appendRow({new QStandardItem(entry.number), new QStandardItem(entry.description)});
   }
-  grd_Mod = new DataGrid(this);
-  grd_Mod->setModel(model_);
-  grd_Mod->setColumns({{"FPZ_NO", QStringLiteral("模板编号"), 68, {}, false}, {"FPZ_DESC", QStringLiteral("模板摘要"), 286, {}, false}});
-  grd_Mod->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grd_Mod->installEventFilter(this);
-  if (model_->rowCount() > 0) grd_Mod->setCurrentIndex(model_->index(0, 0));
-  connect(grd_Mod, &QAbstractItemView::doubleClicked, this, &TemplateChooser::Choose);
-  layout->addWidget(grd_Mod);
+  grid_ = new DataGrid(this);
+  grid_->setModel(model_);
+  grid_->setColumns({{"FPZ_NO", QStringLiteral("模板编号"), 68, {}, false}, {"FPZ_DESC", QStringLiteral("模板摘要"), 286, {}, false}});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->installEventFilter(this);
+  if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
+  connect(grid_, &QAbstractItemView::doubleClicked, this, &TemplateChooser::Choose);
+  layout->addWidget(grid_);
   auto* import = new QPushButton(QStringLiteral("导 入(&I)"), this);
   auto* cancel = new QPushButton(QStringLiteral("取 消(&C)"), this);
   connect(import, &QPushButton::clicked, this, &TemplateChooser::Choose);
@@ -59,11 +59,11 @@ TemplateChooser::TemplateChooser(QSqlDatabase db, QWidget* parent) : QDialog(par
 }
 
 void TemplateChooser::Choose() {
-  const QModelIndex current = grd_Mod->currentIndex();
+  const QModelIndex current = grid_->currentIndex();
   const QString number = current.isValid() ? model_->index(current.row(), 0).data().toString() : QString();
   if (number.isEmpty()) {
     ShowInfo(kHintCaption, QStringLiteral("您未选择模板！"));
-    grd_Mod->setFocus();
+    grid_->setFocus();
     return;
   }
   chosen_ = number;
@@ -71,7 +71,7 @@ void TemplateChooser::Choose() {
 }
 
 bool TemplateChooser::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grd_Mod && event->type() == QEvent::KeyPress && IsLineFeed(static_cast<QKeyEvent*>(event))) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress && IsLineFeed(static_cast<QKeyEvent*>(event))) {
     Choose();
     return true;
   }
@@ -84,17 +84,17 @@ TemplateNameDialog::TemplateNameDialog(QSqlDatabase db, const QString& proposedN
   setWindowTitle(QStringLiteral("另存为模板"));
   auto* layout = new QVBoxLayout(this);
   auto* fields = new QGridLayout;
-  edt_ModNo = new QLineEdit(this);
-  edt_ModNo->setMaxLength(8);
-  edt_ModNo->setToolTip(QStringLiteral("模板编号只允许由字母或数字组成"));
-  edt_ModNo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), edt_ModNo));
-  edt_ModNo->installEventFilter(this);
-  edt_ZY = new QLineEdit(this);
-  edt_ZY->installEventFilter(this);
+  numberField_ = new QLineEdit(this);
+  numberField_->setMaxLength(8);
+  numberField_->setToolTip(QStringLiteral("模板编号只允许由字母或数字组成"));
+  numberField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), numberField_));
+  numberField_->installEventFilter(this);
+  descriptionField_ = new QLineEdit(this);
+  descriptionField_->installEventFilter(this);
   fields->addWidget(new QLabel(QStringLiteral("模 板 编 号："), this), 0, 0);
-  fields->addWidget(edt_ModNo, 0, 1);
+  fields->addWidget(numberField_, 0, 1);
   fields->addWidget(new QLabel(QStringLiteral("模 板 摘 要："), this), 1, 0);
-  fields->addWidget(edt_ZY, 1, 1);
+  fields->addWidget(descriptionField_, 1, 1);
   layout->addLayout(fields);
   auto* save = new QPushButton(QStringLiteral("保存(&S)"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -104,39 +104,39 @@ TemplateNameDialog::TemplateNameDialog(QSqlDatabase db, const QString& proposedN
   // The proposal goes through the same rules as typing.
   QString number = proposedNumber;
   number.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-  edt_ModNo->setText(number.left(8));
-  edt_ZY->setText(QString(proposedDescription).remove(u' '));
+  numberField_->setText(number.left(8));
+  descriptionField_->setText(QString(proposedDescription).remove(u' '));
 }
 
 void TemplateNameDialog::Save() {
-  const QString number = edt_ModNo->text().trimmed();
+  const QString number = numberField_->text().trimmed();
   if (number.isEmpty()) {
     ShowInfo(kHintCaption, QStringLiteral("请您先确定模板编号！"));
-    edt_ModNo->setFocus();
+    numberField_->setFocus();
     return;
   }
   if (TemplateExists(db_, number) && !AskYesNo(kHintCaption, QStringLiteral("此模板编号已存在，是否覆盖？"))) {
-    edt_ModNo->setFocus();
-    edt_ModNo->selectAll();
+    numberField_->setFocus();
+    numberField_->selectAll();
     return;
   }
   number_ = number;
-  description_ = edt_ZY->text().trimmed();
+  description_ = descriptionField_->text().trimmed();
   accept();
 }
 
 bool TemplateNameDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
-  if (watched == edt_ModNo && IsLineFeed(key)) {
-    edt_ZY->setFocus();
+  if (watched == numberField_ && IsLineFeed(key)) {
+    descriptionField_->setFocus();
     return true;
   }
-  if (watched == edt_ZY && IsLineFeed(key)) {
+  if (watched == descriptionField_ && IsLineFeed(key)) {
     Save();
     return true;
   }
-  if (watched == edt_ZY && key->key() == Qt::Key_Space) return true;
+  if (watched == descriptionField_ && key->key() == Qt::Key_Space) return true;
   return QDialog::eventFilter(watched, event);
 }
 

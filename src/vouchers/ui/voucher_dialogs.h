@@ -23,7 +23,7 @@ class TemplateChooser : public QDialog {
   void Choose();
   // The chosen template number; empty when none.
   const QString& chosen() const { return chosen_; }
-  DataGrid* grid() const { return grd_Mod; }
+  DataGrid* grid() const { return grid_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,7 +31,7 @@ class TemplateChooser : public QDialog {
  private:
   QString chosen_;
   QStandardItemModel* model_ = nullptr;
-  DataGrid* grd_Mod = nullptr;
+  DataGrid* grid_ = nullptr;
 };
 
 class TemplateNameDialog : public QDialog {
@@ -45,8 +45,8 @@ class TemplateNameDialog : public QDialog {
   // Both empty unless saved.
   const QString& templateNumber() const { return number_; }
   const QString& templateDescription() const { return description_; }
-  QLineEdit* numberField() const { return edt_ModNo; }
-  QLineEdit* descriptionField() const { return edt_ZY; }
+  QLineEdit* numberField() const { return numberField_; }
+  QLineEdit* descriptionField() const { return descriptionField_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +55,8 @@ class TemplateNameDialog : public QDialog {
   QSqlDatabase db_;
   QString number_;
   QString description_;
-  QLineEdit* edt_ModNo = nullptr;
-  QLineEdit* edt_ZY = nullptr;
+  QLineEdit* numberField_ = nullptr;
+  QLineEdit* descriptionField_ = nullptr;
 };
 
 class VoucherDateDialog : public QDialog {

@@ -9,23 +9,21 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "env/database.h"
 #include "sheet/workbook.h"
 #include "vouchers/amount_text.h"
 #include "vouchers/period_text.h"
+#include "vouchers/voucher_query.h"
 #include "vouchers/ui/voucher_lines_model.h"
 #include "vouchers/ui/data_grid.h"
 
 namespace kq {
 namespace {
 
-// Lines of at most `width` characters.
-QString WrapText(const QString& text, int width = 20) {
-  QStringList lines;
-  for (qsizetype at = 0; at < text.size(); at += width) lines << text.mid(at, width);
-  return lines.join(u'\n');
-}
+// The report and unit names beside the grid break into lines of this many characters.
+constexpr int kLineNameWidth = 20;
 
 QDate VoucherDateFromSystem() {
   const SystemPeriod period = ReadSystemPeriod();
@@ -38,20 +36,6 @@ QDate VoucherDateFromSystem() {
   const QDate date(part(period.year, today.year()), part(period.month, today.month()), part(period.day, today.day()));
   return date.isValid() ? date : today;
 }
-
-struct ToolCommand {
-  const char* name;
-  const char* caption;
-  const char* hint;
-};
-
-// Holding ratios, templates and the voucher date open dialogs this window does not have yet.
-const ToolCommand kToolCommands[] = {
-    {"SpeedButton11", "新增凭证", "增加一张凭证"}, {"btn_DeletePZ", "删除凭证", "删除当前凭证"},
-    {"SpeedButtonUp", "上张凭证", "上张凭证"},     {"SpeedButtonDown", "下张凭证", "下张凭证"},
-    {"sbtn_InputMod", "导入模板", "导入模板"},     {"sbtn_SaveToMod", "导出模板", "另存为模板"},
-    {"SpeedButton12", "资产比例", "资产占有比例"}, {"SpeedButton8", "预览打印", "打印当前凭证"},
-    {"SpeedButton1", "选择日期", "选择制证日期"},  {"SpeedButton9", "退出(&E)", "退出"}};
 
 }  // namespace
 
@@ -70,28 +54,35 @@ VoucherEditor::VoucherEditor(QSqlDatabase db, QWidget* parent)
 
 // The grid goes before the lines model it shows, so that an open cell editor never commits
 // into a model already gone.
-VoucherEditor::~VoucherEditor() { delete grd_PZ; }
+VoucherEditor::~VoucherEditor() { delete grid_; }
 
 void VoucherEditor::buildWindow() {
   setWindowTitle(QStringLiteral("设置抵销凭证"));
   auto* tools = new QToolBar(this);
-  for (const ToolCommand& command : kToolCommands) {
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    std::function<void()> command;
+  } toolCommands[] = {
+      {"newVoucherButton", "新增凭证", "增加一张凭证", [this] { NewVoucher(); }},
+      {"deleteVoucherButton", "删除凭证", "删除当前凭证", [this] { DeleteVoucher(); }},
+      {"previousVoucherButton", "上张凭证", "上张凭证", [this] { PreviousVoucher(); }},
+      {"nextVoucherButton", "下张凭证", "下张凭证", [this] { NextVoucher(); }},
+      {"importTemplateButton", "导入模板", "导入模板", [this] { ImportTemplate(); }},
+      {"saveAsTemplateButton", "导出模板", "另存为模板", [this] { SaveAsTemplate(); }},
+      {"holdingRatiosButton", "资产比例", "资产占有比例", [this] { SetHoldingRatios(); }},
+      {"printPreviewButton", "预览打印", "打印当前凭证", [this] { PrintPreview(); }},
+      {"voucherDateButton", "选择日期", "选择制证日期", [this] { ChooseVoucherDate(); }},
+      {"exitButton", "退出(&E)", "退出", [this] { close(); }}};
+  for (const auto& command : toolCommands) {
     auto* button = new QToolButton(tools);
     button->setObjectName(QString::fromLatin1(command.name));
     button->setText(QString::fromUtf8(command.caption));
     button->setToolTip(QString::fromUtf8(command.hint));
+    connect(button, &QToolButton::clicked, this, command.command);
     tools->addWidget(button);
   }
-  connect(button("SpeedButton11"), &QToolButton::clicked, this, &VoucherEditor::NewVoucher);
-  connect(button("btn_DeletePZ"), &QToolButton::clicked, this, &VoucherEditor::DeleteVoucher);
-  connect(button("SpeedButtonUp"), &QToolButton::clicked, this, &VoucherEditor::PreviousVoucher);
-  connect(button("SpeedButtonDown"), &QToolButton::clicked, this, &VoucherEditor::NextVoucher);
-  connect(button("SpeedButton8"), &QToolButton::clicked, this, &VoucherEditor::PrintPreview);
-  connect(button("SpeedButton9"), &QToolButton::clicked, this, &VoucherEditor::close);
-  connect(button("sbtn_InputMod"), &QToolButton::clicked, this, &VoucherEditor::ImportTemplate);
-  connect(button("sbtn_SaveToMod"), &QToolButton::clicked, this, &VoucherEditor::SaveAsTemplate);
-  connect(button("SpeedButton1"), &QToolButton::clicked, this, &VoucherEditor::ChooseVoucherDate);
-  connect(button("SpeedButton12"), &QToolButton::clicked, this, &VoucherEditor::SetHoldingRatios);
 
   auto* title = new QLabel(QStringLiteral("抵销凭证"), this);
   QFont titleFont = title->font();
@@ -100,49 +91,47 @@ void VoucherEditor::buildWindow() {
   title->setFont(titleFont);
   title->setAlignment(Qt::AlignCenter);
 
-  edt_ZY = new QLineEdit(this);
-  edt_ZY->setObjectName(QStringLiteral("edt_ZY"));
-  edt_ZY->setMaxLength(100);
-  edt_ZY->installEventFilter(this);
-  cbx_PZNO = new QComboBox(this);
-  cbx_PZNO->setObjectName(QStringLiteral("cbx_PZNO"));
-  cbx_PZNO->setMinimumWidth(110);
-  connect(cbx_PZNO, &QComboBox::activated, this, [this](int index) { ChooseVoucher(cbx_PZNO->itemText(index)); });
-  lbl_PZNO = new QLabel(this);
-  lbl_PZNO->hide();
+  descriptionField_ = new QLineEdit(this);
+  descriptionField_->setObjectName(QStringLiteral("descriptionField"));
+  descriptionField_->setMaxLength(100);
+  descriptionField_->installEventFilter(this);
+  voucherList_ = new QComboBox(this);
+  voucherList_->setObjectName(QStringLiteral("voucherList"));
+  voucherList_->setMinimumWidth(110);
+  connect(voucherList_, &QComboBox::activated, this, [this](int index) { ChooseVoucher(voucherList_->itemText(index)); });
   auto* header = new QHBoxLayout;
   header->addWidget(new QLabel(QStringLiteral("凭证摘要："), this));
-  header->addWidget(edt_ZY, 1);
+  header->addWidget(descriptionField_, 1);
   header->addSpacing(20);
   header->addWidget(new QLabel(QStringLiteral("凭证编号："), this));
-  header->addWidget(cbx_PZNO);
+  header->addWidget(voucherList_);
 
-  grd_PZ = new DataGrid(this);
-  grd_PZ->setObjectName(QStringLiteral("grd_PZ"));
-  grd_PZ->setModel(model_.get());
-  grd_PZ->setColumns({{"FPZ_FX", QStringLiteral("凭证方向"), 51, {QStringLiteral("借"), QStringLiteral("贷")}},
+  grid_ = new DataGrid(this);
+  grid_->setObjectName(QStringLiteral("lineGrid"));
+  grid_->setModel(model_.get());
+  grid_->setColumns({{"FPZ_FX", QStringLiteral("凭证方向"), 51, {QStringLiteral("借"), QStringLiteral("贷")}},
                       {"FHBB_NO", QStringLiteral("合并报表编号"), 151, {}, true},
                       {"HBCHINESE", QStringLiteral("合并单元名称"), 286, {}, true},
                       {"FDW_NO", QStringLiteral("单位代号"), 101, {}, true},
                       {"FPZ_AMT", QStringLiteral("金额"), 103, {}}});
-  grd_PZ->setKeyDownHandler([this](QKeyEvent* event) { return cycleKey(event); });
-  grd_PZ->setKeyPressHandler([this](QKeyEvent* event) { return gridKey(event); });
-  connect(grd_PZ, &DataGrid::ellipsisClicked, this,
+  grid_->setKeyDownHandler([this](QKeyEvent* event) { return cycleKey(event); });
+  grid_->setKeyPressHandler([this](QKeyEvent* event) { return gridKey(event); });
+  connect(grid_, &DataGrid::ellipsisClicked, this,
           [this](const QModelIndex& index) { PickForColumn(index.row(), index.column()); });
-  connect(grd_PZ, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.column() == kColDirection) {
       toggleDirection(index.row());
       return;
     }
     PickForColumn(index.row(), index.column());
   });
-  connect(grd_PZ->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
             const std::optional<int> pending = model_->pendingRow();
             if (pending && current.isValid() && current.row() != *pending && !closing_ && !PostLine()) {
               QMetaObject::invokeMethod(this, [this] {
                 if (const std::optional<int> row = model_->pendingRow()) {
-                  grd_PZ->setCurrentIndex(model_->index(*row, grd_PZ->currentIndex().column()));
+                  grid_->setCurrentIndex(model_->index(*row, grid_->currentIndex().column()));
                 }
               }, Qt::QueuedConnection);
             }
@@ -151,21 +140,21 @@ void VoucherEditor::buildWindow() {
           });
   model_->setBeforeAppend([this] { return !model_->pendingRow() || PostLine(); });
 
-  DBNavigator1 = new QWidget(this);
-  DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-  auto* navigation = new QHBoxLayout(DBNavigator1);
+  navigator_ = new QWidget(this);
+  navigator_->setObjectName(QStringLiteral("lineNavigator"));
+  auto* navigation = new QHBoxLayout(navigator_);
   navigation->setContentsMargins(0, 0, 0, 0);
   const struct {
     const char* name;
     const char* text;
     const char* hint;
     void (VoucherEditor::*command)();
-  } navigatorButtons[] = {{"nbInsert", "+", "增加分录", &VoucherEditor::InsertLine},
-                          {"nbDelete", "-", "删除当前分录", &VoucherEditor::DeleteLine},
-                          {"nbPost", "✓", "提交分录", nullptr},
-                          {"nbCancel", "✗", "取消编辑", &VoucherEditor::CancelLine}};
+  } navigatorButtons[] = {{"insertLineButton", "+", "增加分录", &VoucherEditor::InsertLine},
+                          {"deleteLineButton", "-", "删除当前分录", &VoucherEditor::DeleteLine},
+                          {"postLineButton", "✓", "提交分录", nullptr},
+                          {"cancelLineButton", "✗", "取消编辑", &VoucherEditor::CancelLine}};
   for (const auto& entry : navigatorButtons) {
-    auto* navButton = new QToolButton(DBNavigator1);
+    auto* navButton = new QToolButton(navigator_);
     navButton->setObjectName(QString::fromLatin1(entry.name));
     navButton->setText(QString::fromUtf8(entry.text));
     navButton->setToolTip(QString::fromUtf8(entry.hint));
@@ -181,30 +170,30 @@ void VoucherEditor::buildWindow() {
   reportName_ = new QLabel(this);
   unitName_ = new QLabel(this);
   auto* names = new QHBoxLayout;
-  names->addWidget(DBNavigator1);
+  names->addWidget(navigator_);
   names->addWidget(new QLabel(QStringLiteral("合并报表名称："), this), 0, Qt::AlignTop);
   names->addWidget(reportName_, 1, Qt::AlignTop);
   names->addWidget(new QLabel(QStringLiteral("单位名称："), this), 0, Qt::AlignTop);
   names->addWidget(unitName_, 1, Qt::AlignTop);
 
-  auto* sbar_PZ = new QStatusBar(this);
-  sbar_PZ->setObjectName(QStringLiteral("sbar_PZ"));
-  sbar_PZ->setSizeGripEnabled(false);
+  auto* statusBar = new QStatusBar(this);
+  statusBar->setObjectName(QStringLiteral("statusBar"));
+  statusBar->setSizeGripEnabled(false);
   const int widths[] = {90, 160, 160, 160, 90};
   for (int i = 0; i < 5; ++i) {
-    panels_[i] = new QLabel(sbar_PZ);
+    panels_[i] = new QLabel(statusBar);
     panels_[i]->setMinimumWidth(widths[i]);
     if (i == 1) panels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sbar_PZ->addWidget(panels_[i]);
+    statusBar->addWidget(panels_[i]);
   }
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(tools);
   layout->addWidget(title);
   layout->addLayout(header);
-  layout->addWidget(grd_PZ, 1);
+  layout->addWidget(grid_, 1);
   layout->addLayout(names);
-  layout->addWidget(sbar_PZ);
+  layout->addWidget(statusBar);
   resize(780, 480);
 }
 
@@ -215,13 +204,13 @@ QString VoucherEditor::statusText(int panel) const { return panels_[panel]->text
 void VoucherEditor::setReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   model_->setEditable(!readOnly);
-  edt_ZY->setReadOnly(readOnly);
-  DBNavigator1->setVisible(!readOnly);
+  descriptionField_->setReadOnly(readOnly);
+  navigator_->setVisible(!readOnly);
 }
 
 void VoucherEditor::fillStatusBar() {
   panels_[0]->setText(QStringLiteral("凭证总数：") + QString::number(store_.voucherNumbers().size()));
-  const int row = grd_PZ->currentIndex().row();
+  const int row = grid_->currentIndex().row();
   VoucherLine line;
   line.number = voucherNumber_;
   QString kind;
@@ -249,15 +238,16 @@ void VoucherEditor::fillStatusBar() {
 }
 
 void VoucherEditor::showLineNames() {
-  const int row = grd_PZ->currentIndex().row();
+  const int row = grid_->currentIndex().row();
   if (row < 0 || row >= model_->lineCount()) {
     reportName_->clear();
     unitName_->clear();
     return;
   }
   const GridLine& line = model_->line(row);
-  reportName_->setText(line.report.isEmpty() ? QString() : WrapText(store_.reportName(line.report)));
-  unitName_->setText(line.unit.isEmpty() ? QString() : WrapText(store_.unitName(line.unit)));
+  reportName_->setText(line.report.isEmpty() ? QString()
+                                              : BreakIntoLines(store_.reportName(line.report), kLineNameWidth));
+  unitName_->setText(line.unit.isEmpty() ? QString() : BreakIntoLines(store_.unitName(line.unit), kLineNameWidth));
 }
 
 }  // namespace kq

@@ -68,17 +68,17 @@ class VoucherEditor : public QDialog {
 
   const QString& currentVoucher() const { return voucherNumber_; }
   bool isReadOnly() const { return readOnly_; }
-  DataGrid* grid() const { return grd_PZ; }
+  DataGrid* grid() const { return grid_; }
   VoucherLinesModel* lines() const { return model_.get(); }
-  QLineEdit* descriptionField() const { return edt_ZY; }
-  QComboBox* voucherList() const { return cbx_PZNO; }
-  QWidget* navigator() const { return DBNavigator1; }
+  QLineEdit* descriptionField() const { return descriptionField_; }
+  QComboBox* voucherList() const { return voucherList_; }
+  QWidget* navigator() const { return navigator_; }
   QString statusText(int panel) const;
   QToolButton* button(const QString& objectName) const;
 
  protected:
   // Seams for the pickers and the preview; the window runs the real dialogs.
-  virtual std::optional<CodeAndName> PickCode(const QString& sql, const QString& startCode, const QString& codeTitle,
+  virtual std::optional<CodeAndName> PickCode(CodeList list, const QString& startCode, const QString& codeTitle,
                                               const QString& nameTitle);
   virtual std::optional<ItemPick> PickItem(const QString& report, int startRow, int startColumn);
   virtual void ShowPrintPreview(const Workbook& book);
@@ -120,11 +120,10 @@ class VoucherEditor : public QDialog {
   bool firstLoad_ = true;
   bool closing_ = false;
 
-  QLabel* lbl_PZNO = nullptr;
-  QComboBox* cbx_PZNO = nullptr;
-  QLineEdit* edt_ZY = nullptr;
-  DataGrid* grd_PZ = nullptr;
-  QWidget* DBNavigator1 = nullptr;
+  QComboBox* voucherList_ = nullptr;
+  QLineEdit* descriptionField_ = nullptr;
+  DataGrid* grid_ = nullptr;
+  QWidget* navigator_ = nullptr;
   QLabel* reportName_ = nullptr;
   QLabel* unitName_ = nullptr;
   QLabel* panels_[5] = {};

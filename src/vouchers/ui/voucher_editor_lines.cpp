@@ -24,7 +24,7 @@ void ShowReadOnly() { ShowInfo(kVoucherCaption, kVoucherReadOnlyMessage); }
 }  // namespace
 
 void VoucherEditor::focusColumn(int column) {
-  grd_PZ->FocusColumn(grd_PZ->fieldOfColumn(column));
+  grid_->FocusColumn(grid_->fieldOfColumn(column));
 }
 
 void VoucherEditor::InsertLine() {
@@ -34,13 +34,13 @@ void VoucherEditor::InsertLine() {
   }
   if (model_->pendingRow() && !PostLine()) return;
   const int row = model_->appendLine();
-  grd_PZ->setCurrentIndex(model_->index(row, kColDirection));
-  grd_PZ->setFocus();
+  grid_->setCurrentIndex(model_->index(row, kColDirection));
+  grid_->setFocus();
   fillStatusBar();
 }
 
 bool VoucherEditor::PostLine() {
-  grd_PZ->finishEditing();
+  grid_->finishEditing();
   const std::optional<int> row = model_->pendingRow();
   if (!row) return true;
   if (readOnly_) {
@@ -50,15 +50,15 @@ bool VoucherEditor::PostLine() {
   const GridLine& line = model_->line(*row);
   const LineDraft draft{line.direction, DirectionText(line.direction), line.report, line.item, line.unit,
                         line.amountText};
-  const auto outcome = ValidateLine(edt_ZY->text(), draft);
+  const auto outcome = ValidateLine(descriptionField_->text(), draft);
   if (const auto* refusal = std::get_if<PostRefusal>(&outcome)) {
     if (refusal->clearAmount) model_->setData(model_->index(*row, kColAmount), QString(), Qt::EditRole);
     ShowInfo(kVoucherCaption, refusal->message);
-    grd_PZ->setCurrentIndex(model_->index(*row, grd_PZ->currentIndex().column()));
+    grid_->setCurrentIndex(model_->index(*row, grid_->currentIndex().column()));
     if (refusal->field == u"FPZ_DESC") {
-      edt_ZY->setFocus();
+      descriptionField_->setFocus();
     } else {
-      grd_PZ->FocusColumn(refusal->field);
+      grid_->FocusColumn(refusal->field);
     }
     return false;
   }
@@ -99,7 +99,7 @@ void VoucherEditor::DeleteLine() {
     ShowInfo(kVoucherCaption, QStringLiteral("本张凭证正被其他用户使用，不能删除其各条分录！"));
     return;
   }
-  const int row = grd_PZ->currentIndex().row();
+  const int row = grid_->currentIndex().row();
   if (row < 0 || model_->isNewRow(row)) {
     ShowInfo(kVoucherCaption, QStringLiteral("请确定要删除哪条凭证分录！"));
     return;
@@ -134,15 +134,14 @@ void VoucherEditor::PickForColumn(int row, int column) {
   if (row < 0 || row >= model_->lineCount()) return;
   const GridLine& line = model_->line(row);
   if (column == kColReport) {
-    const auto pick = PickCode(QStringLiteral("select FHBB_NO,FHBB_NAME from TBB_HDBF"), line.report,
-                               QStringLiteral("合并报表编号"), QStringLiteral("合并报表名称"));
+    const auto pick = PickCode(CodeList::ConsolidatedReports, line.report, QStringLiteral("合并报表编号"),
+                               QStringLiteral("合并报表名称"));
     if (!pick) return;
     model_->setReport(row, pick->code);
     showLineNames();
     focusColumn(kColItem);
   } else if (column == kColUnit) {
-    const auto pick = PickCode(QStringLiteral("select FDW_NO,FDW_NAME from TBB_DW"), line.unit,
-                               QStringLiteral("单位代号"), QStringLiteral("单位名称"));
+    const auto pick = PickCode(CodeList::Units, line.unit, QStringLiteral("单位代号"), QStringLiteral("单位名称"));
     if (!pick) return;
     model_->setUnit(row, pick->code);
     showLineNames();
@@ -162,11 +161,9 @@ void VoucherEditor::PickForColumn(int row, int column) {
   }
 }
 
-std::optional<CodeAndName> VoucherEditor::PickCode(const QString& sql, const QString& startCode,
-                                                const QString& codeTitle, const QString& nameTitle) {
-  CodeNameChooser picker(db_, sql, startCode, codeTitle, nameTitle, this);
-  picker.exec();
-  return picker.choice();
+std::optional<CodeAndName> VoucherEditor::PickCode(CodeList list, const QString& startCode, const QString& codeTitle,
+                                                   const QString& nameTitle) {
+  return CodeNameChooser::Pick(db_, list, startCode, codeTitle, nameTitle, this);
 }
 
 std::optional<ItemPick> VoucherEditor::PickItem(const QString& report, int startRow, int startColumn) {
@@ -182,8 +179,8 @@ bool VoucherEditor::cycleKey(QKeyEvent* event) {
     ShowReadOnly();
     return true;
   }
-  const int column = grd_PZ->currentIndex().column();
-  grd_PZ->finishEditing();
+  const int column = grid_->currentIndex().column();
+  grid_->finishEditing();
   focusColumn(column == kColAmount ? kColDirection : column + 1);
   return true;
 }
@@ -197,7 +194,7 @@ bool VoucherEditor::gridKey(QKeyEvent* event) {
     ShowReadOnly();
     return true;
   }
-  const QModelIndex current = grd_PZ->currentIndex();
+  const QModelIndex current = grid_->currentIndex();
   switch (current.column()) {
     case kColDirection:
       return true;
@@ -207,7 +204,7 @@ bool VoucherEditor::gridKey(QKeyEvent* event) {
       if (typed == u' ') PickForColumn(current.row(), current.column());
       return true;
     case kColAmount: {
-      const auto* editor = qobject_cast<QLineEdit*>(grd_PZ->indexWidget(current));
+      const auto* editor = qobject_cast<QLineEdit*>(grid_->indexWidget(current));
       const QString shown = editor != nullptr ? editor->text() : current.data(Qt::EditRole).toString();
       const bool allowed = typed.isDigit() || typed == u'.' || typed == u'\b';
       if (allowed && (typed == u'\b' || shown.size() <= kLongestAmountText)) return false;
@@ -221,17 +218,17 @@ bool VoucherEditor::gridKey(QKeyEvent* event) {
 
 bool VoucherEditor::ApplyDescription() {
   if (readOnly_ || voucherNumber_ == kNewVoucher) return true;
-  if (edt_ZY->text().trimmed().isEmpty()) {
+  if (descriptionField_->text().trimmed().isEmpty()) {
     ShowInfo(kVoucherCaption, QStringLiteral("请输入摘要！"));
-    edt_ZY->setFocus();
+    descriptionField_->setFocus();
     return false;
   }
-  store_.setDescription(voucherNumber_, edt_ZY->text());
+  store_.setDescription(voucherNumber_, descriptionField_->text());
   return true;
 }
 
 bool VoucherEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != edt_ZY) return QDialog::eventFilter(watched, event);
+  if (watched != descriptionField_) return QDialog::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       if (readOnly_) ShowReadOnly();
@@ -248,7 +245,7 @@ bool VoucherEditor::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::Enter:
-      edt_ZY->setToolTip(edt_ZY->text().size() > kDescriptionHintLength ? edt_ZY->text() : QString());
+      descriptionField_->setToolTip(descriptionField_->text().size() > kDescriptionHintLength ? descriptionField_->text() : QString());
       break;
     default:
       break;

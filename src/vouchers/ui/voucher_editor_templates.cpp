@@ -28,7 +28,7 @@ void VoucherEditor::ImportTemplate() {
   }
   const QString chosen = ChooseTemplate();
   if (chosen.isEmpty()) {
-    grd_PZ->setFocus();
+    grid_->setFocus();
     return;
   }
   if (voucherNumber_ != kNewVoucher && !store_.setHeld(voucherNumber_, false)) {

@@ -38,15 +38,14 @@ void VoucherEditor::showFirstVoucher() {
 
 void VoucherEditor::RefreshVoucherList() {
   const QStringList numbers = store_.voucherNumbers();
-  cbx_PZNO->clear();
-  cbx_PZNO->addItems(numbers);
-  for (const char* name : {"btn_DeletePZ", "SpeedButtonUp", "SpeedButtonDown"}) {
+  voucherList_->clear();
+  voucherList_->addItems(numbers);
+  for (const char* name : {"deleteVoucherButton", "previousVoucherButton", "nextVoucherButton"}) {
     button(QString::fromLatin1(name))->setEnabled(!numbers.isEmpty());
   }
   if (numbers.isEmpty()) {
-    cbx_PZNO->addItem(kNewVoucher);
+    voucherList_->addItem(kNewVoucher);
     voucherNumber_ = kNewVoucher;
-    lbl_PZNO->setText(kNewVoucher);
   }
 }
 
@@ -68,28 +67,27 @@ void VoucherEditor::ReclaimVoucher() {
 
 void VoucherEditor::LoadVoucher(const QString& number, Claim claim, bool toFirstLine) {
   voucherNumber_ = number;
-  lbl_PZNO->setText(number);
   RefreshVoucherList();
-  const int listed = cbx_PZNO->findText(number);
+  const int listed = voucherList_->findText(number);
   if (listed < 0) {
-    cbx_PZNO->addItem(kNewVoucher);
-    cbx_PZNO->setCurrentIndex(cbx_PZNO->count() - 1);
+    voucherList_->addItem(kNewVoucher);
+    voucherList_->setCurrentIndex(voucherList_->count() - 1);
   } else {
-    cbx_PZNO->setCurrentIndex(listed);
+    voucherList_->setCurrentIndex(listed);
   }
   const bool editable = ClaimVoucher(claim);
   if (!editable && !firstLoad_) ShowInfo(kVoucherCaption, kVoucherReadOnlyMessage);
   firstLoad_ = false;
   const std::vector<VoucherLine> lines = number == kNewVoucher ? std::vector<VoucherLine>{} : store_.lines(number);
   model_->setLines(lines);
-  edt_ZY->setText(lines.empty() ? (number == kNewVoucher ? edt_ZY->text() : QString()) : lines.front().description);
+  descriptionField_->setText(lines.empty() ? (number == kNewVoucher ? descriptionField_->text() : QString()) : lines.front().description);
   if (model_->lineCount() > 0) {
     const int row = toFirstLine ? 0 : model_->lineCount() - 1;
-    grd_PZ->setCurrentIndex(model_->index(row, 0));
+    grid_->setCurrentIndex(model_->index(row, 0));
   }
   fillStatusBar();
   showLineNames();
-  if (edt_ZY->text().trimmed().isEmpty()) edt_ZY->setFocus();
+  if (descriptionField_->text().trimmed().isEmpty()) descriptionField_->setFocus();
 }
 
 bool VoucherEditor::LeaveVoucher() {
@@ -103,7 +101,7 @@ bool VoucherEditor::LeaveVoucher() {
       return true;
     case CheckResult::Unbalanced:
       ShowInfo(kVoucherCaption, QStringLiteral("当前凭证借贷金额不平衡！"));
-      grd_PZ->FocusColumn(QStringLiteral("FPZ_AMT"));
+      grid_->FocusColumn(QStringLiteral("FPZ_AMT"));
       ReclaimVoucher();
       return false;
     case CheckResult::Refused:
@@ -117,9 +115,9 @@ bool VoucherEditor::LeaveVoucher() {
 
 void VoucherEditor::NewVoucher() {
   if (voucherNumber_ != kNewVoucher && !LeaveVoucher()) return;
-  edt_ZY->clear();
+  descriptionField_->clear();
   LoadVoucher(kNewVoucher, Claim::Own);
-  edt_ZY->setFocus();
+  descriptionField_->setFocus();
   setReadOnly(false);
 }
 
@@ -175,7 +173,7 @@ void VoucherEditor::NextVoucher() {
 void VoucherEditor::ChooseVoucher(const QString& number) {
   if (number == voucherNumber_) return;
   if (!LeaveVoucher()) {
-    cbx_PZNO->setCurrentIndex(cbx_PZNO->findText(voucherNumber_));
+    voucherList_->setCurrentIndex(voucherList_->findText(voucherNumber_));
     return;
   }
   LoadVoucher(number, Claim::Test);

@@ -9,12 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "env/database.h"
 #include "env/messages.h"
+#include "operate/report_lookups.h"
 #include "operate/voucher_period.h"
 #include "vouchers/ui/elimination_cell_chooser.h"
 
@@ -31,11 +30,10 @@ QString ListText(const QString& code, const QString& name) {
   return u'[' + code.trimmed() + u']' + name.trimmed();
 }
 
-// The first row of a two-column look-up as a list text; empty when none.
-QString FirstListText(QSqlDatabase db, const QString& sql, const QVariantList& values) {
-  QSqlQuery query(db);
-  if (!OpenOrExec(query, sql, false, values).isEmpty() || !query.next()) return {};
-  return ListText(query.value(0).toString(), query.value(1).toString());
+// A found code and name as a list text; empty when none was found.
+QString FoundListText(const Result<std::optional<CodeAndName>>& found) {
+  const std::optional<CodeAndName> entry = found.valueOr(std::nullopt);
+  return entry ? ListText(entry->code, entry->name) : QString();
 }
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -47,7 +45,7 @@ VoucherQueryConditionsDialog::VoucherQueryConditionsDialog(QSqlDatabase db, cons
   setWindowTitle(QStringLiteral("凭证查询条件设置"));
   buildDialog();
   setDetailShown(false);
-  BBLBComboBox->setCurrentText(QStringLiteral("月报"));
+  timeTypeBox_->setCurrentText(QStringLiteral("月报"));
   const QDate today = QDate::currentDate();
   startDate_->setText(DateText(QDate(today.year(), today.month(), 1)));
   endDate_->setText(DateText(QDate(today.year(), today.month(), today.daysInMonth())));
@@ -61,10 +59,10 @@ void VoucherQueryConditionsDialog::buildDialog() {
   auto* simple = new QGridLayout;
   layout->addLayout(simple);
 
-  BBLBComboBox = new QComboBox(this);
-  BBLBComboBox->addItems(VoucherQueryTimeTypes());
+  timeTypeBox_ = new QComboBox(this);
+  timeTypeBox_->addItems(VoucherQueryTimeTypes());
   simple->addWidget(Caption(QStringLiteral("时间类型："), this), 0, 0);
-  simple->addWidget(BBLBComboBox, 0, 1, 1, 3);
+  simple->addWidget(timeTypeBox_, 0, 1, 1, 3);
 
   const auto dateField = [this](QLineEdit*& field, void (VoucherQueryConditionsDialog::*pick)()) {
     field = new QLineEdit(this);
@@ -99,95 +97,90 @@ void VoucherQueryConditionsDialog::buildDialog() {
   period->addWidget(periodUnit_);
   simple->addWidget(periodRow_, 2, 1, 1, 3);
 
-  Et_Pzzy = new QLineEdit(this);
+  descriptionField_ = new QLineEdit(this);
   simple->addWidget(Caption(QStringLiteral("摘    要："), this), 3, 0);
-  simple->addWidget(Et_Pzzy, 3, 1, 1, 3);
-  DWComboBox = new QComboBox(this);
-  DWComboBox->setEditable(true);
+  simple->addWidget(descriptionField_, 3, 1, 1, 3);
+  unitBox_ = new QComboBox(this);
+  unitBox_->setEditable(true);
   simple->addWidget(Caption(QStringLiteral("单    位："), this), 4, 0);
-  simple->addWidget(DWComboBox, 4, 1, 1, 3);
+  simple->addWidget(unitBox_, 4, 1, 1, 3);
 
   detailPart_ = new QWidget(this);
   auto* detail = new QGridLayout(detailPart_);
-  CB_Fx = new QComboBox(detailPart_);
-  CB_Fx->setEditable(true);
-  CB_Fx->addItems({QStringLiteral("借"), QStringLiteral("贷")});
-  CB_Fx->setCurrentIndex(-1);
-  CB_Fx->lineEdit()->installEventFilter(this);
+  directionBox_ = new QComboBox(detailPart_);
+  directionBox_->setEditable(true);
+  directionBox_->addItems({QStringLiteral("借"), QStringLiteral("贷")});
+  directionBox_->setCurrentIndex(-1);
+  directionBox_->lineEdit()->installEventFilter(this);
   detail->addWidget(Caption(QStringLiteral("凭证方向："), detailPart_), 0, 0);
-  detail->addWidget(CB_Fx, 0, 1, 1, 3);
-  JESta = new QLineEdit(detailPart_);
-  JEEnd = new QLineEdit(detailPart_);
+  detail->addWidget(directionBox_, 0, 1, 1, 3);
+  amountFromField_ = new QLineEdit(detailPart_);
+  amountToField_ = new QLineEdit(detailPart_);
   detail->addWidget(Caption(QStringLiteral("金    额："), detailPart_), 1, 0);
-  detail->addWidget(JESta, 1, 1);
+  detail->addWidget(amountFromField_, 1, 1);
   detail->addWidget(Caption(QStringLiteral("至"), detailPart_), 1, 2);
-  detail->addWidget(JEEnd, 1, 3);
-  Et_PzNo = new QLineEdit(detailPart_);
+  detail->addWidget(amountToField_, 1, 3);
+  voucherNoField_ = new QLineEdit(detailPart_);
   detail->addWidget(Caption(QStringLiteral("凭证编号："), detailPart_), 2, 0);
-  detail->addWidget(Et_PzNo, 2, 1, 1, 3);
-  BBNameComboBox = new QComboBox(detailPart_);
-  BBNameComboBox->setEditable(true);
+  detail->addWidget(voucherNoField_, 2, 1, 1, 3);
+  reportBox_ = new QComboBox(detailPart_);
+  reportBox_->setEditable(true);
   detail->addWidget(Caption(QStringLiteral("合并报表："), detailPart_), 3, 0);
-  detail->addWidget(BBNameComboBox, 3, 1, 1, 3);
-  Btn_CellText = new QPushButton(kCellCaption, detailPart_);
+  detail->addWidget(reportBox_, 3, 1, 1, 3);
+  cellButton_ = new QPushButton(kCellCaption, detailPart_);
   detail->addWidget(Caption(QStringLiteral("抵销单元："), detailPart_), 4, 0);
-  detail->addWidget(Btn_CellText, 4, 1, 1, 3);
+  detail->addWidget(cellButton_, 4, 1, 1, 3);
   layout->addWidget(detailPart_);
 
   auto* buttons = new QHBoxLayout;
-  Btn_Detail = new QPushButton(this);
+  detailButton_ = new QPushButton(this);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-  buttons->addWidget(Btn_Detail);
+  buttons->addWidget(detailButton_);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
 
-  connect(BBLBComboBox, &QComboBox::currentTextChanged, this, &VoucherQueryConditionsDialog::showPeriodNumbers);
-  connect(Et_Pzzy, &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupDescription);
-  connect(DWComboBox->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupUnit);
-  connect(DWComboBox, &QComboBox::currentTextChanged, DWComboBox, &QWidget::setToolTip);
-  connect(BBNameComboBox->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupReport);
-  connect(Btn_CellText, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ChooseCell);
-  connect(Btn_Detail, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ToggleDetail);
+  connect(timeTypeBox_, &QComboBox::currentTextChanged, this, &VoucherQueryConditionsDialog::showPeriodNumbers);
+  connect(descriptionField_, &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupDescription);
+  connect(unitBox_->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupUnit);
+  connect(unitBox_, &QComboBox::currentTextChanged, unitBox_, &QWidget::setToolTip);
+  connect(reportBox_->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupReport);
+  connect(cellButton_, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ChooseCell);
+  connect(detailButton_, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ToggleDetail);
   connect(ok, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // Enter belongs to the look-ups, not to a default button.
-  for (QPushButton* button : {Btn_Detail, ok, cancel, Btn_CellText}) button->setAutoDefault(false);
+  for (QPushButton* button : {detailButton_, ok, cancel, cellButton_}) button->setAutoDefault(false);
 }
 
 void VoucherQueryConditionsDialog::fillLists() {
-  QSqlQuery query(db_);
-  if (OpenOrExec(query, QStringLiteral("select FDW_NO,FDW_NAME from TBB_DW ") + FilterSuffix(0), false).isEmpty()) {
-    while (query.next()) DWComboBox->addItem(ListText(query.value(0).toString(), query.value(1).toString()));
-  }
-  if (OpenOrExec(query, QStringLiteral("select FHBB_NO,FHBB_NAME from TBB_HDBF ") + FilterSuffix(0), false)
-          .isEmpty()) {
-    while (query.next()) BBNameComboBox->addItem(ListText(query.value(0).toString(), query.value(1).toString()));
-  }
-  DWComboBox->setCurrentIndex(DWComboBox->count() > 0 ? 0 : -1);
-  BBNameComboBox->setCurrentIndex(BBNameComboBox->count() > 0 ? 0 : -1);
-  DWComboBox->setToolTip(DWComboBox->currentText());
+  for (const CodeAndName& unit : ListUnits(db_).valueOr({})) unitBox_->addItem(ListText(unit.code, unit.name));
+  for (const CodeAndName& report : ListConsolidatedReports(db_).valueOr({}))
+    reportBox_->addItem(ListText(report.code, report.name));
+  unitBox_->setCurrentIndex(unitBox_->count() > 0 ? 0 : -1);
+  reportBox_->setCurrentIndex(reportBox_->count() > 0 ? 0 : -1);
+  unitBox_->setToolTip(unitBox_->currentText());
 }
 
 void VoucherQueryConditionsDialog::restore(const QStringList& texts) {
   const VoucherQueryConditions saved = VoucherQueryConditions::fromTexts(texts);
-  BBLBComboBox->setCurrentText(saved.timeType);
+  timeTypeBox_->setCurrentText(saved.timeType);
   startDate_->setText(saved.startDate);
   endDate_->setText(saved.endDate);
-  Et_Pzzy->setText(saved.description);
-  DWComboBox->setCurrentText(saved.unit);
-  CB_Fx->setCurrentText(saved.direction);
-  JESta->setText(saved.amountFrom);
-  JEEnd->setText(saved.amountTo);
-  Et_PzNo->setText(saved.voucherNo);
+  descriptionField_->setText(saved.description);
+  unitBox_->setCurrentText(saved.unit);
+  directionBox_->setCurrentText(saved.direction);
+  amountFromField_->setText(saved.amountFrom);
+  amountToField_->setText(saved.amountTo);
+  voucherNoField_->setText(saved.voucherNo);
 }
 
 VoucherQueryConditions VoucherQueryConditionsDialog::conditions() const {
-  return {BBLBComboBox->currentText(), startDate_->text(), endDate_->text(), Et_Pzzy->text(),
-          DWComboBox->currentText(),   CB_Fx->currentText(), JESta->text(),   JEEnd->text(),
-          Et_PzNo->text()};
+  return {timeTypeBox_->currentText(), startDate_->text(), endDate_->text(), descriptionField_->text(),
+          unitBox_->currentText(),   directionBox_->currentText(), amountFromField_->text(),   amountToField_->text(),
+          voucherNoField_->text()};
 }
 
 QStringList VoucherQueryConditionsDialog::texts() const { return conditions().texts(); }
@@ -195,15 +188,15 @@ QStringList VoucherQueryConditionsDialog::texts() const { return conditions().te
 void VoucherQueryConditionsDialog::setDetailShown(bool shown) {
   detailed_ = shown;
   detailPart_->setVisible(shown);
-  Btn_Detail->setText(shown ? QStringLiteral("简明 ") : QStringLiteral("详细 "));
-  Btn_Detail->setToolTip(shown ? QStringLiteral("一般查询") : QStringLiteral("高级查询"));
+  detailButton_->setText(shown ? QStringLiteral("简明 ") : QStringLiteral("详细 "));
+  detailButton_->setToolTip(shown ? QStringLiteral("一般查询") : QStringLiteral("高级查询"));
   setFixedHeight(shown ? kDetailedHeight : kSimpleHeight);
 }
 
 void VoucherQueryConditionsDialog::ToggleDetail() { setDetailShown(!detailed_); }
 
 void VoucherQueryConditionsDialog::showPeriodNumbers() {
-  const QString letter = PeriodLetterOfType(BBLBComboBox->currentText());
+  const QString letter = PeriodLetterOfType(timeTypeBox_->currentText());
   const QDate start = QDate::fromString(startDate_->text(), QStringLiteral("yyyy-MM-dd"));
   const QDate end = QDate::fromString(endDate_->text(), QStringLiteral("yyyy-MM-dd"));
   const bool numbered = letter == u"J" || letter == u"X" || letter == u"Z";
@@ -253,44 +246,38 @@ void VoucherQueryConditionsDialog::PickEndDate() {
 }
 
 void VoucherQueryConditionsDialog::LookupDescription() {
-  QSqlQuery query(db_);
-  const QString sql = QStringLiteral("select FPZ_DESC from TBB_DXPZ where FPZ_DESC like ? ") + FilterSuffix(0);
-  if (OpenOrExec(query, sql, false, {Et_Pzzy->text() + u'%'}).isEmpty() && query.next()) {
-    Et_Pzzy->setText(query.value(0).toString().trimmed());
+  if (const std::optional<QString> found =
+          FindVoucherDescription(db_, descriptionField_->text()).valueOr(std::nullopt)) {
+    descriptionField_->setText(*found);
     return;
   }
   ShowInfo(kHintCaption, QStringLiteral("没有您所查的凭证摘要"));
 }
 
 void VoucherQueryConditionsDialog::LookupUnit() {
-  const QString text = DWComboBox->currentText();
+  const QString text = unitBox_->currentText();
   if (text.startsWith(u'[')) return;
-  const QString found = FirstListText(
-      db_, QStringLiteral("select FDW_NO,FDW_NAME from TBB_DW where (FDW_NO=? or FDW_NAME like ?) ") + FilterSuffix(0),
-      {text, text + u'%'});
+  const QString found = FoundListText(FindUnit(db_, text));
   if (found.isEmpty()) {
     ShowInfo(kHintCaption, QStringLiteral("没有您所查的单位编号或单位名称"));
     return;
   }
-  DWComboBox->setCurrentText(found);
+  unitBox_->setCurrentText(found);
 }
 
 void VoucherQueryConditionsDialog::LookupReport() {
-  const QString text = BBNameComboBox->currentText();
+  const QString text = reportBox_->currentText();
   if (text.startsWith(u'[')) return;
-  const QString found = FirstListText(
-      db_,
-      QStringLiteral("select FHBB_NO,FHBB_NAME from TBB_HDBF where (FHBB_NO=? or FHBB_NAME like ?) ") + FilterSuffix(0),
-      {text, text + u'%'});
+  const QString found = FoundListText(FindConsolidatedReport(db_, text));
   if (found.isEmpty()) {
     ShowInfo(kHintCaption, QStringLiteral("没有您所查的合并报表编号或合并报表名称"));
     return;
   }
-  BBNameComboBox->setCurrentText(found);
+  reportBox_->setCurrentText(found);
 }
 
 void VoucherQueryConditionsDialog::ToggleDirection() {
-  CB_Fx->setCurrentText(CB_Fx->currentText() == QStringLiteral("借") ? QStringLiteral("贷") : QStringLiteral("借"));
+  directionBox_->setCurrentText(directionBox_->currentText() == QStringLiteral("借") ? QStringLiteral("贷") : QStringLiteral("借"));
 }
 
 std::optional<ItemPick> VoucherQueryConditionsDialog::PickItem(const QString& report) {
@@ -298,15 +285,15 @@ std::optional<ItemPick> VoucherQueryConditionsDialog::PickItem(const QString& re
 }
 
 void VoucherQueryConditionsDialog::ChooseCell() {
-  const std::optional<ItemPick> pick = PickItem(CodeOfListText(BBNameComboBox->currentText()));
+  const std::optional<ItemPick> pick = PickItem(CodeOfListText(reportBox_->currentText()));
   if (!pick) return;
   const QString text = pick->text.isEmpty() ? kCellCaption : pick->text;
-  Btn_CellText->setText(text);
-  Btn_CellText->setToolTip(text);
+  cellButton_->setText(text);
+  cellButton_->setToolTip(text);
 }
 
 void VoucherQueryConditionsDialog::Confirm() {
-  if (BBLBComboBox->currentText().isEmpty()) {
+  if (timeTypeBox_->currentText().isEmpty()) {
     ShowInfo(kHintCaption, QStringLiteral("时间类型不能为空，请选取一时间类型"));
     return;
   }
@@ -318,17 +305,16 @@ void VoucherQueryConditionsDialog::Confirm() {
     ShowInfo(kHintCaption, QStringLiteral("日期设置错误，开始日期不能小于结束日期，请从新设置"));
     return;
   }
-  const VoucherQueryScope scope{detailed_, detailed_ ? BBNameComboBox->currentText() : QString()};
+  const VoucherQueryScope scope{detailed_, detailed_ ? reportBox_->currentText() : QString()};
   // Conditions that cannot select anything (an amount that is no number) list no line.
-  statement_ = BuildVoucherQuery(conditions(), scope)
-                   .value_or(BoundStatement{QStringLiteral("select * from TBB_DXPZ where 1=0"), {}});
+  statement_ = BuildVoucherQuery(conditions(), scope).value_or(NoVoucherLinesStatement());
   accept();
   const auto lines = ReadVoucherQueryLines(db_, *statement_);
   if (!lines || lines->empty()) ShowInfo(kHintCaption, QStringLiteral("所查询的凭证不存在"));
 }
 
 bool VoucherQueryConditionsDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == CB_Fx->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == directionBox_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
     ToggleDirection();
     return true;
   }

@@ -49,17 +49,17 @@ class VoucherQueryConditionsDialog : public QDialog {
   const std::optional<BoundStatement>& statement() const { return statement_; }
   QStringList texts() const;
 
-  QComboBox* timeTypeBox() const { return BBLBComboBox; }
+  QComboBox* timeTypeBox() const { return timeTypeBox_; }
   QLineEdit* startDateField() const { return startDate_; }
   QLineEdit* endDateField() const { return endDate_; }
-  QLineEdit* descriptionField() const { return Et_Pzzy; }
-  QComboBox* unitBox() const { return DWComboBox; }
-  QComboBox* directionBox() const { return CB_Fx; }
-  QLineEdit* amountFromField() const { return JESta; }
-  QLineEdit* amountToField() const { return JEEnd; }
-  QLineEdit* voucherNoField() const { return Et_PzNo; }
-  QComboBox* reportBox() const { return BBNameComboBox; }
-  QPushButton* cellButton() const { return Btn_CellText; }
+  QLineEdit* descriptionField() const { return descriptionField_; }
+  QComboBox* unitBox() const { return unitBox_; }
+  QComboBox* directionBox() const { return directionBox_; }
+  QLineEdit* amountFromField() const { return amountFromField_; }
+  QLineEdit* amountToField() const { return amountToField_; }
+  QLineEdit* voucherNoField() const { return voucherNoField_; }
+  QComboBox* reportBox() const { return reportBox_; }
+  QPushButton* cellButton() const { return cellButton_; }
   // The "从：" / "至" period numbers with their unit label, and whether they are shown.
   QString periodRangeText() const;
   bool periodRangeShown() const;
@@ -83,23 +83,23 @@ class VoucherQueryConditionsDialog : public QDialog {
   bool detailed_ = false;
   std::optional<BoundStatement> statement_;
 
-  QComboBox* BBLBComboBox = nullptr;
+  QComboBox* timeTypeBox_ = nullptr;
   QLineEdit* startDate_ = nullptr;
   QLineEdit* endDate_ = nullptr;
   QLabel* periodFrom_ = nullptr;
   QLabel* periodTo_ = nullptr;
   QLabel* periodUnit_ = nullptr;
   QWidget* periodRow_ = nullptr;
-  QLineEdit* Et_Pzzy = nullptr;
-  QComboBox* DWComboBox = nullptr;
-  QPushButton* Btn_Detail = nullptr;
+  QLineEdit* descriptionField_ = nullptr;
+  QComboBox* unitBox_ = nullptr;
+  QPushButton* detailButton_ = nullptr;
   QWidget* detailPart_ = nullptr;
-  QComboBox* CB_Fx = nullptr;
-  QLineEdit* JESta = nullptr;
-  QLineEdit* JEEnd = nullptr;
-  QLineEdit* Et_PzNo = nullptr;
-  QComboBox* BBNameComboBox = nullptr;
-  QPushButton* Btn_CellText = nullptr;
+  QComboBox* directionBox_ = nullptr;
+  QLineEdit* amountFromField_ = nullptr;
+  QLineEdit* amountToField_ = nullptr;
+  QLineEdit* voucherNoField_ = nullptr;
+  QComboBox* reportBox_ = nullptr;
+  QPushButton* cellButton_ = nullptr;
 };
 
 }  // namespace kq

@@ -66,18 +66,18 @@ void VoucherQueryWindow::buildWindow() {
   layout->addWidget(tools);
 
   model_ = new QStandardItemModel(0, std::size(kColumns), this);
-  DBGrid1 = new QTableView(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setModel(model_);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("lineGrid"));
+  grid_->setModel(model_);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   for (int column = 0; column < int(std::size(kColumns)); ++column) {
     model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf16(kColumns[column].title));
-    DBGrid1->setColumnWidth(column, kColumns[column].width);
+    grid_->setColumnWidth(column, kColumns[column].width);
   }
-  layout->addWidget(DBGrid1, 1);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+  layout->addWidget(grid_, 1);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { showDetails(current.row()); });
 
   auto* panel = new QGridLayout;
@@ -112,7 +112,7 @@ void VoucherQueryWindow::RunStatement(const BoundStatement& statement) {
     showDetails(-1);
     return;
   }
-  DBGrid1->setCurrentIndex(model_->index(0, 0));
+  grid_->setCurrentIndex(model_->index(0, 0));
   showDetails(0);
 }
 
@@ -166,7 +166,7 @@ void VoucherQueryWindow::SetConditions() {
 }
 
 int VoucherQueryWindow::PrintList(QPrinter& printer) const {
-  return PrintTableView(*DBGrid1, printer, QStringLiteral("凭证分录查询结果"));
+  return PrintTableView(*grid_, printer, QStringLiteral("凭证分录查询结果"));
 }
 
 void VoucherQueryWindow::ShowPrintPreview() {

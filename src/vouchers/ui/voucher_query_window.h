@@ -34,7 +34,7 @@ class VoucherQueryWindow : public QDialog {
   void RunStatement(const BoundStatement& statement);
   int PrintList(QPrinter& printer) const;
 
-  QTableView* grid() const { return DBGrid1; }
+  QTableView* grid() const { return grid_; }
   const std::vector<VoucherQueryRow>& rows() const { return rows_; }
   const QStringList& savedConditions() const { return savedTexts_; }
   // The detail panel's value beside a caption ("凭证日期：" ...).
@@ -57,7 +57,7 @@ class VoucherQueryWindow : public QDialog {
   std::vector<VoucherQueryRow> rows_;
   QStringList savedTexts_;
   QStandardItemModel* model_ = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  QTableView* grid_ = nullptr;
   std::vector<std::pair<QString, QLabel*>> details_;
 };
 
