@@ -1,13 +1,25 @@
 // The distinct values of a dictionary field, with the texts that explain them, for the
 // parameter wizard.
 
+#include "fetch/value_list.h"
+
+#include <QSqlRecord>
+
 #include "env/database.h"
 #include "fetch/fetch_engine.h"
 #include "fetch/fetch_sql_text.h"
+#include "fetch/wizard_editors.h"
 
 namespace kq {
 
 namespace {
+
+// A value as the wizard lists it: a date as the wizard writes it, anything else trimmed.
+QString ListedValue(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
+    return WizardDate(value.toDate());
+  return value.toString().trimmed();
+}
 
 FetchValueList PlaceholderList() {
   FetchValueList list{QSqlQuery(ReportDatabase()), {}};
@@ -69,6 +81,20 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   QStringList titles{field->description};
   if (note) titles << QStringLiteral("说明");
   return {std::move(*query), titles};
+}
+
+Result<ValueListRows> ReadValueList(FetchEngine& engine, const QString& databaseCode, const QString& fieldCode) {
+  FetchValueList list = engine.OpenValueList(databaseCode, fieldCode, 0);
+  ValueListRows read{list.titles, {}};
+  while (list.query.isActive() && list.query.next()) {
+    QStringList row{ListedValue(list.query.value(0))};
+    if (list.query.record().count() > 1) row << list.query.value(1).toString().trimmed();
+    read.rows.push_back(row);
+  }
+  list.query.finish();
+  if (!read.rows.empty() && read.rows.front().value(0) == u"#")
+    return Failure(QStringLiteral("无法读取%1的值列表").arg(fieldCode));
+  return read;
 }
 
 }  // namespace kq

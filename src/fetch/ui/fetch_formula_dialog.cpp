@@ -16,6 +16,7 @@
 #include "fetch/fetch_engine.h"
 #include "fetch/fetch_formula_text.h"
 #include "fetch/period_labels.h"
+#include "fetch/ui/fetch_wizard.h"
 #include "fetch/ui/parameters_panel.h"
 #include "fetch/ui/parameter_editor.h"
 
@@ -44,11 +45,11 @@ QIcon NodeIcon(const QStyle& style, int image) {
 
 }  // namespace
 
-FetchFormulaDialog::FetchFormulaDialog(QStringList& formulas, FetchEngine& engine, int mode, const QString& database,
-                         const QString& scope, QWidget* parent)
+FetchFormulaDialog::FetchFormulaDialog(QStringList& formulas, FetchEngine& engine, FetchWizardMode mode,
+                                       const QString& database, const QString& periodKind, QWidget* parent)
     : QDialog(parent),
       mode_(mode),
-      scope_(scope),
+      periodKind_(periodKind),
       currentDatabase_(database),
       formulas_(formulas),
       engine_(engine) {
@@ -62,52 +63,52 @@ void FetchFormulaDialog::CreateControls() {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(new QLabel(u"数据库代号："_s, this));
-  cbx_DB = new QComboBox(this);
-  cbx_DB->setObjectName(u"cbx_DB"_s);
-  cbx_DB->setMinimumWidth(300);
-  top->addWidget(cbx_DB);
+  databaseBox_ = new QComboBox(this);
+  databaseBox_->setObjectName(u"databaseBox"_s);
+  databaseBox_->setMinimumWidth(300);
+  top->addWidget(databaseBox_);
   top->addStretch();
-  BtnX = new QPushButton(u"完 成(&X)"_s, this);
-  BtnC = new QPushButton(u"取 消(&C)"_s, this);
-  top->addWidget(BtnX);
-  top->addWidget(BtnC);
+  completeButton_ = new QPushButton(u"完 成(&X)"_s, this);
+  cancelButton_ = new QPushButton(u"取 消(&C)"_s, this);
+  top->addWidget(completeButton_);
+  top->addWidget(cancelButton_);
   layout->addLayout(top);
 
   auto* body = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   auto* buttonFloor = new QHBoxLayout;
-  btn_Allow = new QPushButton(u"设置参数"_s, this);
+  chooseSourceButton_ = new QPushButton(u"设置参数"_s, this);
   buttonFloor->addStretch();
-  buttonFloor->addWidget(btn_Allow);
+  buttonFloor->addWidget(chooseSourceButton_);
   left->addLayout(buttonFloor);
-  lbl_SrcorPubItem = new QLabel(u"数据来源列表…"_s, this);
-  left->addWidget(lbl_SrcorPubItem);
+  sourceCaption_ = new QLabel(u"数据来源列表…"_s, this);
+  left->addWidget(sourceCaption_);
   sourceTree_ = new QTreeWidget(this);
-  sourceTree_->setObjectName(u"SourceTree"_s);
+  sourceTree_->setObjectName(u"sourceTree"_s);
   sourceTree_->setHeaderHidden(true);
   sourceTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   left->addWidget(sourceTree_, 1);
   body->addLayout(left, 2);
 
   auto* right = new QVBoxLayout;
-  auto* gbx_Param = new QGroupBox(this);
-  auto* paramLayout = new QVBoxLayout(gbx_Param);
-  paramsPanel_ = new ParametersPanel(gbx_Param);
+  auto* parameterBox = new QGroupBox(this);
+  auto* paramLayout = new QVBoxLayout(parameterBox);
+  paramsPanel_ = new ParametersPanel(parameterBox);
   paramLayout->addWidget(paramsPanel_);
-  right->addWidget(gbx_Param, 3);
+  right->addWidget(parameterBox, 3);
   right->addWidget(new QLabel(u"设置指南"_s, this));
-  lbx_Store = new QListWidget(this);
-  lbx_Store->addItems({u"1. 选择数据库代号；"_s, u"2. 双击具体数据来源，或勾选待修改的项目后按\"设置参数\"；"_s,
+  guideList_ = new QListWidget(this);
+  guideList_->addItems({u"1. 选择数据库代号；"_s, u"2. 双击具体数据来源，或勾选待修改的项目后按\"设置参数\"；"_s,
                        u"3. 依次设置各项参数的值；"_s, u"4. 按\"完成\"按钮。"_s});
-  lbx_Store->setSelectionMode(QAbstractItemView::NoSelection);
-  right->addWidget(lbx_Store, 1);
+  guideList_->setSelectionMode(QAbstractItemView::NoSelection);
+  right->addWidget(guideList_, 1);
   body->addLayout(right, 3);
   layout->addLayout(body, 1);
 
-  connect(cbx_DB, &QComboBox::currentIndexChanged, this, &FetchFormulaDialog::DatabaseChanged);
-  connect(BtnX, &QPushButton::clicked, this, &FetchFormulaDialog::Complete);
-  connect(BtnC, &QPushButton::clicked, this, &QDialog::reject);
-  connect(btn_Allow, &QPushButton::clicked, this, &FetchFormulaDialog::ChooseSource);
+  connect(databaseBox_, &QComboBox::currentIndexChanged, this, &FetchFormulaDialog::DatabaseChanged);
+  connect(completeButton_, &QPushButton::clicked, this, &FetchFormulaDialog::Complete);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(chooseSourceButton_, &QPushButton::clicked, this, &FetchFormulaDialog::ChooseSource);
   connect(sourceTree_, &QTreeWidget::itemDoubleClicked, this, &FetchFormulaDialog::ChooseSource);
   auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), sourceTree_, nullptr, nullptr, Qt::WidgetShortcut);
   connect(enter, &QShortcut::activated, this, &FetchFormulaDialog::Complete);
@@ -116,52 +117,52 @@ void FetchFormulaDialog::CreateControls() {
 void FetchFormulaDialog::Inform(const QString& text) { ShowInfo(u"向导提示"_s, text); }
 
 bool FetchFormulaDialog::PrepareDialog() {
-  failureFlag_ = 1;
-  const QSignalBlocker blocker(cbx_DB);
-  cbx_DB->clear();
-  cbx_DB->addItems(engine_.ListDatabases());
-  if (cbx_DB->count() == 0) {
+  completed_ = false;
+  const QSignalBlocker blocker(databaseBox_);
+  databaseBox_->clear();
+  databaseBox_->addItems(engine_.ListDatabases());
+  if (databaseBox_->count() == 0) {
     Inform(u"您还未与任何业务数据库建立连接，请检查设置！"_s);
     return false;
   }
   const QString first = formulas_.value(0);
   if (!first.isEmpty()) {
     const QString code = FetchCallDatabase(first).toUpper();
-    for (int i = 0; i < cbx_DB->count(); ++i) {
-      if (!cbx_DB->itemText(i).toUpper().contains(u'[' + code + u']')) continue;
-      cbx_DB->setCurrentIndex(i);
+    for (int i = 0; i < databaseBox_->count(); ++i) {
+      if (!databaseBox_->itemText(i).toUpper().contains(u'[' + code + u']')) continue;
+      databaseBox_->setCurrentIndex(i);
       currentDatabase_ = FetchCallDatabase(first);
       break;
     }
   }
   if (currentDatabase_.isEmpty()) {
-    cbx_DB->setCurrentIndex(0);
-    currentDatabase_ = BracketCode(cbx_DB->itemText(0));
+    databaseBox_->setCurrentIndex(0);
+    currentDatabase_ = BracketCode(databaseBox_->itemText(0));
   }
   return true;
 }
 
 void FetchFormulaDialog::SelectDatabaseLine(const QString& code) {
-  const QSignalBlocker blocker(cbx_DB);
+  const QSignalBlocker blocker(databaseBox_);
   int line = 0;
-  for (int i = 0; i < cbx_DB->count(); ++i) {
-    if (!cbx_DB->itemText(i).contains(u'[' + code + u']')) continue;
+  for (int i = 0; i < databaseBox_->count(); ++i) {
+    if (!databaseBox_->itemText(i).contains(u'[' + code + u']')) continue;
     line = i;
     break;
   }
-  cbx_DB->setCurrentIndex(line);
-  currentDatabase_ = BracketCode(cbx_DB->itemText(line));
+  databaseBox_->setCurrentIndex(line);
+  currentDatabase_ = BracketCode(databaseBox_->itemText(line));
 }
 
 void FetchFormulaDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  cbx_DB->setFocus();
+  databaseBox_->setFocus();
   openedDatabase_ = currentDatabase_;
   SelectDatabaseLine(currentDatabase_);
   openedDatabase_ = currentDatabase_;
-  lbl_SrcorPubItem->setText(u"数据来源列表…"_s);
+  sourceCaption_->setText(u"数据来源列表…"_s);
   markedNode_ = -1;
   ShowSourceTree();
   QTreeWidgetItem* selected = sourceTree_->currentItem();
@@ -176,12 +177,12 @@ void FetchFormulaDialog::ShowSourceTree() {
   const KindNode* tree = engine_.GetKindTree(currentDatabase_);
   if (!tree || tree->children.empty()) {
     Inform(u"数据库路径为空或当前路径没有对应来源列表，请检查设置！"_s);
-    BtnX->setEnabled(false);
-    btn_Allow->setEnabled(false);
+    completeButton_->setEnabled(false);
+    chooseSourceButton_->setEnabled(false);
     return;
   }
-  BtnX->setEnabled(true);
-  btn_Allow->setEnabled(true);
+  completeButton_->setEnabled(true);
+  chooseSourceButton_->setEnabled(true);
   FillTree(*tree);
   sourceTree_->expandAll();
   const QList<QTreeWidgetItem*> nodes = TreeNodes();
@@ -271,16 +272,16 @@ void FetchFormulaDialog::BuildEditors() {
   // loaded here: such a source gets no editors.
   const bool external = database && database->dictionary && database->dictionary->IsExternal();
   if (const DictSource* source = external ? nullptr : engine_.GetSource(chosenSource_))
-    specs = SourceEditors(*source, scope_);
+    specs = SourceEditors(*source, periodKind_);
   const bool usable = paramsPanel_->BuildEditors(specs, engine_, currentDatabase_);
   paramsPanel_->show();
   paramsPanel_->setEnabled(usable);
-  BtnX->setEnabled(usable);
+  completeButton_->setEnabled(usable);
   if (!usable) {
     Inform(u"由于您的数据库路径设置不正确，对应参数将不允许设置！"_s);
     return;
   }
-  if (mode_ == 2 && !formulas_.value(0).isEmpty()) LoadArguments(formulas_[0]);
+  if (mode_ == FetchWizardMode::ChangeFormula && !formulas_.value(0).isEmpty()) LoadArguments(formulas_[0]);
 }
 
 void FetchFormulaDialog::LoadArguments(const QString& formula) {
@@ -302,7 +303,7 @@ void FetchFormulaDialog::LoadArguments(const QString& formula) {
 }
 
 void FetchFormulaDialog::DatabaseChanged() {
-  const QString code = BracketCode(cbx_DB->currentText());
+  const QString code = BracketCode(databaseBox_->currentText());
   if (code == currentDatabase_) return;
   currentDatabase_ = code;
   if (currentDatabase_ != openedDatabase_ && !formulas_.isEmpty()) formulas_[0].clear();
@@ -312,7 +313,7 @@ void FetchFormulaDialog::DatabaseChanged() {
 }
 
 void FetchFormulaDialog::Complete() {
-  if (cbx_DB->currentText().isEmpty()) {
+  if (databaseBox_->currentText().isEmpty()) {
     Inform(u"您还未选择数据库呢！"_s);
     return;
   }
@@ -336,10 +337,10 @@ void FetchFormulaDialog::Complete() {
   }
   argumentText_ = paramsPanel_->ArgumentText();
   if (argumentText_.isEmpty()) {
-    failureFlag_ = 1;
+    completed_ = false;
     return;
   }
-  failureFlag_ = 0;
+  completed_ = true;
   accept();
 }
 

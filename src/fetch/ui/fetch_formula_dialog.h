@@ -18,6 +18,7 @@ namespace kq {
 
 class ParametersPanel;
 class FetchEngine;
+enum class FetchWizardMode;
 struct KindNode;
 
 class FetchFormulaDialog : public QDialog {
@@ -25,24 +26,24 @@ class FetchFormulaDialog : public QDialog {
 
  public:
   // formulas is the wizard's own list: the formula being modified first (empty for a new one).
-  FetchFormulaDialog(QStringList& formulas, FetchEngine& engine, int mode, const QString& database,
-              const QString& scope, QWidget* parent = nullptr);
+  FetchFormulaDialog(QStringList& formulas, FetchEngine& engine, FetchWizardMode mode, const QString& database,
+                     const QString& periodKind, QWidget* parent = nullptr);
 
   // Fills the database list; false when there is nothing to show.
   bool PrepareDialog();
 
-  // 1 until "完成" succeeds: the wizard must then take nothing back.
-  int failureFlag() const { return failureFlag_; }
+  // Set once "完成" succeeded; until then the wizard takes nothing back.
+  bool completed() const { return completed_; }
   QString currentDatabase() const { return currentDatabase_; }
   QString chosenSource() const { return chosenSource_; }
   QString argumentText() const { return argumentText_; }
 
-  QComboBox* databaseBox() const { return cbx_DB; }
+  QComboBox* databaseBox() const { return databaseBox_; }
   QTreeWidget* sourceTree() const { return sourceTree_; }
   ParametersPanel* paramsPanel() const { return paramsPanel_; }
-  QPushButton* completeButton() const { return BtnX; }
-  QPushButton* cancelButton() const { return BtnC; }
-  QPushButton* allowButton() const { return btn_Allow; }
+  QPushButton* completeButton() const { return completeButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
+  QPushButton* chooseSourceButton() const { return chooseSourceButton_; }
   // Chooses the selected source as a double-click does.
   void ChooseSource();
 
@@ -62,8 +63,8 @@ class FetchFormulaDialog : public QDialog {
   void Complete();
   void Inform(const QString& text);
 
-  int mode_;
-  QString scope_;
+  FetchWizardMode mode_;
+  QString periodKind_;
   QString currentDatabase_;
   QString openedDatabase_;
   QString chosenSource_;
@@ -71,18 +72,18 @@ class FetchFormulaDialog : public QDialog {
   int markedNode_ = -1;
   QStringList& formulas_;
   QString argumentText_;
-  int failureFlag_ = 1;
+  bool completed_ = false;
   bool shown_ = false;
   FetchEngine& engine_;
 
-  QComboBox* cbx_DB = nullptr;
-  QPushButton* BtnX = nullptr;
-  QPushButton* BtnC = nullptr;
-  QPushButton* btn_Allow = nullptr;
-  QLabel* lbl_SrcorPubItem = nullptr;
+  QComboBox* databaseBox_ = nullptr;
+  QPushButton* completeButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* chooseSourceButton_ = nullptr;
+  QLabel* sourceCaption_ = nullptr;
   QTreeWidget* sourceTree_ = nullptr;
   ParametersPanel* paramsPanel_ = nullptr;
-  QListWidget* lbx_Store = nullptr;
+  QListWidget* guideList_ = nullptr;
 };
 
 }  // namespace kq

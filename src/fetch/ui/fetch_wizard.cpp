@@ -19,17 +19,16 @@ FetchWizard::FetchWizard() {
 }
 
 bool FetchWizard::Execute(QWidget* parent) {
-  // Changing the common parameters of several formulas at once is not offered yet.
-  if (mode_ != 1 && mode_ != 2) return false;
+  if (mode_ == FetchWizardMode::CommonParameters) return false;
   if (engine_.ListDatabases().isEmpty()) {
     ShowInfo(u"向导提示"_s, u"您还未与任何业务数据库建立连接，请检查设置！"_s);
     return false;
   }
   if (formulas_.isEmpty()) formulas_ << QString();
-  FetchFormulaDialog dialog(formulas_, engine_, mode_, database_, scope_, parent);
+  FetchFormulaDialog dialog(formulas_, engine_, mode_, database_, periodKind_, parent);
   const bool shown = dialog.PrepareDialog() && dialog.exec() == QDialog::Accepted;
   database_ = dialog.currentDatabase();
-  if (!shown || dialog.failureFlag() != 0) return false;
+  if (!shown || !dialog.completed()) return false;
   engine_.SetCurrentDB(database_);
   const DictSource* source = engine_.GetSource(dialog.chosenSource());
   const bool textValue = source && source->DeliversText();
@@ -37,16 +36,16 @@ bool FetchWizard::Execute(QWidget* parent) {
   return true;
 }
 
-std::optional<QString> RunFetchWizard(const QString& call, const QString& scope, bool variableRows,
+std::optional<QString> RunFetchWizard(const QString& call, const QString& periodKind, bool variableRows,
                                       QString& database, QWidget* parent) {
   FetchWizard wizard;
-  wizard.SetWizardScope(scope);
-  wizard.SetWizardFlag(variableRows ? 1 : 0);
-  wizard.SetWizardDatabase(database);
-  wizard.SetWizardMode(call.isEmpty() ? 1 : 2);
+  wizard.setPeriodKind(periodKind);
+  wizard.setVariableRows(variableRows);
+  wizard.setDatabase(database);
+  wizard.setMode(call.isEmpty() ? FetchWizardMode::NewFormula : FetchWizardMode::ChangeFormula);
   wizard.AddFormula(call);
   const bool accepted = wizard.Execute(parent);
-  database = wizard.GetWizardDatabase();
+  database = wizard.database();
   if (!accepted) return std::nullopt;
   return wizard.TakeFormula();
 }

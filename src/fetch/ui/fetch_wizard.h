@@ -12,40 +12,42 @@ class QWidget;
 
 namespace kq {
 
+// What the wizard is run for. The common parameters of several formulas at once are not
+// offered yet: Execute refuses them.
+enum class FetchWizardMode { NewFormula, ChangeFormula, CommonParameters };
+
 class FetchWizard {
  public:
   FetchWizard();
 
   void AddFormula(const QString& text) { formulas_ << text.toUpper(); }
   QString TakeFormula() { return formulas_.isEmpty() ? QString() : formulas_.takeFirst(); }
-  void ClearFormulas() { formulas_.clear(); }
-  // 1 a new formula, 2 a changed formula; Execute refuses 3 (the common parameters of
-  // several formulas), which is not offered yet.
-  void SetWizardMode(int mode) { mode_ = mode; }
-  // 1 when the report being defined has variable rows (category "D"); only changes of
-  // several formulas at once depend on it.
-  void SetWizardFlag(int value) { flag_ = value; }
-  void SetWizardDatabase(const QString& code) { database_ = code; }
-  QString GetWizardDatabase() const { return database_; }
+  void setMode(FetchWizardMode mode) { mode_ = mode; }
+  // The report being defined has variable rows (category "D"); only changes of several
+  // formulas at once depend on it.
+  void setVariableRows(bool variableRows) { variableRows_ = variableRows; }
+  void setDatabase(const QString& code) { database_ = code; }
+  const QString& database() const { return database_; }
   // The period kind letter of the report being defined; it chooses the period lists.
-  void SetWizardScope(const QString& text) { scope_ = text.toUpper(); }
+  void setPeriodKind(const QString& letter) { periodKind_ = letter.toUpper(); }
 
   // Runs the dialog; true when the caller should take the formulas back.
   bool Execute(QWidget* parent = nullptr);
 
  private:
-  QString scope_;
-  int mode_ = 1;
+  QString periodKind_;
+  FetchWizardMode mode_ = FetchWizardMode::NewFormula;
   QString database_;
-  int flag_ = 0;
+  bool variableRows_ = false;
   QStringList formulas_;
   FetchEngine engine_;
 };
 
 // The entry of the definition side: a new fetch call when call is empty, otherwise call
-// changed. database is the one preselected, and afterwards the one chosen last. variableRows:
-// the report has variable rows. None when the author cancels.
-std::optional<QString> RunFetchWizard(const QString& call, const QString& scope, bool variableRows,
+// changed, for a report of the period kind letter `periodKind`. database is the one
+// preselected, and afterwards the one chosen last. variableRows: the report has variable
+// rows. None when the author cancels.
+std::optional<QString> RunFetchWizard(const QString& call, const QString& periodKind, bool variableRows,
                                       QString& database, QWidget* parent = nullptr);
 
 }  // namespace kq

@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include "env/messages.h"
 #include "fetch/fetch_engine.h"
 #include "fetch/ui/value_picker.h"
+#include "fetch/value_list.h"
 
 namespace kq {
 
@@ -21,12 +20,6 @@ namespace {
 
 // More values than this are chosen in the value picker instead of a drop-down.
 constexpr int kDropDownRows = 20;
-
-QString ValueText(const QVariant& value) {
-  if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
-    return WizardDate(value.toDate());
-  return value.toString().trimmed();
-}
 
 }  // namespace
 
@@ -91,19 +84,14 @@ void ParameterEditor::UseLineEdit() {
 
 bool ParameterEditor::LoadValueList(FetchEngine& engine, const QString& database) {
   if (spec_.IsPeriod() || spec_.dataType == u'L') return true;
-  FetchValueList list = engine.OpenValueList(database, spec_.name, 0);
-  titles_ = list.titles;
-  rows_.clear();
-  while (list.query.isActive() && list.query.next()) {
-    QStringList row{ValueText(list.query.value(0))};
-    if (list.query.record().count() > 1) row << list.query.value(1).toString().trimmed();
-    rows_.push_back(row);
-  }
-  list.query.finish();
-  if (!rows_.empty() && rows_.front().value(0) == u"#"_s) {
+  Result<ValueListRows> list = ReadValueList(engine, database, spec_.name);
+  if (!list) {
+    titles_.clear();
     rows_.clear();
     return false;
   }
+  titles_ = list->titles;
+  rows_ = std::move(list->rows);
   if (spec_.item) {
     picker_->setEnabled(!rows_.empty());
     return true;
