@@ -8,6 +8,7 @@
 #include "dictionary_fixture.h"
 #include "fetch/fetch_engine.h"
 #include "fetch/fetch_executor.h"
+#include "fetch/value_list.h"
 #include "qstring_printer.h"
 
 namespace kq {
@@ -125,6 +126,18 @@ TEST_P(FetchValuesTest, ValueListsWithTheirExplanations) {
     EXPECT_EQ(rows, c.rows) << c.field;
     EXPECT_EQ(list.titles, c.titles) << c.field;
   }
+}
+
+TEST_P(FetchValuesTest, ReadValueListsGiveTheRowsOrAFailureForThePlaceholder) {
+  FetchEngine engine;
+  engine.SetYearRange(2002, 2002);
+  const Result<ValueListRows> accounts = ReadValueList(engine, QStringLiteral("ZW01"), QStringLiteral("KMDM"));
+  ASSERT_TRUE(accounts.ok()) << accounts.error().toStdString();
+  EXPECT_EQ(accounts->titles, (QStringList{"字段KMDM", "说明"}));
+  EXPECT_EQ(accounts->rows, (std::vector<QStringList>{{"1001", "现金"}, {"1002", "x"}}));
+  FetchEngine another;
+  another.SetYearRange(2002, 2002);
+  EXPECT_FALSE(ReadValueList(another, QStringLiteral("ZW01"), QStringLiteral("NOSUCH")).ok());
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(FetchValuesTest);
