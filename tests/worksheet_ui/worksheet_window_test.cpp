@@ -61,11 +61,11 @@ TEST_F(WorksheetWindowTest, OpensBuiltSavesAndReopensStored) {
   EXPECT_EQ(window->windowTitle(), "合并底稿");
   EXPECT_EQ(window->statusPanel()->text(),
             "     合并报表编号： [ H001 ]   合并单位名称： [ 集团公司 ]   报表时期： < 2004年 3月 >");
-  for (const auto& [caption, name] : std::vector<std::pair<QString, QString>>{{"重建底稿", "SpeedButton2"},
-                                                                              {"保存", "SpeedButton1"},
-                                                                              {"另存为", "SpeedButton5"},
-                                                                              {"打印", "SpeedButton4"},
-                                                                              {"退出", "SpeedButton3"}}) {
+  for (const auto& [caption, name] : std::vector<std::pair<QString, QString>>{{"重建底稿", "rebuildCommand"},
+                                                                              {"保存", "saveCommand"},
+                                                                              {"另存为", "saveAsCommand"},
+                                                                              {"打印", "printCommand"},
+                                                                              {"退出", "exitCommand"}}) {
     ASSERT_NE(window->command(caption), nullptr) << caption.toStdString();
     EXPECT_EQ(window->command(caption)->objectName(), name);
   }

@@ -39,12 +39,12 @@ WorksheetWindow::WorksheetWindow(QSqlDatabase db, const QString& report, const Q
 
   toolBar_ = new QToolBar(this);
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  toolBar_->addAction(AddCommand(QStringLiteral("重建底稿"), "SpeedButton2", &WorksheetWindow::SpeedButton2Click));
-  toolBar_->addAction(AddCommand(QStringLiteral("保存"), "SpeedButton1", &WorksheetWindow::SpeedButton1Click));
-  toolBar_->addAction(AddCommand(QStringLiteral("另存为"), "SpeedButton5", &WorksheetWindow::SpeedButton5Click));
-  toolBar_->addAction(AddCommand(QStringLiteral("打印"), "SpeedButton4", &WorksheetWindow::SpeedButton4Click));
+  toolBar_->addAction(AddCommand(QStringLiteral("重建底稿"), "rebuildCommand", &WorksheetWindow::Rebuild));
+  toolBar_->addAction(AddCommand(QStringLiteral("保存"), "saveCommand", &WorksheetWindow::Save));
+  toolBar_->addAction(AddCommand(QStringLiteral("另存为"), "saveAsCommand", &WorksheetWindow::SaveAs));
+  toolBar_->addAction(AddCommand(QStringLiteral("打印"), "printCommand", &WorksheetWindow::Print));
   toolBar_->addSeparator();
-  toolBar_->addAction(AddCommand(QStringLiteral("退出"), "SpeedButton3", &WorksheetWindow::SpeedButton3Click));
+  toolBar_->addAction(AddCommand(QStringLiteral("退出"), "exitCommand", &WorksheetWindow::Exit));
 
   view_ = new WorkbookView(this);
   view_->setObjectName(QStringLiteral("bookView"));
@@ -103,7 +103,7 @@ bool WorksheetWindow::Build() {
   return true;
 }
 
-void WorksheetWindow::SpeedButton2Click() {
+void WorksheetWindow::Rebuild() {
   const QByteArray copy = WriteNativeImage(book());
   view_->setUpdatesEnabled(false);
   bool built = false;
@@ -117,7 +117,7 @@ void WorksheetWindow::SpeedButton2Click() {
   view_->refresh();
 }
 
-void WorksheetWindow::SpeedButton1Click() {
+void WorksheetWindow::Save() {
   if (const QString error = SaveWorksheetBook(db_, worksheet_->report(), book()); !error.isEmpty()) {
     ShowWarning(QString::fromUtf8(kWorksheetCaption), error);
     return;
@@ -125,7 +125,7 @@ void WorksheetWindow::SpeedButton1Click() {
   book().setModified(false);
 }
 
-void WorksheetWindow::SpeedButton5Click() {
+void WorksheetWindow::SaveAs() {
   book().setSheet(1);
   view_->refresh();
   const std::optional<QString> path =
@@ -138,13 +138,13 @@ void WorksheetWindow::SpeedButton5Click() {
     ShowWarning(QApplication::applicationDisplayName(), QString::fromUtf8(kSaveFileFailedMessage));
 }
 
-void WorksheetWindow::SpeedButton4Click() {
+void WorksheetWindow::Print() {
   const std::unique_ptr<Workbook> printed = WorksheetPrintBook(book(), sheet_);
   PrintPreviewDialog preview(*printed, this);
   preview.exec();
 }
 
-void WorksheetWindow::SpeedButton3Click() { accept(); }
+void WorksheetWindow::Exit() { accept(); }
 
 void ShowConsolidationWorksheet(QWidget* parent, const QString& report, const QString& unit, const QDate& date,
                                 QSqlDatabase db) {

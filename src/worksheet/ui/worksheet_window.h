@@ -48,11 +48,11 @@ class WorksheetWindow : public QDialog {
   // The sheet that shows the worksheet.
   int worksheetSheet() const { return sheet_; }
 
-  void SpeedButton2Click();  // "重建底稿"
-  void SpeedButton1Click();  // "保存"
-  void SpeedButton5Click();  // "另存为"
-  void SpeedButton4Click();  // "打印"
-  void SpeedButton3Click();  // "退出"
+  void Rebuild();  // "重建底稿"
+  void Save();     // "保存"
+  void SaveAs();   // "另存为"
+  void Print();    // "打印"
+  void Exit();     // "退出"
 
  private:
   QAction* AddCommand(const QString& caption, const char* name, void (WorksheetWindow::*slot)());
