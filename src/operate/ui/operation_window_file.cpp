@@ -1,6 +1,6 @@
 // The operation window's commands on the whole report: the audit, the balance check, the
-// consolidation worksheet, taking entries
-// from an Excel file, saving under another name and format, previewing and printing.
+// consolidation worksheet, taking entries from an Excel file, saving under another name and
+// format, previewing and printing.
 
 #include <QFileInfo>
 
@@ -24,6 +24,7 @@
 #include "worksheet/worksheet_period.h"
 
 namespace kq {
+
 void OperationWindow::CheckBalance() {
   const ReportOperation& operation = *operation_;
   const QStringList lines = CheckBalanceFormulas(

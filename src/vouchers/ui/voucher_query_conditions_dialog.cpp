@@ -30,10 +30,19 @@ QString ListText(const QString& code, const QString& name) {
   return u'[' + code.trimmed() + u']' + name.trimmed();
 }
 
-// A found code and name as a list text; empty when none was found.
-QString FoundListText(const Result<std::optional<CodeAndName>>& found) {
-  const std::optional<CodeAndName> entry = found.valueOr(std::nullopt);
-  return entry ? ListText(entry->code, entry->name) : QString();
+using FindCode = Result<std::optional<CodeAndName>> (*)(QSqlDatabase db, const QString& text);
+
+// Enter in the unit or report box: a typed code, or the beginning of a name, becomes the list
+// text of the first match; a list text already chosen stays.
+void LookUpInBox(QComboBox* box, QSqlDatabase db, FindCode find, const QString& notFound) {
+  const QString text = box->currentText();
+  if (text.startsWith(u'[')) return;
+  const std::optional<CodeAndName> found = find(db, text).valueOr(std::nullopt);
+  if (!found) {
+    ShowInfo(kHintCaption, notFound);
+    return;
+  }
+  box->setCurrentText(ListText(found->code, found->name));
 }
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -255,29 +264,16 @@ void VoucherQueryConditionsDialog::LookupDescription() {
 }
 
 void VoucherQueryConditionsDialog::LookupUnit() {
-  const QString text = unitBox_->currentText();
-  if (text.startsWith(u'[')) return;
-  const QString found = FoundListText(FindUnit(db_, text));
-  if (found.isEmpty()) {
-    ShowInfo(kHintCaption, QStringLiteral("没有您所查的单位编号或单位名称"));
-    return;
-  }
-  unitBox_->setCurrentText(found);
+  LookUpInBox(unitBox_, db_, &FindUnit, QStringLiteral("没有您所查的单位编号或单位名称"));
 }
 
 void VoucherQueryConditionsDialog::LookupReport() {
-  const QString text = reportBox_->currentText();
-  if (text.startsWith(u'[')) return;
-  const QString found = FoundListText(FindConsolidatedReport(db_, text));
-  if (found.isEmpty()) {
-    ShowInfo(kHintCaption, QStringLiteral("没有您所查的合并报表编号或合并报表名称"));
-    return;
-  }
-  reportBox_->setCurrentText(found);
+  LookUpInBox(reportBox_, db_, &FindConsolidatedReport, QStringLiteral("没有您所查的合并报表编号或合并报表名称"));
 }
 
 void VoucherQueryConditionsDialog::ToggleDirection() {
-  directionBox_->setCurrentText(directionBox_->currentText() == QStringLiteral("借") ? QStringLiteral("贷") : QStringLiteral("借"));
+  const bool debit = directionBox_->currentText() == QStringLiteral("借");
+  directionBox_->setCurrentText(debit ? QStringLiteral("贷") : QStringLiteral("借"));
 }
 
 std::optional<ItemPick> VoucherQueryConditionsDialog::PickItem(const QString& report) {
