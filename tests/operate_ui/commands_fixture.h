@@ -60,8 +60,8 @@ class CommandsTest : public WindowTest {
   }
 
   OperationWindow& window() { return *window_; }
-  OperatedReportView* grid() { return window_->reportBook(); }
-  Workbook& book() { return window_->reportBook()->book(); }
+  OperatedReportView* grid() { return window_->reportView(); }
+  Workbook& book() { return window_->reportView()->book(); }
   void Trigger(const char* caption) { window_->command(QString::fromUtf8(caption))->trigger(); }
   QString LastMessage() { return messages_->calls().empty() ? QString() : messages_->calls().back().text; }
 

@@ -71,7 +71,7 @@ class OperationWindowTest : public test::WindowTest {
     return window;
   }
 
-  static Workbook& Book(OperationWindow& window) { return window.reportBook()->book(); }
+  static Workbook& Book(OperationWindow& window) { return window.reportView()->book(); }
 
   // Keys go where the user's keyboard sends them: the grid, then its editor once one is open.
   static void Type(OperatedReportView* grid, const QString& text) {
@@ -137,7 +137,7 @@ TEST_F(OperationWindowTest, ClosingAChangedReportAsksAndSavesOnlyOnYes) {
 TEST_F(OperationWindowTest, EditingFollowsTheCellKind) {
   auto window = OpenThroughChoosers();
   ASSERT_TRUE(window);
-  OperatedReportView* grid = window->reportBook();
+  OperatedReportView* grid = window->reportView();
   Workbook& book = Book(*window);
   window->command("合并")->trigger();
   window->command("保存")->trigger();
@@ -211,9 +211,9 @@ TEST_F(OperationWindowTest, ToolBarMenusAndViewOptions) {
     QAction* action = window->command(t.caption);
     ASSERT_TRUE(action->isChecked()) << t.caption;
     action->trigger();
-    EXPECT_FALSE(window->reportBook()->view().*t.option) << t.caption;
+    EXPECT_FALSE(window->reportView()->view().*t.option) << t.caption;
     action->trigger();
-    EXPECT_TRUE(window->reportBook()->view().*t.option) << t.caption;
+    EXPECT_TRUE(window->reportView()->view().*t.option) << t.caption;
   }
   window->command("工具栏(&T)")->trigger();
   EXPECT_FALSE(window->toolBar()->isVisible());
@@ -221,7 +221,7 @@ TEST_F(OperationWindowTest, ToolBarMenusAndViewOptions) {
   EXPECT_FALSE(window->statusBar()->isVisible());
 
   window->scaleList()->setCurrentText("150");
-  EXPECT_EQ(window->reportBook()->view().ViewScale, 150);
+  EXPECT_EQ(window->reportView()->view().ViewScale, 150);
 
   QLabel* caps = window->keyPanel(Qt::Key_CapsLock);
   const QString before = caps->text();

@@ -6,8 +6,8 @@
 namespace kq {
 
 OperatedReportView::OperatedReportView(QWidget* parent) : WorkbookView(parent) {
-  connect(this, &WorkbookView::OnStartEdit, this, &OperatedReportView::BookStartEdit);
-  connect(this, &WorkbookView::OnMouseUp, this, &OperatedReportView::BookMouseUp);
+  connect(this, &WorkbookView::OnStartEdit, this, &OperatedReportView::RefuseLockedCell);
+  connect(this, &WorkbookView::OnMouseUp, this, &OperatedReportView::FollowCurrentCell);
 }
 
 void OperatedReportView::PrepareBook() {
@@ -29,11 +29,11 @@ std::optional<CellKind> OperatedReportView::currentKind() const {
   return kindAt(sheetBook.Row(), sheetBook.Col());
 }
 
-void OperatedReportView::BookStartEdit(EditRequest& request) {
+void OperatedReportView::RefuseLockedCell(EditRequest& request) {
   if (IsLockedKind(kindAt(request.row, request.col))) request.cancel = true;
 }
 
-void OperatedReportView::BookMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+void OperatedReportView::FollowCurrentCell(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
   editable_ = !IsLockedKind(currentKind());
   BookView options = view();
   options.AllowDelete = editable_;

@@ -25,8 +25,9 @@ class OperatedReportView : public WorkbookView {
   bool editable() const { return editable_; }
 
  private:
-  void BookStartEdit(EditRequest& request);
-  void BookMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
+  // Labels and row numbers are not edited; a click decides whether the current cell may change.
+  void RefuseLockedCell(EditRequest& request);
+  void FollowCurrentCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
 
   bool editable_ = false;
 };

@@ -34,10 +34,10 @@ OperationWindow::OperationWindow(QSqlDatabase db, QWidget* parent)
       operation_(std::make_unique<ReportOperation>(db_)),
       snapshots_(std::make_unique<UndoSnapshots>(TempDirectory())) {
   setWindowTitle(QStringLiteral("操作合并报表"));
-  book_ = new OperatedReportView(this);
-  connect(book_, &WorkbookView::OnKeyPress, this, &OperationWindow::BookKeyPress);
-  connect(book_, &WorkbookView::OnKeyDown, this, &OperationWindow::BookKeyDown);
-  connect(book_, &WorkbookView::OnEndEdit, this, &OperationWindow::BookEndEdit);
+  view_ = new OperatedReportView(this);
+  connect(view_, &WorkbookView::OnKeyPress, this, &OperationWindow::FilterTypedText);
+  connect(view_, &WorkbookView::OnKeyDown, this, &OperationWindow::ApplyKeyRules);
+  connect(view_, &WorkbookView::OnEndEdit, this, &OperationWindow::StoreEndedEdit);
 
   BuildCommands();
   BuildMenus();
@@ -49,35 +49,35 @@ OperationWindow::OperationWindow(QSqlDatabase db, QWidget* parent)
   layout->setSpacing(0);
   layout->setMenuBar(menuBar_);
   layout->addWidget(toolBar_);
-  layout->addWidget(book_, 1);
+  layout->addWidget(view_, 1);
   layout->addWidget(statusBar_);
   setWindowState(Qt::WindowMaximized);
 }
 
-OperationWindow::~OperationWindow() { book_->setBook(std::make_shared<Workbook>()); }
+OperationWindow::~OperationWindow() { view_->setBook(std::make_shared<Workbook>()); }
 
 bool OperationWindow::LoadReport(const QString& reportNumber, const QString& unit, const CurrentPeriod& period) {
   if (const QString error = operation_->Open(reportNumber, unit, period); !error.isEmpty()) {
     ShowWarning(kPromptCaption, error);
     return false;
   }
-  book_->setBook(Borrowed(operation_->book()));
-  book_->PrepareBook();
-  BookView options = book_->view();
+  view_->setBook(Borrowed(operation_->book()));
+  view_->PrepareBook();
+  BookView options = view_->view();
   options.AllowDelete = false;
   options.AllowEditHeaders = false;
   options.AllowResize = true;
   options.AllowInCellEditing = true;
   options.ViewScale = 100;
-  book_->setView(options);
-  book_->book().setModified(false);
-  book_->moveTo(1, 1);
+  view_->setView(options);
+  view_->book().setModified(false);
+  view_->moveTo(1, 1);
 
   setWindowTitle(operation_->caption());
   statusText_->setText(operation_->statusText());
   scaleList_->setCurrentText(QStringLiteral("100"));
   SyncViewChecks();
-  snapshots_->Take(book_->book());
+  snapshots_->Take(view_->book());
   UpdateUndoCommands();
   SyncLockCaptions();
   return true;
@@ -108,8 +108,8 @@ void OperationWindow::RunConsolidationCommand(bool (ReportOperation::*run)()) {
 }
 
 void OperationWindow::AfterRun() {
-  book_->book().setSheet(1);
-  book_->refresh();
+  view_->book().setSheet(1);
+  view_->refresh();
   SyncViewChecks();
   UpdateUndoCommands();
 }
@@ -132,7 +132,7 @@ void OperationWindow::SaveReport() {
   } else {
     // The saved state starts a new history, so later changes can be undone back to it.
     snapshots_->Clear();
-    snapshots_->Take(book_->book());
+    snapshots_->Take(view_->book());
   }
   AfterRun();
 }
@@ -157,28 +157,28 @@ void OperationWindow::keyPressEvent(QKeyEvent* event) {
 
 // Editing by cell kind ----------------------------------------------------------------------
 
-void OperationWindow::BookKeyPress(KeyPressRequest& request) {
-  request.text = AcceptedTypedText(book_->currentKind(), request.text);
+void OperationWindow::FilterTypedText(KeyPressRequest& request) {
+  request.text = AcceptedTypedText(view_->currentKind(), request.text);
   if (!request.text.isEmpty()) operation_->setModified(true);
 }
 
-void OperationWindow::BookKeyDown(KeyDownRequest& request) {
+void OperationWindow::ApplyKeyRules(KeyDownRequest& request) {
   if (request.key == Qt::Key_F2) {
     request.key = Qt::Key_Left;
     return;
   }
   const auto all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
   if ((request.key == Qt::Key_Tab || request.key == Qt::Key_Backtab) && (request.modifiers & all) == all) {
-    BookView options = book_->view();
+    BookView options = view_->view();
     options.ShowEditBar = !options.ShowEditBar;
     options.ShowTabs = options.ShowEditBar;
-    book_->setView(options);
+    view_->setView(options);
     request.key = 0;
   }
 }
 
-void OperationWindow::BookEndEdit(EndEditRequest& request) {
-  const std::optional<CellKind> kind = book_->kindAt(request.row, request.col);
+void OperationWindow::StoreEndedEdit(EndEditRequest& request) {
+  const std::optional<CellKind> kind = view_->kindAt(request.row, request.col);
   if (!IsStoredOnEndEdit(kind)) {
     // The grid stores this entry after the handler, unrecorded; the first undo records it.
     QMetaObject::invokeMethod(this, &OperationWindow::UpdateUndoCommands, Qt::QueuedConnection);
@@ -193,11 +193,11 @@ void OperationWindow::BookEndEdit(EndEditRequest& request) {
   // editor. A formula that does not parse is left to the grid, which keeps the edit open.
   KeepUnrecordedChanges();
   try {
-    book_->book().setEntry(1, request.row, request.col, request.text);
+    view_->book().setEntry(1, request.row, request.col, request.text);
   } catch (const FormulaError&) {
     return;
   }
-  book_->CancelEdit();
+  view_->CancelEdit();
   operation_->setModified(true);
   RecordChange();
 }

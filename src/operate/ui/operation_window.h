@@ -40,7 +40,7 @@ class OperationWindow : public QDialog {
   bool LoadReport(const QString& reportNumber, const QString& unit, const CurrentPeriod& period);
 
   ReportOperation& operation() const { return *operation_; }
-  OperatedReportView* reportBook() const { return book_; }
+  OperatedReportView* reportView() const { return view_; }
   QToolBar* toolBar() const { return toolBar_; }
   QStatusBar* statusBar() const { return statusBar_; }
   QMenuBar* menuBar() const { return menuBar_; }
@@ -113,13 +113,15 @@ class OperationWindow : public QDialog {
   // The refusal of a cell command on the current cell, shown; false when the cell may be changed.
   bool RefusedForCurrentCell(const char* lockedMessage);
 
-  void BookKeyPress(KeyPressRequest& request);
-  void BookKeyDown(KeyDownRequest& request);
-  void BookEndEdit(EndEditRequest& request);
+  // The grid's events: typed text kept by the cell's kind; F2 and the key that shows the edit
+  // bar; an ended edit checked and stored with its undo step.
+  void FilterTypedText(KeyPressRequest& request);
+  void ApplyKeyRules(KeyDownRequest& request);
+  void StoreEndedEdit(EndEditRequest& request);
 
   QSqlDatabase db_;
   std::unique_ptr<ReportOperation> operation_;
-  OperatedReportView* book_ = nullptr;
+  OperatedReportView* view_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

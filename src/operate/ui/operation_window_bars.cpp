@@ -71,9 +71,9 @@ void OperationWindow::BuildCommands() {
   // The shortcuts work while the menu is closed: the grid's own clipboard keys would bypass
   // the rules of the cell kinds.
   addActions(cellMenu_->actions());
-  book_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(book_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { cellMenu_->popup(book_->mapToGlobal(at)); });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { cellMenu_->popup(view_->mapToGlobal(at)); });
 }
 
 void OperationWindow::BuildToolBar() {
@@ -211,7 +211,7 @@ bool OperationWindow::eventFilter(QObject* watched, QEvent* event) {
 // View options ----------------------------------------------------------------------------
 
 void OperationWindow::SyncViewChecks() {
-  const BookView& options = book_->view();
+  const BookView& options = view_->view();
   const std::pair<const char*, bool> checks[] = {{"表格线(&G)", options.ShowGridLines},
                                                  {"行头(&R)", options.ShowRowHeading},
                                                  {"列头(&C)", options.ShowColHeading}};
@@ -232,31 +232,31 @@ void OperationWindow::ShowToolBar(bool shown) { toolBar_->setVisible(shown); }
 void OperationWindow::ShowStatusBar(bool shown) { statusBar_->setVisible(shown); }
 
 void OperationWindow::ShowGridLines(bool shown) {
-  BookView options = book_->view();
+  BookView options = view_->view();
   options.ShowGridLines = shown;
-  book_->setView(options);
+  view_->setView(options);
   SyncViewChecks();
 }
 
 void OperationWindow::ShowRowHeading(bool shown) {
-  BookView options = book_->view();
+  BookView options = view_->view();
   options.ShowRowHeading = shown;
-  book_->setView(options);
+  view_->setView(options);
   SyncViewChecks();
 }
 
 void OperationWindow::ShowColHeading(bool shown) {
-  BookView options = book_->view();
+  BookView options = view_->view();
   options.ShowColHeading = shown;
-  book_->setView(options);
+  view_->setView(options);
   SyncViewChecks();
 }
 
 void OperationWindow::SetScale(int index) {
   if (index < 0) return;
-  BookView options = book_->view();
+  BookView options = view_->view();
   options.ViewScale = kScales.at(index).toInt();
-  book_->setView(options);
+  view_->setView(options);
 }
 
 }  // namespace kq

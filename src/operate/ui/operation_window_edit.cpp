@@ -48,24 +48,24 @@ void WriteFormula(Workbook& book, int row, int col, const QString& formula) {
 void OperationWindow::KeepUnrecordedChanges() {
   // A consolidation run or a typed text cell changed the book without a snapshot: that state
   // becomes a step of its own, so that undoing the coming change returns to it.
-  if (book_->book().Modified()) snapshots_->Take(book_->book());
+  if (view_->book().Modified()) snapshots_->Take(view_->book());
 }
 
 void OperationWindow::RecordChange() {
-  snapshots_->Take(book_->book());
+  snapshots_->Take(view_->book());
   UpdateUndoCommands();
 }
 
 void OperationWindow::UpdateUndoCommands() {
-  const bool undo = snapshots_->canUndo(book_->book());
+  const bool undo = snapshots_->canUndo(view_->book());
   const bool redo = snapshots_->canRedo();
   for (const char* caption : {"撤销", "撤销(&U)"}) command(QString::fromUtf8(caption))->setEnabled(undo);
   for (const char* caption : {"重复", "恢复(&R)"}) command(QString::fromUtf8(caption))->setEnabled(redo);
 }
 
 void OperationWindow::Undo() {
-  if (book_->isEditing()) book_->CancelEdit();
-  if (snapshots_->Undo(book_->book())) {
+  if (view_->isEditing()) view_->CancelEdit();
+  if (snapshots_->Undo(view_->book())) {
     operation_->setModified(true);
     AfterHistoryStep();
   }
@@ -73,8 +73,8 @@ void OperationWindow::Undo() {
 }
 
 void OperationWindow::Redo() {
-  if (book_->isEditing()) book_->CancelEdit();
-  if (snapshots_->Redo(book_->book())) {
+  if (view_->isEditing()) view_->CancelEdit();
+  if (snapshots_->Redo(view_->book())) {
     operation_->setModified(true);
     AfterHistoryStep();
   }
@@ -83,18 +83,18 @@ void OperationWindow::Redo() {
 
 // A snapshot brings its own view switches and panes; the window's rules for them apply again.
 void OperationWindow::AfterHistoryStep() {
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   book.setSheet(kFaceSheet);
-  BookView options = book_->view();
+  BookView options = view_->view();
   options.AllowDelete = false;
   options.ShowTabs = false;
   options.ShowEditBar = false;
   options.AllowResize = true;
   options.AllowEditHeaders = false;
   options.ShowZeroValues = false;
-  book_->setView(options);
+  view_->setView(options);
   book.setModified(false);
-  book_->refresh();
+  view_->refresh();
   SyncViewChecks();
   SyncLockCaptions();
 }
@@ -102,14 +102,14 @@ void OperationWindow::AfterHistoryStep() {
 // Clipboard and clearing ------------------------------------------------------------------
 
 bool OperationWindow::SingleCellSelected() const {
-  const Workbook& book = book_->book();
+  const Workbook& book = view_->book();
   if (book.SelectionCount() != 1) return false;
   const CellRange range = book.selection(0);
   return range.rowCount() == 1 && range.colCount() == 1;
 }
 
 bool OperationWindow::RefusedForCurrentCell(const char* lockedMessage) {
-  const std::optional<CellKind> kind = book_->currentKind();
+  const std::optional<CellKind> kind = view_->currentKind();
   if (!kind || *kind == CellKind::Unset) {
     Tell(kUnsetKindMessage);
     return true;
@@ -127,27 +127,27 @@ void OperationWindow::CutCell() {
                             "如果您需要改变该单元的内容,请到定义该报表的环境中进行!"))
     return;
   KeepUnrecordedChanges();
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   clipMode_ = ClipMode::Cut;
   copiedCell_ = {book.Row(), book.Col()};
   cutFormula_ = book.formula(kFaceSheet, book.Row(), book.Col());
-  book_->cut();
+  view_->cut();
   operation_->setModified(true);
   RecordChange();
 }
 
 void OperationWindow::CopyCell() {
   if (!SingleCellSelected()) return Tell("您每次只能复制一个单元格的数据!\n\r请您正确选择.");
-  const Workbook& book = book_->book();
+  const Workbook& book = view_->book();
   clipMode_ = ClipMode::Copy;
   copiedCell_ = {book.Row(), book.Col()};
-  book_->copy();
+  view_->copy();
 }
 
 void OperationWindow::PasteIntoSelection() {
   QString text = QGuiApplication::clipboard()->text();
   while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
-  const std::optional<CellKind> kind = book_->currentKind();
+  const std::optional<CellKind> kind = view_->currentKind();
   if (!kind || *kind == CellKind::Unset) return Tell(kUnsetKindMessage);
   if (IsNumericKind(*kind) && !PastedNumber(text)) return Tell("您不能将一个文本值粘贴到数字类型的单元中!");
   if (RefusedForCurrentCell("在操作报表的时候,您不可以对当前单元进行粘贴操作.\n"
@@ -156,7 +156,7 @@ void OperationWindow::PasteIntoSelection() {
   if (text.isEmpty()) return;
 
   KeepUnrecordedChanges();
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   const QString formula = clipMode_ == ClipMode::Copy  ? book.formula(kFaceSheet, copiedCell_.row, copiedCell_.col)
                           : clipMode_ == ClipMode::Cut ? cutFormula_
                                                        : QString();
@@ -165,7 +165,7 @@ void OperationWindow::PasteIntoSelection() {
     for (int row = range.top; row <= range.bottom; ++row) {
       for (int col = range.left; col <= range.right; ++col) {
         // Labels inside a larger selection keep their text.
-        const std::optional<CellKind> cellKind = book_->kindAt(row, col);
+        const std::optional<CellKind> cellKind = view_->kindAt(row, col);
         if (!cellKind || *cellKind == CellKind::Unset || IsLockedKind(cellKind)) continue;
         if (IsNumericKind(*cellKind)) {
           const std::optional<double> number = PastedNumber(text);
@@ -180,7 +180,7 @@ void OperationWindow::PasteIntoSelection() {
   }
   operation_->setModified(true);
   const CellPos active{book.Row(), book.Col()};
-  book_->moveTo(active.row + 1, active.col + 1);
+  view_->moveTo(active.row + 1, active.col + 1);
   RecordChange();
 }
 
@@ -190,7 +190,7 @@ void OperationWindow::ClearCell() {
     return;
   if (!AskYesNo(kPromptCaption, QStringLiteral("您确定要清除当前单元的内容吗?"))) return;
   KeepUnrecordedChanges();
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   book.clearRange(kFaceSheet, {book.Row(), book.Col(), book.Row(), book.Col()}, ClearMode::Contents);
   operation_->setModified(true);
   RecordChange();
@@ -199,7 +199,7 @@ void OperationWindow::ClearCell() {
 // Locked rows and columns -----------------------------------------------------------------
 
 void OperationWindow::SyncLockCaptions() {
-  const FrozenPanes panes = book_->book().worksheet(kFaceSheet).frozenPanes();
+  const FrozenPanes panes = view_->book().worksheet(kFaceSheet).frozenPanes();
   const struct {
     bool locked;
     QStringList commands;  // the menu entry and the pop-up entry, by their unlocked captions
@@ -221,7 +221,7 @@ void OperationWindow::SyncLockCaptions() {
 }
 
 void OperationWindow::ToggleRowLock() {
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   Worksheet& face = book.worksheet(kFaceSheet);
   FrozenPanes panes = face.frozenPanes();
   if (panes.rows > 0) {
@@ -234,12 +234,12 @@ void OperationWindow::ToggleRowLock() {
     panes.rows = selected.rowCount();
   }
   face.setFrozenPanes(panes);
-  book_->refresh();
+  view_->refresh();
   SyncLockCaptions();
 }
 
 void OperationWindow::ToggleColumnLock() {
-  Workbook& book = book_->book();
+  Workbook& book = view_->book();
   Worksheet& face = book.worksheet(kFaceSheet);
   FrozenPanes panes = face.frozenPanes();
   if (panes.cols > 0) {
@@ -252,7 +252,7 @@ void OperationWindow::ToggleColumnLock() {
     panes.cols = selected.colCount();
   }
   face.setFrozenPanes(panes);
-  book_->refresh();
+  view_->refresh();
   SyncLockCaptions();
 }
 

@@ -59,7 +59,7 @@ void OperationWindow::ImportExcel() {
   ImportDataEntries(*operation_, excel);
   // Taken entries are changes of the report like typed ones: closing asks to save them.
   operation_->setModified(true);
-  book_->refresh();
+  view_->refresh();
   UpdateUndoCommands();
 }
 
@@ -73,25 +73,25 @@ void OperationWindow::SaveAs() {
   if (QFileInfo::exists(path) && !ConfirmOkCancel(QStringLiteral("提示"), path + QStringLiteral(" 已存在，覆盖它吗？")))
     return;
   QString error;
-  if (!WriteBook(book_->book(), path, BookFormatForPath(path).value_or(BookFormat::Native), &error))
+  if (!WriteBook(view_->book(), path, BookFormatForPath(path).value_or(BookFormat::Native), &error))
     ShowWarning(kPromptCaption, error);
 }
 
 void OperationWindow::PrintPreview() {
-  if (book_->isEditing()) book_->commitEdit();
-  PrepareReportPrinting(book_->book(), operation_->definition().rowCount, operation_->definition().colCount);
-  book_->refresh();
-  PrintPreviewDialog preview(book_->book(), this);
+  if (view_->isEditing()) view_->commitEdit();
+  PrepareReportPrinting(view_->book(), operation_->definition().rowCount, operation_->definition().colCount);
+  view_->refresh();
+  PrintPreviewDialog preview(view_->book(), this);
   preview.exec();
 }
 
 void OperationWindow::PaperSetup() {
-  Worksheet& face = book_->book().worksheet(kFaceSheet);
+  Worksheet& face = view_->book().worksheet(kFaceSheet);
   PrintSettings print = face.printSettings();
   if (!ShowPrinterSetup(this, print.page)) return;
   face.setPrintSettings(print);
 }
 
-void OperationWindow::PageSetup() { PageSetupDialog::EditSheet(this, book_->book(), kFaceSheet); }
+void OperationWindow::PageSetup() { PageSetupDialog::EditSheet(this, view_->book(), kFaceSheet); }
 
 }  // namespace kq
