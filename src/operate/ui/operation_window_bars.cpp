@@ -132,15 +132,18 @@ void OperationWindow::BuildMenus() {
   report->addSeparator();
   const std::pair<const char*, void (OperationWindow::*)()> reportCommands[] = {
       {"纸张设置(&Z)", &OperationWindow::PaperSetup}, {"页面设置(&G)", &OperationWindow::PageSetup},
-      {"预览(&V)", &OperationWindow::PrintPreview},       {"打印(&P)", &OperationWindow::PrintPreview},
+      {"预览(&V)", &OperationWindow::PrintPreview},   {"打印(&P)", &OperationWindow::PrintPreview},
       {"读取Excel表", &OperationWindow::ImportExcel}};
   for (const auto& [caption, slot] : reportCommands) report->addAction(AddCommand(QString::fromUtf8(caption), slot));
 
   QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
   const std::pair<const char*, void (OperationWindow::*)()> editCommands[] = {
-      {"撤销(&U)", &OperationWindow::Undo}, {"恢复(&R)", &OperationWindow::Redo},
-      {"剪切(&T)", &OperationWindow::CutCell},  {"复制(&C)", &OperationWindow::CopyCell},
-      {"粘贴(&P)", &OperationWindow::PasteIntoSelection}, {"清除单元数据(&A)", &OperationWindow::ClearCell}};
+      {"撤销(&U)", &OperationWindow::Undo},
+      {"恢复(&R)", &OperationWindow::Redo},
+      {"剪切(&T)", &OperationWindow::CutCell},
+      {"复制(&C)", &OperationWindow::CopyCell},
+      {"粘贴(&P)", &OperationWindow::PasteIntoSelection},
+      {"清除单元数据(&A)", &OperationWindow::ClearCell}};
   for (const auto& [caption, slot] : editCommands) edit->addAction(AddCommand(QString::fromUtf8(caption), slot));
   edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &OperationWindow::ClearReportData));
 

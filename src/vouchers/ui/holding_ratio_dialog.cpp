@@ -48,8 +48,8 @@ HoldingRatioDialog::HoldingRatioDialog(QSqlDatabase db, QWidget* parent) : QDial
   grid_ = new DataGrid(this);
   grid_->setModel(model_);
   grid_->setColumns({{"FHDW_NO", QStringLiteral("总公司代号"), 120, {}, true},
-                        {"FHDW_ZNO", QStringLiteral("子公司代号"), 127, {}, true},
-                        {"FBL_ZCBL", QStringLiteral("资产百分比"), 114, {}, false}});
+                    {"FHDW_ZNO", QStringLiteral("子公司代号"), 127, {}, true},
+                    {"FBL_ZCBL", QStringLiteral("资产百分比"), 114, {}, false}});
   layout->addWidget(grid_, 1);
   connect(grid_, &DataGrid::ellipsisClicked, this,
           [this](const QModelIndex& at) { PickForColumn(at.row(), at.column()); });

@@ -110,10 +110,10 @@ void VoucherEditor::buildWindow() {
   grid_->setObjectName(QStringLiteral("lineGrid"));
   grid_->setModel(model_.get());
   grid_->setColumns({{"FPZ_FX", QStringLiteral("凭证方向"), 51, {QStringLiteral("借"), QStringLiteral("贷")}},
-                      {"FHBB_NO", QStringLiteral("合并报表编号"), 151, {}, true},
-                      {"HBCHINESE", QStringLiteral("合并单元名称"), 286, {}, true},
-                      {"FDW_NO", QStringLiteral("单位代号"), 101, {}, true},
-                      {"FPZ_AMT", QStringLiteral("金额"), 103, {}}});
+                    {"FHBB_NO", QStringLiteral("合并报表编号"), 151, {}, true},
+                    {"HBCHINESE", QStringLiteral("合并单元名称"), 286, {}, true},
+                    {"FDW_NO", QStringLiteral("单位代号"), 101, {}, true},
+                    {"FPZ_AMT", QStringLiteral("金额"), 103, {}}});
   grid_->setKeyDownHandler([this](QKeyEvent* event) { return cycleKey(event); });
   grid_->setKeyPressHandler([this](QKeyEvent* event) { return gridKey(event); });
   connect(grid_, &DataGrid::ellipsisClicked, this,

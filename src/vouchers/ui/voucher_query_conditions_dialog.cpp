@@ -187,9 +187,9 @@ void VoucherQueryConditionsDialog::restore(const QStringList& texts) {
 }
 
 VoucherQueryConditions VoucherQueryConditionsDialog::conditions() const {
-  return {timeTypeBox_->currentText(), startDate_->text(), endDate_->text(), descriptionField_->text(),
-          unitBox_->currentText(),   directionBox_->currentText(), amountFromField_->text(),   amountToField_->text(),
-          voucherNoField_->text()};
+  return {timeTypeBox_->currentText(),  startDate_->text(),       endDate_->text(),
+          descriptionField_->text(),    unitBox_->currentText(),  directionBox_->currentText(),
+          amountFromField_->text(),     amountToField_->text(),   voucherNoField_->text()};
 }
 
 QStringList VoucherQueryConditionsDialog::texts() const { return conditions().texts(); }
