@@ -18,10 +18,9 @@
 #include "env/database.h"
 #include "env/messages.h"
 #include "env/ui/told_lookup.h"
+#include "operate/report_checks.h"
 #include "operate/report_definition.h"
 #include "operate/report_lookups.h"
-#include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
 
 namespace kq {
 namespace {
@@ -31,17 +30,6 @@ const QStringList kTenDays = {QStringLiteral("上旬"), QStringLiteral("中旬")
 // A printable character that is not a digit (control keys pass).
 bool IsNonDigitText(const QString& text) {
   return !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit();
-}
-
-bool FrameReadable(const std::optional<ReportDefinition>& definition) {
-  if (!definition) return false;
-  try {
-    Workbook book;
-    LoadFrameFromBytes(book, definition->frame);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -223,7 +211,7 @@ void UnitPeriodChooser::Confirm() {
     ShowWarning(kPromptCaption, QStringLiteral("请选择单位!"));
     return;
   }
-  if (!FrameReadable(ReadReportDefinition(db_, reportNumber_))) {
+  if (!ReadWorkableReport(db_, reportNumber_)) {
     ShowWarning(kPromptCaption,
                 QStringLiteral("您所选定的报表不存在或已被损坏,系统不能读取该报表!\n\r请重新选择其它报表!"));
     reject();
