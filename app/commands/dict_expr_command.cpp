@@ -18,7 +18,7 @@ int RunDictExpr(const cli::Arguments& arguments) {
   const QString letter = arguments.value(QStringLiteral("--dialect")).toUpper();
   if (letter.size() > 1) return cli::Fail(cli::kRefused, QStringLiteral("--dialect takes one letter: %1").arg(letter));
   const QChar code = letter.isEmpty() ? QLatin1Char(' ') : letter.front();
-  std::unique_ptr<SourceDialect> dialect = MakeDialect(code);
+  std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(code);
   if (!dialect) return cli::Fail(cli::kCheckFailed, QStringLiteral("数据库类型“%1”没有SQL方言").arg(code));
   DictParser parser;
   parser.SetDialect(std::move(dialect));

@@ -6,7 +6,6 @@
 
 #include "calc/formula_syntax.h"
 #include "env/database.h"
-#include "env/sql_dialect.h"
 
 namespace kq {
 

@@ -8,8 +8,8 @@
 
 #include "env/macros.h"
 #include "env/messages.h"
+#include "env/report_db_dialect.h"
 #include "env/settings.h"
-#include "env/sql_dialect.h"
 
 namespace kq {
 namespace {
@@ -20,17 +20,6 @@ QString& DatabaseTypeValue() {
 }
 
 QString NormalizedType(const QString& type) { return type.toUpper().left(8); }
-
-QString DriverFor(SqlProduct product) {
-  switch (product) {
-    case SqlProduct::Sqlite:
-      return QStringLiteral("QSQLITE");
-    case SqlProduct::Postgres:
-      return QStringLiteral("QPSQL");
-    default:
-      return QStringLiteral("QODBC");
-  }
-}
 
 // A relative file name counts from the directory of the settings file in force.
 QString SqliteFilePath(const QString& databaseName) {
@@ -105,15 +94,15 @@ QString DatabaseType() { return DatabaseTypeValue(); }
 void SetDatabaseType(const QString& type) { DatabaseTypeValue() = NormalizedType(type); }
 
 bool OpenConnection(QSqlDatabase& db) {
-  const SqlProduct product = ProductOf(db);
-  const QString options = ConnectOptions(product);
+  const ReportDbDialect dialect = ReportDbDialect::Of(db);
+  const QString options = dialect.connectOptions();
   const QString given = db.connectOptions();
   if (!options.isEmpty() && !given.contains(options)) {
     db.setConnectOptions(given.isEmpty() ? options : given + u';' + options);
   }
   if (!db.open()) return false;
   QSqlQuery setup(db);
-  for (const QString& statement : SessionSetupStatements(product)) {
+  for (const QString& statement : dialect.sessionSetupStatements()) {
     if (!setup.exec(statement)) {
       setup.finish();
       db.close();
@@ -126,9 +115,9 @@ bool OpenConnection(QSqlDatabase& db) {
 bool OpenReportDatabase() {
   CloseReportDatabase();
   if (DatabaseType().isEmpty()) SetDatabaseType(ReadSetting(QStringLiteral("TYPE")).value_or(QString()));
-  const SqlProduct product = ProductOf(DatabaseType());
-  QSqlDatabase db = QSqlDatabase::addDatabase(DriverFor(product), QString::fromLatin1(kReportConnectionName));
-  ApplyConnectionSettings(db, product, ReadConnectionSettings().value_or(ConnectionSettings{}));
+  const ReportDbDialect dialect(ProductOf(DatabaseType()));
+  QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), QString::fromLatin1(kReportConnectionName));
+  ApplyConnectionSettings(db, dialect.product(), ReadConnectionSettings().value_or(ConnectionSettings{}));
   if (db.isValid() && OpenConnection(db)) return true;
   ShowInfo(QStringLiteral("提示！"), QStringLiteral("无法打开报表数据库！"));
   return false;

@@ -3,7 +3,7 @@
 namespace kq {
 namespace {
 
-// Columns in the order of MacroColumn: MS SQL Server, Sybase, Oracle, DB2, SQLite, PostgreSQL.
+// Columns in the order of SqlProduct: MS SQL Server, Sybase, Oracle, DB2, SQLite, PostgreSQL.
 // SQLite keeps dates as 'YYYY-MM-DD' texts, so its date macros go through date() and strftime().
 // PostgreSQL's KQNULL/KQNOTNULL compare the text form, so they also work on numeric and date columns.
 // KQCONSTSTR is translated by code (quoting), not from its templates.
@@ -175,14 +175,9 @@ const std::array<MacroEntry, kMacroTableSize> kMacroTable = {{
 
 const std::array<MacroEntry, kMacroTableSize>& MacroTable() { return kMacroTable; }
 
-MacroColumn MacroColumnFor(const QString& databaseType) {
-  const QString type = databaseType.trimmed().toUpper();
-  if (type == QStringLiteral("SYBASE")) return MacroColumn::Sybase;
-  if (type == QStringLiteral("ORACLE")) return MacroColumn::Oracle;
-  if (type == QStringLiteral("DB2")) return MacroColumn::Db2;
-  if (type == QStringLiteral("SQLITE")) return MacroColumn::Sqlite;
-  if (type == QStringLiteral("PGSQL") || type == QStringLiteral("POSTGRES")) return MacroColumn::Postgres;
-  return MacroColumn::MsSql;
+const MacroPieces& MacroEntry::templateFor(SqlProduct product) const {
+  const auto column = static_cast<std::size_t>(product);
+  return columns[column < kNamedSqlProducts ? column : static_cast<std::size_t>(SqlProduct::MsSql)];
 }
 
 }  // namespace kq

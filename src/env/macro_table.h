@@ -1,14 +1,11 @@
 #pragma once
 // The table behind TranslateMacros: one entry per macro, one template column per product.
 
-#include <QString>
 #include <array>
 
-namespace kq {
+#include "env/sql_product.h"
 
-// Template columns. The first four are those of the suite; SQLite and PostgreSQL are ours.
-enum class MacroColumn { MsSql, Sybase, Oracle, Db2, Sqlite, Postgres, Count };
-inline constexpr std::size_t kMacroColumnCount = static_cast<std::size_t>(MacroColumn::Count);
+namespace kq {
 
 // Pieces 0 to 3 of a template: piece 0, then each supplied argument followed by the next piece.
 using MacroPieces = std::array<const char*, 4>;
@@ -21,13 +18,15 @@ struct MacroEntry {
   const char* example = "";  // kept for help texts, never executed
   MacroKind kind = kPlainWord;
   int argumentCount = 0;
-  std::array<MacroPieces, kMacroColumnCount> columns{};
+  // One template per named product, in the order of SqlProduct. The first four are those of
+  // the suite; SQLite and PostgreSQL are ours.
+  std::array<MacroPieces, kNamedSqlProducts> columns{};
+
+  // The template of a product; MS SQL Server's for any other product.
+  const MacroPieces& templateFor(SqlProduct product) const;
 };
 
 inline constexpr std::size_t kMacroTableSize = 37;
 const std::array<MacroEntry, kMacroTableSize>& MacroTable();
-
-// The column for a database type ("MSSQL", "ORACLE", ...); MS SQL Server's for empty or unknown types.
-MacroColumn MacroColumnFor(const QString& databaseType);
 
 }  // namespace kq

@@ -106,13 +106,13 @@ QString Quoted(const QString& text) {
   return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString Translate(const MacroEntry& entry, QStringList arguments, MacroColumn column) {
+QString Translate(const MacroEntry& entry, QStringList arguments, SqlProduct product) {
   const QLatin1String name(entry.name);
   if (name == QLatin1String("KQCONSTSTR")) return Quoted(arguments.value(0));
   if ((name == QLatin1String("KQNULL") || name == QLatin1String("KQNOTNULL")) && !arguments.isEmpty()) {
     arguments = {arguments.front(), arguments.front()};
   }
-  const MacroPieces& pieces = entry.columns[static_cast<std::size_t>(column)];
+  const MacroPieces& pieces = entry.templateFor(product);
   QString result = QString::fromUtf8(pieces[0]);
   const qsizetype supplied = std::min<qsizetype>(arguments.size(), 3);
   for (qsizetype i = 0; i < supplied; ++i) result += arguments[i] + QString::fromUtf8(pieces[i + 1]);
@@ -121,7 +121,7 @@ QString Translate(const MacroEntry& entry, QStringList arguments, MacroColumn co
 
 // One pass over the text; returns how many macros it translated. Macros inside the
 // arguments of a translated macro are left for the next pass.
-int TranslationPass(QString& text, MacroColumn column) {
+int TranslationPass(QString& text, SqlProduct product) {
   QString output;
   QStringView rest = text;
   int translated = 0;
@@ -139,7 +139,7 @@ int TranslationPass(QString& text, MacroColumn column) {
       arguments = std::move(list.arguments);
       rest = rest.sliced(list.end);
     }
-    output += Translate(*entry, std::move(arguments), column);
+    output += Translate(*entry, std::move(arguments), product);
     ++translated;
   }
   output += rest;
@@ -150,9 +150,9 @@ int TranslationPass(QString& text, MacroColumn column) {
 }  // namespace
 
 QString TranslateMacros(const QString& text, const QString& databaseType) {
-  const MacroColumn column = MacroColumnFor(databaseType);
+  const SqlProduct product = ProductOf(databaseType);
   QString result = text;
-  for (int pass = 0; pass < kMaxPasses && TranslationPass(result, column) > 0; ++pass) {
+  for (int pass = 0; pass < kMaxPasses && TranslationPass(result, product) > 0; ++pass) {
   }
   return result;
 }

@@ -1,25 +1,7 @@
-#include "env/sql_dialect.h"
-
-#include "env/database.h"
+#include "env/report_db_dialect.h"
 
 namespace kq {
 namespace {
-
-// The statement the operation window runs on products that keep TBB_HDATA2 as a shared table.
-const QString kHData2SharedCreate = QStringLiteral(
-    "Create Table TBB_HDATA2 (FHBB_NO Varchar(4),FHCELL_RNO Numeric(8,0),FHCELL_CNO Numeric(3,0),"
-    "FHCELL_ID Varchar(8),FHDW_NO Varchar(10),FHDATA_YEAR Numeric(4,0),FHDATA_MON Numeric(2,0),"
-    "FHDATA_DAY Numeric(2,0),FHDATA_JVALUE Numeric(18,4) NULL,FHDATA_DVALUE Numeric (18,4) NULL,"
-    "FHDATA_HVALUE Numeric (18,4) NULL PRIMARY KEY (FHBB_NO,FHCELL_ID,FHDW_NO,FHDATA_YEAR,"
-    "FHDATA_MON,FHDATA_DAY))");
-
-// Same columns as a temporary table of the connection.
-const QString kHData2TemporaryColumns = QStringLiteral(
-    " TBB_HDATA2 (FHBB_NO VARCHAR(4), FHCELL_RNO NUMERIC(8,0), FHCELL_CNO NUMERIC(3,0), "
-    "FHCELL_ID VARCHAR(8), FHDW_NO VARCHAR(10), FHDATA_YEAR NUMERIC(4,0), FHDATA_MON NUMERIC(2,0), "
-    "FHDATA_DAY NUMERIC(2,0), FHDATA_JVALUE NUMERIC(18,4) NULL, FHDATA_DVALUE NUMERIC(18,4) NULL, "
-    "FHDATA_HVALUE NUMERIC(18,4) NULL, PRIMARY KEY (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, "
-    "FHDATA_MON, FHDATA_DAY))");
 
 // LIKE pattern for "begins with prefix" with '!' as the escape character.
 QString EscapedLikePrefix(const QString& prefix, bool escapeBrackets) {
@@ -50,40 +32,19 @@ QString PrefixUpperBound(const QString& prefix) {
 
 }  // namespace
 
-SqlProduct ProductOf(const QString& databaseType) {
-  const QString type = databaseType.trimmed().toUpper();
-  if (type == QLatin1String("MSSQL")) return SqlProduct::MsSql;
-  if (type == QLatin1String("ORACLE")) return SqlProduct::Oracle;
-  if (type == QLatin1String("SQLITE")) return SqlProduct::Sqlite;
-  if (type == QLatin1String("PGSQL") || type == QLatin1String("POSTGRES")) return SqlProduct::Postgres;
-  return SqlProduct::Other;
-}
-
-SqlProduct ProductOf(const QSqlDatabase& db) {
-  const QString driver = db.driverName();
-  if (driver == QLatin1String("QSQLITE")) return SqlProduct::Sqlite;
-  if (driver == QLatin1String("QPSQL")) return SqlProduct::Postgres;
-  return ProductOf(DatabaseType());
-}
-
-QString ColumnTypeSql(ColumnType type, int width, SqlProduct product) {
-  switch (type) {
-    case ColumnType::Text:
-      return QStringLiteral("VARCHAR(%1)").arg(width);
-    case ColumnType::LongText:
-      return QStringLiteral("TEXT");
-    case ColumnType::Integer:
-      return QStringLiteral("INTEGER");
-    case ColumnType::Amount:
-      return QStringLiteral("NUMERIC(18,4)");
-    case ColumnType::Blob:
-      return product == SqlProduct::Postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+QString ReportDbDialect::driverName() const {
+  switch (product_) {
+    case SqlProduct::Sqlite:
+      return QStringLiteral("QSQLITE");
+    case SqlProduct::Postgres:
+      return QStringLiteral("QPSQL");
+    default:
+      return QStringLiteral("QODBC");
   }
-  return {};
 }
 
-QString ConnectOptions(SqlProduct product) {
-  switch (product) {
+QString ReportDbDialect::connectOptions() const {
+  switch (product_) {
     case SqlProduct::Sqlite:
       return QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
     case SqlProduct::Postgres:
@@ -93,25 +54,43 @@ QString ConnectOptions(SqlProduct product) {
   }
 }
 
-QStringList SessionSetupStatements(SqlProduct product) {
-  if (product == SqlProduct::Sqlite) return {QStringLiteral("PRAGMA journal_mode=WAL")};
+QStringList ReportDbDialect::sessionSetupStatements() const {
+  if (product_ == SqlProduct::Sqlite) return {QStringLiteral("PRAGMA journal_mode=WAL")};
   return {};
 }
 
-BoundSql PrefixCondition(const QString& column, const QString& prefix, SqlProduct product) {
+QString ReportDbDialect::columnType(ColumnType type, int width) const {
+  switch (type) {
+    case ColumnType::Text:
+      return QStringLiteral("VARCHAR(%1)").arg(width);
+    case ColumnType::LongText:
+      return QStringLiteral("TEXT");
+    case ColumnType::Integer:
+      return QStringLiteral("INTEGER");
+    case ColumnType::WholeNumber:
+      return QStringLiteral("NUMERIC(%1,0)").arg(width);
+    case ColumnType::Amount:
+      return QStringLiteral("NUMERIC(18,4)");
+    case ColumnType::Blob:
+      return product_ == SqlProduct::Postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+  }
+  return {};
+}
+
+BoundSql ReportDbDialect::prefixCondition(const QString& column, const QString& prefix) const {
   // SQLite's LIKE ignores case and no function test can use the data key; a key range is
   // exact under the binary collation and lets the key serve the summation.
-  if (product == SqlProduct::Sqlite) {
+  if (product_ == SqlProduct::Sqlite) {
     const QString bound = PrefixUpperBound(prefix);
     if (bound.isEmpty()) return {QStringLiteral("%1 >= ?").arg(column), {prefix}};
     return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column), {prefix, bound}};
   }
   return {QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(column),
-          {EscapedLikePrefix(prefix, product == SqlProduct::MsSql)}};
+          {EscapedLikePrefix(prefix, product_ == SqlProduct::MsSql)}};
 }
 
-int RowsPerInsert(SqlProduct product) {
-  switch (product) {
+int ReportDbDialect::rowsPerInsert() const {
+  switch (product_) {
     case SqlProduct::Sqlite:
     case SqlProduct::Postgres:
     case SqlProduct::MsSql:
@@ -121,31 +100,31 @@ int RowsPerInsert(SqlProduct product) {
   }
 }
 
-QString CreateHData2Sql(SqlProduct product) {
-  switch (product) {
+QString ReportDbDialect::createWorkTableCommand() const {
+  switch (product_) {
     case SqlProduct::Sqlite:
-      return QStringLiteral("CREATE TEMP TABLE") + kHData2TemporaryColumns;
+      return QStringLiteral("CREATE TEMP TABLE");
     case SqlProduct::Postgres:
-      return QStringLiteral("CREATE TEMPORARY TABLE") + kHData2TemporaryColumns;
+      return QStringLiteral("CREATE TEMPORARY TABLE");
     default:
-      return kHData2SharedCreate;
+      return QStringLiteral("CREATE TABLE");
   }
 }
 
-QString DropHData2Sql(SqlProduct product) {
+QString ReportDbDialect::dropWorkTableSql(const QString& table) const {
   // Qualified, so that only the connection's own temporary table can be meant.
-  switch (product) {
+  switch (product_) {
     case SqlProduct::Sqlite:
-      return QStringLiteral("DROP TABLE IF EXISTS temp.TBB_HDATA2");
+      return QStringLiteral("DROP TABLE IF EXISTS temp.") + table;
     case SqlProduct::Postgres:
-      return QStringLiteral("DROP TABLE IF EXISTS pg_temp.TBB_HDATA2");
+      return QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table;
     default:
-      return QStringLiteral("Drop Table TBB_HDATA2");
+      return QStringLiteral("DROP TABLE ") + table;
   }
 }
 
-std::optional<BoundSql> TableExistsSql(const QString& table, SqlProduct product) {
-  switch (product) {
+std::optional<BoundSql> ReportDbDialect::workTableExistsSql(const QString& table) const {
+  switch (product_) {
     case SqlProduct::MsSql:
       return BoundSql{QStringLiteral("Select Name from Sysobjects where name=?"), {table}};
     case SqlProduct::Oracle:
@@ -153,18 +132,15 @@ std::optional<BoundSql> TableExistsSql(const QString& table, SqlProduct product)
                                      "from sys.user$ where name='KQBBDATA')"),
                       {table}};
     case SqlProduct::Sqlite:
-      return BoundSql{
-          QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ?"),
-          {table}};
+      return BoundSql{QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ?"), {table}};
     case SqlProduct::Postgres:
       // PostgreSQL folds unquoted names to lower case; answer in the name's written form.
       return BoundSql{QStringLiteral("SELECT upper(relname) FROM pg_class "
                                      "WHERE relnamespace = pg_my_temp_schema() AND relname = lower(?)"),
                       {table}};
-    case SqlProduct::Other:
-      break;
+    default:
+      return std::nullopt;
   }
-  return std::nullopt;
 }
 
 }  // namespace kq

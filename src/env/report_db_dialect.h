@@ -1,53 +1,63 @@
 #pragma once
-// The one place for SQL that differs by database product: column types, per-connection
-// set-up, prefix matching, and the work table TBB_HDATA2 with its existence test.
+// The one place for the report database's SQL that differs by product: the driver, connect
+// options and per-connection set-up, column types, prefix matching, multi-row inserts and
+// the work tables' creation, removal and existence test.
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <optional>
+
+#include "env/bound_sql.h"
+#include "env/sql_product.h"
 
 namespace kq {
 
-enum class SqlProduct { MsSql, Oracle, Sqlite, Postgres, Other };
-
-// From a database type as kept by DatabaseType(): "PGSQL" and "POSTGRES" are PostgreSQL.
-SqlProduct ProductOf(const QString& databaseType);
-// From an open connection's driver (SQLite, PostgreSQL); other drivers by DatabaseType().
-SqlProduct ProductOf(const QSqlDatabase& db);
-
-// A statement or condition with the values of its "?" placeholders, in order.
-struct BoundSql {
-  QString sql;
-  QVariantList values;
+// Column types of the report tables. Text columns are VARCHAR, never CHAR: CHAR's blank
+// padding would come back in every value read and spoil comparisons with bound values.
+enum class ColumnType {
+  Text,      // VARCHAR(width)
+  LongText,  // widths the tables leave open
+  Integer,
+  WholeNumber,  // NUMERIC(width,0)
+  Amount,       // NUMERIC(18,4)
+  Blob,
 };
 
-// Column types of the permanent tables. Text columns are VARCHAR, never CHAR: CHAR's blank
-// padding would come back in every value read and spoil comparisons with bound values.
-enum class ColumnType { Text, LongText, Integer, Amount, Blob };
-QString ColumnTypeSql(ColumnType type, int width, SqlProduct product);
+class ReportDbDialect {
+ public:
+  explicit ReportDbDialect(SqlProduct product) : product_(product) {}
+  // The dialect of a connection: by its driver, or by DatabaseType() behind ODBC.
+  static ReportDbDialect Of(const QSqlDatabase& db) { return ReportDbDialect(ProductOf(db)); }
 
-// Connect options to add before opening, and statements to run right after.
-// SQLite: a busy timeout and the WAL journal, so that two processes can share the file.
-QString ConnectOptions(SqlProduct product);
-QStringList SessionSetupStatements(SqlProduct product);
+  SqlProduct product() const { return product_; }
 
-// "column begins with prefix", where % and _ in the prefix are plain characters.
-BoundSql PrefixCondition(const QString& column, const QString& prefix, SqlProduct product);
+  // The Qt driver: SQLite and PostgreSQL natively, every other product through ODBC.
+  QString driverName() const;
+  // Connect options to add before opening, and statements to run right after.
+  // SQLite: a busy timeout and the WAL journal, so that two processes can share the file.
+  QString connectOptions() const;
+  QStringList sessionSetupStatements() const;
 
-// Rows one INSERT may carry in a multi-row VALUES list; 1 where the product has no such list.
-// Bounded so that a statement of 16 columns stays under SQLite's oldest limit of 999 values.
-int RowsPerInsert(SqlProduct product);
+  QString columnType(ColumnType type, int width) const;
 
-// Work table TBB_HDATA2 of the operation window. On SQLite and PostgreSQL it is a temporary
-// table of the connection, so one accountant's window never sees or drops another's rows.
-inline constexpr const char* kWorkTableHData2 = "TBB_HDATA2";
-QString CreateHData2Sql(SqlProduct product);
-QString DropHData2Sql(SqlProduct product);
+  // "column begins with prefix", where % and _ in the prefix are plain characters.
+  BoundSql prefixCondition(const QString& column, const QString& prefix) const;
 
-// Existence test of a work table: the table exists when the first row's first column equals
-// the table name exactly. std::nullopt where the product has no test.
-std::optional<BoundSql> TableExistsSql(const QString& table, SqlProduct product);
+  // Rows one INSERT may carry in a multi-row VALUES list; 1 where the product has no such list.
+  // Bounded so that a statement of 16 columns stays under SQLite's oldest limit of 999 values.
+  int rowsPerInsert() const;
+
+  // Work tables. On SQLite and PostgreSQL they are temporary tables of the connection, so one
+  // accountant's window never sees or drops another's rows; elsewhere they are shared tables.
+  QString createWorkTableCommand() const;  // "CREATE ... TABLE", the table's name and columns follow
+  QString dropWorkTableSql(const QString& table) const;
+  // The table exists when the first row's first column equals the table name exactly.
+  // std::nullopt where the product has no test.
+  std::optional<BoundSql> workTableExistsSql(const QString& table) const;
+
+ private:
+  SqlProduct product_;
+};
 
 }  // namespace kq

@@ -2,7 +2,7 @@
 
 #include <QSqlError>
 
-#include "env/sql_dialect.h"
+#include "env/report_db_dialect.h"
 
 namespace kq {
 
@@ -10,7 +10,7 @@ RowInserter::RowInserter(QSqlDatabase db, const QString& table, const QStringLis
     : db_(db),
       head_(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")))),
       columns_(columns.size()),
-      rowsPerStatement_(RowsPerInsert(ProductOf(db))) {}
+      rowsPerStatement_(ReportDbDialect::Of(db).rowsPerInsert()) {}
 
 QString RowInserter::add(const QVariantList& values) {
   Q_ASSERT(values.size() == columns_);

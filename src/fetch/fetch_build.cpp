@@ -79,7 +79,7 @@ int FetchEngine::BuildFetch(const QString& expression) {
   SetCurrentDB(split->databaseCode);
   const DictDatabase* database = GetDictDB(split->databaseCode);
   if (!database) return kFetchFailed;
-  std::unique_ptr<SourceDialect> dialect = MakeDialect(database->kind);
+  std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(database->kind);
   if (!dialect) return kFetchFailed;
   SetDialect(std::move(dialect));
   if (database->dictionary && database->dictionary->IsExternal()) return kFetchExternal;

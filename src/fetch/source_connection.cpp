@@ -66,7 +66,7 @@ std::optional<QSqlDatabase> FetchEngine::ConnectDB(const QString& code) {
   if (std::optional<QSqlDatabase> cached = CachedConnection(key)) return cached;
   const DictDatabase* database = GetDictDB(code);
   if (!database) return std::nullopt;
-  if (!Dialect()) SetDialect(MakeDialect(database->kind));
+  if (!Dialect()) SetDialect(MakeSourceDialect(database->kind));
   // Connection names are global to the process: the engine's address keeps two engines apart.
   const QString name = key + QStringLiteral("@") + QString::number(reinterpret_cast<quintptr>(this), 16);
   context().currentCode = code;

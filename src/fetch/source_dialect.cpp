@@ -51,16 +51,33 @@ void SourceDialect::AppendUnion(const QString& statement, QString& query) const 
   query += statement;
 }
 
-std::unique_ptr<SourceDialect> MakeDialect(QChar kindLetter) {
+std::optional<SqlProduct> SourceProductOf(QChar kindLetter) {
   switch (kindLetter.unicode()) {
-    case 'B': return std::make_unique<Db2Dialect>();
-    case 'M': return std::make_unique<MssqlDialect>();
-    case 'O': return std::make_unique<OracleDialect>();
-    case 'Y': return std::make_unique<SybaseDialect>();
+    case 'B': return SqlProduct::Db2;
+    case 'M': return SqlProduct::MsSql;
+    case 'O': return SqlProduct::Oracle;
+    case 'Y': return SqlProduct::Sybase;
+    default: return std::nullopt;
+  }
+}
+
+std::unique_ptr<SourceDialect> MakeSourceDialect(SqlProduct product) {
+  switch (product) {
+    case SqlProduct::Db2: return std::make_unique<Db2SourceDialect>();
+    case SqlProduct::MsSql: return std::make_unique<MsSqlSourceDialect>();
+    case SqlProduct::Oracle: return std::make_unique<OracleSourceDialect>();
+    case SqlProduct::Sybase: return std::make_unique<SybaseSourceDialect>();
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<SourceDialect> MakeSourceDialect(QChar kindLetter) {
+  if (const std::optional<SqlProduct> product = SourceProductOf(kindLetter)) return MakeSourceDialect(*product);
+  switch (kindLetter.unicode()) {
     case 'I':
     case 'N':
     case 'T': return nullptr;
-    default: return std::make_unique<LocalDialect>();
+    default: return std::make_unique<LocalSourceDialect>();
   }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
-// The SQL dialects of the source databases a data-fetch query runs on. One body of
-// SQL-producing code asks the dialect for every fragment that differs by product.
+// The SQL dialects of the source databases a data-fetch query runs on (the report database's
+// own dialect is ReportDbDialect). One body of SQL-producing code asks the dialect for every
+// fragment that differs by product.
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+
+#include "env/sql_product.h"
 
 namespace kq {
 
@@ -61,9 +65,15 @@ class SourceDialect {
   static QString ConcatRight(const QString& b);
 };
 
-// The dialect for a source database's kind letter (FDB_RDB): blank, "A", "D", "F", "P" and any
-// letter without a product of its own are local files; "B" DB2, "M" MS SQL Server, "O" Oracle,
-// "Y" Sybase. Informix ("I"), InterBase ("N") and text files ("T") have none: null.
-std::unique_ptr<SourceDialect> MakeDialect(QChar kindLetter);
+// The server product of a source database's kind letter (FDB_RDB): "B" DB2, "M" MS SQL Server,
+// "O" Oracle, "Y" Sybase; nothing for any other letter.
+std::optional<SqlProduct> SourceProductOf(QChar kindLetter);
+
+// The dialect of a server product; null for a product no source database is kept on.
+std::unique_ptr<SourceDialect> MakeSourceDialect(SqlProduct product);
+// The dialect for a kind letter: its product's, or the local files' for blank, "A", "D", "F",
+// "P" and any other letter without a product. Informix ("I"), InterBase ("N") and text files
+// ("T") have none: null.
+std::unique_ptr<SourceDialect> MakeSourceDialect(QChar kindLetter);
 
 }  // namespace kq

@@ -4,32 +4,32 @@
 
 namespace kq {
 
-QString MssqlDialect::TrueLiteral() const { return QStringLiteral("1"); }
-QString MssqlDialect::FalseLiteral() const { return QStringLiteral("0"); }
-QString MssqlDialect::ConcatStrings(const QString& a, const QString& b) const { return ConcatLeft(a) + ConcatRight(b); }
-QString MssqlDialect::DateDiffDays(const QString& a, const QString& b) const {
+QString MsSqlSourceDialect::TrueLiteral() const { return QStringLiteral("1"); }
+QString MsSqlSourceDialect::FalseLiteral() const { return QStringLiteral("0"); }
+QString MsSqlSourceDialect::ConcatStrings(const QString& a, const QString& b) const { return ConcatLeft(a) + ConcatRight(b); }
+QString MsSqlSourceDialect::DateDiffDays(const QString& a, const QString& b) const {
   return QStringLiteral("DATEPART(DAY,") + a + QStringLiteral(")-DATEPART(DAY,") + b + QLatin1Char(')');
 }
-QString MssqlDialect::DateAddDays(const QString& a, const QString& b) const { return a + QLatin1Char('+') + b; }
-QString MssqlDialect::SubStr(const QString& a, const QString& b, const QString& c) const {
+QString MsSqlSourceDialect::DateAddDays(const QString& a, const QString& b) const { return a + QLatin1Char('+') + b; }
+QString MsSqlSourceDialect::SubStr(const QString& a, const QString& b, const QString& c) const {
   return QStringLiteral("SubString(") + a + QLatin1Char(',') + b + QLatin1Char(',') + c + QLatin1Char(')');
 }
-QString MssqlDialect::TrimStr(const QString& x) const { return QStringLiteral("LTrim(rtrim(") + x + QStringLiteral("))"); }
-QString MssqlDialect::UpperStr(const QString& x) const { return QStringLiteral("UPPER(") + x + QLatin1Char(')'); }
-QString MssqlDialect::LowerStr(const QString& x) const { return QStringLiteral("LOWER(") + x + QLatin1Char(')'); }
-QString MssqlDialect::DateToStr(const QString& x) const { return QStringLiteral("CONVERT(char,") + x + QStringLiteral(",101)"); }
-QString MssqlDialect::StrToDate(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS DATETIME)"); }
-QString MssqlDialect::NumToStr(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS CHAR)"); }
-QString MssqlDialect::StrToNum(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS float)"); }
-QString MssqlDialect::YearOf(const QString& x) const { return QStringLiteral("DATEPART(YEAR,") + x + QLatin1Char(')'); }
-QString MssqlDialect::MonthOf(const QString& x) const { return QStringLiteral("DATEPART(MONTH,") + x + QLatin1Char(')'); }
-QString MssqlDialect::DayOf(const QString& x) const { return QStringLiteral("DATEPART(DAY,") + x + QLatin1Char(')'); }
-QString MssqlDialect::HourOf(const QString& x) const { return QStringLiteral("DATEPART(HOUR,") + x + QLatin1Char(')'); }
-QString MssqlDialect::MinuteOf(const QString& x) const { return QStringLiteral("DATEPART(MINUTE,") + x + QLatin1Char(')'); }
-QString MssqlDialect::SecondOf(const QString& x) const { return QStringLiteral("DATEPART(SECOND,") + x + QLatin1Char(')'); }
-QString MssqlDialect::ServerDateSql() const { return QStringLiteral("Select GetDate()"); }
+QString MsSqlSourceDialect::TrimStr(const QString& x) const { return QStringLiteral("LTrim(rtrim(") + x + QStringLiteral("))"); }
+QString MsSqlSourceDialect::UpperStr(const QString& x) const { return QStringLiteral("UPPER(") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::LowerStr(const QString& x) const { return QStringLiteral("LOWER(") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::DateToStr(const QString& x) const { return QStringLiteral("CONVERT(char,") + x + QStringLiteral(",101)"); }
+QString MsSqlSourceDialect::StrToDate(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS DATETIME)"); }
+QString MsSqlSourceDialect::NumToStr(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS CHAR)"); }
+QString MsSqlSourceDialect::StrToNum(const QString& x) const { return QStringLiteral("CAST(") + x + QStringLiteral(" AS float)"); }
+QString MsSqlSourceDialect::YearOf(const QString& x) const { return QStringLiteral("DATEPART(YEAR,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::MonthOf(const QString& x) const { return QStringLiteral("DATEPART(MONTH,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::DayOf(const QString& x) const { return QStringLiteral("DATEPART(DAY,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::HourOf(const QString& x) const { return QStringLiteral("DATEPART(HOUR,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::MinuteOf(const QString& x) const { return QStringLiteral("DATEPART(MINUTE,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::SecondOf(const QString& x) const { return QStringLiteral("DATEPART(SECOND,") + x + QLatin1Char(')'); }
+QString MsSqlSourceDialect::ServerDateSql() const { return QStringLiteral("Select GetDate()"); }
 
-QString MssqlDialect::ValueSelect(QChar kind, const QString& x) const {
+QString MsSqlSourceDialect::ValueSelect(QChar kind, const QString& x) const {
   const QString upper = x.toUpper();
   const bool alreadySummed = upper.contains(QLatin1String("SUM("));
   if (kind == QLatin1Char('I') && alreadySummed) {

@@ -1,5 +1,5 @@
 #pragma once
-// The five concrete dialects; MakeDialect chooses among them.
+// The five concrete source-database dialects; MakeSourceDialect chooses among them.
 
 #include "fetch/source_dialect.h"
 
@@ -27,31 +27,32 @@ namespace kq {
   QString SecondOf(const QString& x) const override;                                   \
   QString ServerDateSql() const override;
 
-class LocalDialect : public SourceDialect {
+// Local table files (dBase, FoxPro, Paradox, Access) through the local SQL engine.
+class LocalSourceDialect : public SourceDialect {
  public:
   KQ_DIALECT_OPERATIONS
 };
 
-class MssqlDialect : public SourceDialect {
+class MsSqlSourceDialect : public SourceDialect {
  public:
   KQ_DIALECT_OPERATIONS
   // Upper-cases the whole expression and leaves a SUM( already written unwrapped.
   QString ValueSelect(QChar kind, const QString& x) const override;
 };
 
-class SybaseDialect : public SourceDialect {
+class SybaseSourceDialect : public SourceDialect {
  public:
   KQ_DIALECT_OPERATIONS
 };
 
-class OracleDialect : public SourceDialect {
+class OracleSourceDialect : public SourceDialect {
  public:
   KQ_DIALECT_OPERATIONS
   void BuildJoins(const QStringList& lines, const QString& mainTable, QString& where,
                   QString& from) const override;
 };
 
-class Db2Dialect : public SourceDialect {
+class Db2SourceDialect : public SourceDialect {
  public:
   KQ_DIALECT_OPERATIONS
 };

@@ -33,7 +33,7 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   SetCurrentDB(databaseCode);
   const DictDatabase* database = GetDictDB(databaseCode);
   if (!database) return PlaceholderList();
-  SetDialect(MakeDialect(database->kind));
+  SetDialect(MakeSourceDialect(database->kind));
   if (failedDatabases_.contains(databaseCode)) return {};
   // External dictionaries list their values through libraries of their own, which this
   // engine does not load.

@@ -69,7 +69,7 @@ std::vector<MemberSum> ReadMemberSums(QSqlDatabase db, const QString& report, co
                                       const QString& unit, const PeriodKey& key, QString& error) {
   std::vector<MemberSum> sums;
   const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
-                                                              MemberPurpose::Summation, ProductOf(db));
+                                                              MemberPurpose::Summation, ReportDbDialect::Of(db));
   if (!members) return sums;
   QVariantList values{baseReport, report, key.year, key.month, key.day};
   values += members->values;
@@ -93,7 +93,7 @@ EliminationTotals EliminationTotals::Read(QSqlDatabase db, const QString& report
                                           const PeriodKey& key) {
   EliminationTotals totals;
   const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
-                                                              MemberPurpose::Elimination, ProductOf(db));
+                                                              MemberPurpose::Elimination, ReportDbDialect::Of(db));
   if (!members) return totals;
   const BoundSql period = PeriodCondition(kind, key, QStringLiteral("FPZ_YEAR"), QStringLiteral("FPZ_MON"),
                                           QStringLiteral("FPZ_DAY"));

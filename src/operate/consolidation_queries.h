@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/period_kind.h"
-#include "env/sql_dialect.h"
+#include "env/bound_sql.h"
 #include "operate/amount.h"
 #include "sheet/cell_range.h"
 

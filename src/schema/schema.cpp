@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "env/database.h"
+#include "schema/work_tables.h"
 
 namespace kq {
 namespace {
@@ -30,6 +31,7 @@ struct Index {
 constexpr ColumnType kText = ColumnType::Text;
 constexpr ColumnType kLongText = ColumnType::LongText;  // widths the tables leave open
 constexpr ColumnType kInteger = ColumnType::Integer;
+constexpr ColumnType kWholeNumber = ColumnType::WholeNumber;  // width: its digits
 constexpr ColumnType kAmount = ColumnType::Amount;
 constexpr ColumnType kBlob = ColumnType::Blob;
 
@@ -189,6 +191,25 @@ const std::vector<Table>& Tables() {
   return tables;
 }
 
+// The operation window's work table (see work_tables.h): the summed, debit and credit totals of
+// one run, with each item cell's position.
+const Table& HData2Table() {
+  static const Table table = {kWorkTableHData2,
+                              {{"FHBB_NO", kText, 4},
+                               {"FHCELL_RNO", kWholeNumber, 8},
+                               {"FHCELL_CNO", kWholeNumber, 3},
+                               {"FHCELL_ID", kText, 8},
+                               {"FHDW_NO", kText, 10},
+                               {"FHDATA_YEAR", kWholeNumber, 4},
+                               {"FHDATA_MON", kWholeNumber, 2},
+                               {"FHDATA_DAY", kWholeNumber, 2},
+                               {"FHDATA_JVALUE", kAmount},
+                               {"FHDATA_DVALUE", kAmount},
+                               {"FHDATA_HVALUE", kAmount}},
+                              {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY"}};
+  return table;
+}
+
 // Required columns besides the key columns.
 bool IsRequired(const Table& table, const char* column) {
   const QByteArray name(column);
@@ -213,16 +234,16 @@ QString JoinNames(const std::vector<const char*>& names) {
   return list.join(QStringLiteral(", "));
 }
 
-QString CreateTableSql(const Table& table, SqlProduct product) {
+// command: "CREATE TABLE IF NOT EXISTS" or the dialect's creation of a work table.
+QString CreateTableSql(const QString& command, const Table& table, const ReportDbDialect& dialect) {
   QStringList parts;
   for (const Column& column : table.columns) {
-    QString part = QString::fromLatin1(column.name) + u' ' + ColumnTypeSql(column.type, column.width, product);
+    QString part = QString::fromLatin1(column.name) + u' ' + dialect.columnType(column.type, column.width);
     if (IsRequired(table, column.name)) part += QStringLiteral(" NOT NULL");
     parts << part;
   }
   if (!table.primaryKey.empty()) parts << QStringLiteral("PRIMARY KEY (%1)").arg(JoinNames(table.primaryKey));
-  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-      .arg(QString::fromLatin1(table.name), parts.join(QStringLiteral(", ")));
+  return QStringLiteral("%1 %2 (%3)").arg(command, QString::fromLatin1(table.name), parts.join(QStringLiteral(", ")));
 }
 
 QString CreateIndexSql(const Index& index) {
@@ -232,26 +253,31 @@ QString CreateIndexSql(const Index& index) {
 
 }  // namespace
 
-QStringList ReportSchemaStatements(SqlProduct product) {
+QStringList ReportSchemaStatements(const ReportDbDialect& dialect) {
   QStringList statements;
-  for (const Table& table : Tables()) statements << CreateTableSql(table, product);
+  for (const Table& table : Tables())
+    statements << CreateTableSql(QStringLiteral("CREATE TABLE IF NOT EXISTS"), table, dialect);
   for (const Index& index : Indexes()) statements << CreateIndexSql(index);
   return statements;
 }
 
 QString CreateReportSchema(QSqlDatabase db) {
-  const SqlProduct product = ProductOf(db);
-  if (product != SqlProduct::Sqlite && product != SqlProduct::Postgres)
+  const ReportDbDialect dialect = ReportDbDialect::Of(db);
+  if (dialect.product() != SqlProduct::Sqlite && dialect.product() != SqlProduct::Postgres)
     return QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种");
   Transaction transaction(db);
   QSqlQuery query(db);
-  for (const QString& statement : ReportSchemaStatements(product)) {
+  for (const QString& statement : ReportSchemaStatements(dialect)) {
     const QString error = OpenOrExec(query, statement, true);
     if (!error.isEmpty()) return error;
   }
   query.finish();
   if (!transaction.commit()) return QStringLiteral("提交建表事务时出错：") + db.lastError().text();
   return {};
+}
+
+QString CreateHData2Sql(const ReportDbDialect& dialect) {
+  return CreateTableSql(dialect.createWorkTableCommand(), HData2Table(), dialect);
 }
 
 }  // namespace kq

@@ -1,19 +1,23 @@
 #pragma once
-// Creation of the report database's permanent tables and indexes (SQLite and PostgreSQL).
+// The report database's tables: creation of the permanent tables and indexes (SQLite and
+// PostgreSQL), and of the work table on every product.
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-#include "env/sql_dialect.h"
+#include "env/report_db_dialect.h"
 
 namespace kq {
 
 // CREATE TABLE / CREATE INDEX statements of every permanent table, each IF NOT EXISTS.
-QStringList ReportSchemaStatements(SqlProduct product);
+QStringList ReportSchemaStatements(const ReportDbDialect& dialect);
 
 // Creates every table and index that is missing, in one transaction. Error text, empty on
 // success. Only SQLite and PostgreSQL have scripts; other products are set up by the suite.
 QString CreateReportSchema(QSqlDatabase db);
+
+// CREATE TABLE of the work table TBB_HDATA2: a temporary table where the product has them.
+QString CreateHData2Sql(const ReportDbDialect& dialect);
 
 }  // namespace kq

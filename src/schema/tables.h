@@ -1,23 +1,8 @@
 #pragma once
-// Names of the report database's tables and the code letters stored in them.
+// Code letters stored in the report database's tables. The tables themselves are declared in
+// schema.cpp; SQL names them in plain text.
 
 namespace kq {
-
-inline constexpr const char* kTableSys = "TBB_SYS";
-inline constexpr const char* kTableUnits = "TBB_DW";
-inline constexpr const char* kTableGroupMembers = "TBB_DWFZ";
-inline constexpr const char* kTableBaseReports = "TBB_DBF";
-inline constexpr const char* kTableConsolidatedReports = "TBB_HDBF";
-inline constexpr const char* kTableBaseCells = "TBB_CELL";
-inline constexpr const char* kTableConsolidatedCells = "TBB_HCELL";
-inline constexpr const char* kTableBaseData = "TBB_DATA";
-inline constexpr const char* kTableConsolidatedData = "TBB_HDATA";
-inline constexpr const char* kTableSummarisedData = "TBB_ZHDATA";
-inline constexpr const char* kTableItems = "TBB_ITEM";
-inline constexpr const char* kTableVoucherLines = "TBB_DXPZ";
-inline constexpr const char* kTableVoucherTemplates = "TBB_PZMB";
-inline constexpr const char* kTableHoldingRatios = "TBB_ZCBL";
-inline constexpr const char* kTableReportCategories = "TBB_KIND";
 
 // FDW_TAG of TBB_DW.
 inline constexpr const char* kUnitTagUnit = "D";

@@ -20,10 +20,10 @@ QStringList ReadCodes(QSqlDatabase db, const BoundSql& statement) {
 }  // namespace
 
 std::optional<BoundSql> MemberUnitCondition(const QString& column, const QString& unitCode, const QString& tag,
-                                            MemberPurpose purpose, SqlProduct product) {
+                                            MemberPurpose purpose, const ReportDbDialect& dialect) {
   const QString code = tag.trimmed().toUpper();
   if (code == QLatin1String(kUnitTagUnit)) {
-    BoundSql condition = PrefixCondition(column, unitCode, product);
+    BoundSql condition = dialect.prefixCondition(column, unitCode);
     if (purpose == MemberPurpose::Summation) {
       condition.sql = QStringLiteral("(%1 AND %2 <> ?)").arg(condition.sql, column);
       condition.values << unitCode;
@@ -42,12 +42,12 @@ QString UnitTag(QSqlDatabase db, const QString& unitCode) {
 QStringList MemberUnits(QSqlDatabase db, const QString& unitCode, MemberPurpose purpose) {
   const QString tag = UnitTag(db, unitCode);
   const std::optional<BoundSql> condition =
-      MemberUnitCondition(QStringLiteral("FDW_NO"), unitCode, tag, purpose, ProductOf(db));
+      MemberUnitCondition(QStringLiteral("FDW_NO"), unitCode, tag, purpose, ReportDbDialect::Of(db));
   if (!condition) return {};
   const bool prefix = tag.toUpper() == QLatin1String(kUnitTagUnit);
-  const QString table = QString::fromLatin1(prefix ? kTableUnits : kTableGroupMembers);
-  return ReadCodes(db, {QStringLiteral("SELECT DISTINCT FDW_NO FROM %1 WHERE %2 ORDER BY FDW_NO").arg(table, condition->sql),
-                        condition->values});
+  const QString table = prefix ? QStringLiteral("TBB_DW") : QStringLiteral("TBB_DWFZ");
+  const QString sql = QStringLiteral("SELECT DISTINCT FDW_NO FROM %1 WHERE %2 ORDER BY FDW_NO").arg(table, condition->sql);
+  return ReadCodes(db, {sql, condition->values});
 }
 
 }  // namespace kq

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "env/sql_dialect.h"
+#include "env/bound_sql.h"
+#include "env/report_db_dialect.h"
 
 namespace kq {
 
@@ -19,7 +20,7 @@ enum class MemberPurpose {
 // Condition on `column` (a unit code column) selecting the members of `unitCode` with tag
 // `tag`; std::nullopt when the tag gives no members for the purpose.
 std::optional<BoundSql> MemberUnitCondition(const QString& column, const QString& unitCode, const QString& tag,
-                                            MemberPurpose purpose, SqlProduct product);
+                                            MemberPurpose purpose, const ReportDbDialect& dialect);
 
 // FDW_TAG of a unit (trimmed); empty when the unit is unknown or the query fails.
 QString UnitTag(QSqlDatabase db, const QString& unitCode);

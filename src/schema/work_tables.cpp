@@ -3,12 +3,13 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
-#include "env/sql_dialect.h"
+#include "env/report_db_dialect.h"
+#include "schema/schema.h"
 
 namespace kq {
 
 bool WorkTableExists(QSqlDatabase db, const QString& table) {
-  const std::optional<BoundSql> test = TableExistsSql(table, ProductOf(db));
+  const std::optional<BoundSql> test = ReportDbDialect::Of(db).workTableExistsSql(table);
   if (!test) return false;
   QSqlQuery query(db);
   query.setForwardOnly(true);
@@ -17,18 +18,18 @@ bool WorkTableExists(QSqlDatabase db, const QString& table) {
 }
 
 void DropHData2(QSqlDatabase db) {
-  const SqlProduct product = ProductOf(db);
+  const ReportDbDialect dialect = ReportDbDialect::Of(db);
   const QString table = QString::fromLatin1(kWorkTableHData2);
   // Products without an existence test get a plain attempt.
-  if (TableExistsSql(table, product) && !WorkTableExists(db, table)) return;
+  if (dialect.workTableExistsSql(table) && !WorkTableExists(db, table)) return;
   QSqlQuery query(db);
-  OpenOrExec(query, DropHData2Sql(product), true);
+  OpenOrExec(query, dialect.dropWorkTableSql(table), true);
 }
 
 QString RecreateHData2(QSqlDatabase db) {
   DropHData2(db);
   QSqlQuery query(db);
-  return OpenOrExec(query, CreateHData2Sql(ProductOf(db)), true);
+  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), true);
 }
 
 }  // namespace kq

@@ -1,11 +1,13 @@
 #pragma once
-// The operation window's work table TBB_HDATA2: a temporary table of the connection on
-// SQLite and PostgreSQL, a shared table on the other products.
+// The operation window's work table TBB_HDATA2 (declared in schema.cpp): a temporary table of
+// the connection on SQLite and PostgreSQL, a shared table on the other products.
 
 #include <QSqlDatabase>
 #include <QString>
 
 namespace kq {
+
+inline constexpr const char* kWorkTableHData2 = "TBB_HDATA2";
 
 // The existence test of the connection's product; false where the product has none.
 bool WorkTableExists(QSqlDatabase db, const QString& table);

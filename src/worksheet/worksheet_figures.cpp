@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "env/database.h"
-#include "env/sql_dialect.h"
+#include "env/report_db_dialect.h"
 #include "operate/consolidation_queries.h"
 #include "schema/units.h"
 
@@ -21,7 +21,7 @@ QSqlQuery ForwardQuery(QSqlDatabase db) {
 
 std::optional<BoundSql> MembersOf(QSqlDatabase db, const QString& unit) {
   return MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit), MemberPurpose::Summation,
-                             ProductOf(db));
+                             ReportDbDialect::Of(db));
 }
 
 QString FigureKey(const QString& unit, const QString& cell) { return unit.trimmed() + u'\n' + cell.trimmed(); }

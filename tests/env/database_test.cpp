@@ -9,7 +9,7 @@
 #include "env/database.h"
 #include "env/macros.h"
 #include "env/settings.h"
-#include "env/sql_dialect.h"
+#include "env/sql_product.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 
@@ -33,7 +33,8 @@ TEST(DatabaseTypeTest, KeepsUpperCasedFirstEightCharacters) {
       {"oracle", "ORACLE", SqlProduct::Oracle},     {"MsSql", "MSSQL", SqlProduct::MsSql},
       {"sqlite", "SQLITE", SqlProduct::Sqlite},     {"pgsql", "PGSQL", SqlProduct::Postgres},
       {"postgresql", "POSTGRES", SqlProduct::Postgres}, {"", "", SqlProduct::Other},
-      {"sybase", "SYBASE", SqlProduct::Other},
+      {"sybase", "SYBASE", SqlProduct::Sybase},      {"db2", "DB2", SqlProduct::Db2},
+      {"informix", "INFORMIX", SqlProduct::Other},
   };
   const QString previous = DatabaseType();
   for (const auto& c : cases) {

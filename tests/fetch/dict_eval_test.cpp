@@ -12,7 +12,7 @@ class DictEvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::AddLedgerDictionary(parser_);
-    parser_.SetDialect(MakeDialect(QLatin1Char('M')));
+    parser_.SetDialect(MakeSourceDialect(QLatin1Char('M')));
     ASSERT_TRUE(parser_.SetMonthRange(2002, 3, 3));
   }
 
@@ -78,7 +78,7 @@ TEST_F(DictEvalTest, TenDayPeriodOfTheThirtyFirst) {
 }
 
 TEST_F(DictEvalTest, ConcatenationFollowsTheDialect) {
-  parser_.SetDialect(MakeDialect(QLatin1Char('O')));
+  parser_.SetDialect(MakeSourceDialect(QLatin1Char('O')));
   EXPECT_EQ(Value(QStringLiteral("\"ZW\"+PCURYY")), QStringLiteral("ZW||02"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(DictSqlTest, ConditionsOnOtherDialects) {
            {'P', "FALSE OR FFLAG", "(1=0) OR GL_KMYE.flag"},
        }) {
     SCOPED_TRACE(c.text);
-    parser_.SetDialect(MakeDialect(QLatin1Char(c.dialect)));
+    parser_.SetDialect(MakeSourceDialect(QLatin1Char(c.dialect)));
     EXPECT_EQ(Condition(QString::fromUtf8(c.text)), QString::fromUtf8(c.sql));
   }
 }

@@ -17,7 +17,7 @@ class DictionaryLoadTest : public test::DictionaryDbTest {
     DictionaryDbTest::SetUp();
     if (IsSkipped()) return;
     AddLedgerDictionary();
-    parser.SetDialect(MakeDialect(QLatin1Char('M')));
+    parser.SetDialect(MakeSourceDialect(QLatin1Char('M')));
     parser.SetMonthRange(2002, 3, 3);
     parser.SetCurrentDB(QStringLiteral("ZW01"));
   }
@@ -173,7 +173,7 @@ TEST_P(DictionaryLoadTest, ParseErrorsDoNotDependOnWhenRowsAreLoaded) {
   AddField("ZW", "BADF", "R", "0", "'badf'", "KMYE", {}, "FKMDM='1' and FKMDM='2' and (");
   for (const char* text : {"FBADF>", "FKMDM=1 and FJE>0", "FJE>0 and FKMDM>", "OYE>FKMMC", "FKMMC=EKMDM or (FJE"}) {
     FetchDictionary cold;
-    cold.SetDialect(MakeDialect(QLatin1Char('M')));
+    cold.SetDialect(MakeSourceDialect(QLatin1Char('M')));
     cold.SetCurrentDB(QStringLiteral("ZW01"));
     const bool coldParsed = cold.ParseCondition(QString::fromLatin1(text)) != nullptr;
     // The same parse once every row it refers to is loaded.

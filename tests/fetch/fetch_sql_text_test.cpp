@@ -10,7 +10,7 @@ namespace kq {
 namespace {
 
 TEST(ItemConditionsTest, EachModeWritesItsTemplates) {
-  const std::unique_ptr<SourceDialect> mssql = MakeDialect(QLatin1Char('M'));
+  const std::unique_ptr<SourceDialect> mssql = MakeSourceDialect(QLatin1Char('M'));
   const QString c = QStringLiteral("T.C");
   const struct {
     int mode;

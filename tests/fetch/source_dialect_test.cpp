@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "qstring_printer.h"
 
@@ -98,7 +99,7 @@ TEST(SqlDialectTest, FragmentsOfEveryDialect) {
       {"ValueSelect other kind", [](const SourceDialect& d) { return d.ValueSelect(QLatin1Char('C'), x); }, {"", "", "", "", ""}},
   };
   for (size_t column = 0; column < kDialectLetters.size(); ++column) {
-    const std::unique_ptr<SourceDialect> dialect = MakeDialect(QLatin1Char(kDialectLetters[column]));
+    const std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(QLatin1Char(kDialectLetters[column]));
     ASSERT_NE(dialect, nullptr);
     for (const FragmentRow& row : rows) {
       SCOPED_TRACE(std::string(kDialectNames[column]) + " " + row.operation);
@@ -108,7 +109,7 @@ TEST(SqlDialectTest, FragmentsOfEveryDialect) {
 }
 
 TEST(SqlDialectTest, MsSqlKeepsAnAggregateAlreadySummed) {
-  const std::unique_ptr<SourceDialect> ms = MakeDialect(QLatin1Char('M'));
+  const std::unique_ptr<SourceDialect> ms = MakeSourceDialect(QLatin1Char('M'));
   EXPECT_EQ(ms->ValueSelect(QLatin1Char('R'), QStringLiteral("sum(je)-sum(df)")),
             QStringLiteral("Select 0,SUM(JE)-SUM(DF) As RealValue,'0',12/31/1899,0"));
   // Only I and R skip the wrapping; a maximum is wrapped whatever it holds.
@@ -119,16 +120,28 @@ TEST(SqlDialectTest, MsSqlKeepsAnAggregateAlreadySummed) {
 TEST(SqlDialectTest, DialectChosenByDatabaseKindLetter) {
   struct Choice {
     char letter;
-    const char* trueLiteral;  // tells the dialect apart; empty: no dialect
+    std::optional<SqlProduct> product;  // the server product the letter names
+    const char* trueLiteral;            // tells the dialect apart; empty: no dialect
     const char* serverDate;
   };
+  const std::optional<SqlProduct> files;  // local table files, no server product
   for (const Choice& choice : std::initializer_list<Choice>{
-           {' ', "(1=1)", ""}, {'A', "(1=1)", ""}, {'D', "(1=1)", ""}, {'F', "(1=1)", ""}, {'P', "(1=1)", ""},
-           {'X', "(1=1)", ""}, {'M', "1", "Select GetDate()"}, {'Y', "1", "Select GetDate()"},
-           {'O', "'T'", "SELECT SYSDATE FROM DUAL"}, {'B', "'T'", "SELECT CURRENT DATE FROM (VALUES(1)) AS DUAL"},
-           {'I', nullptr, nullptr}, {'N', nullptr, nullptr}, {'T', nullptr, nullptr}}) {
+           {' ', files, "(1=1)", ""},
+           {'A', files, "(1=1)", ""},
+           {'D', files, "(1=1)", ""},
+           {'F', files, "(1=1)", ""},
+           {'P', files, "(1=1)", ""},
+           {'X', files, "(1=1)", ""},
+           {'M', SqlProduct::MsSql, "1", "Select GetDate()"},
+           {'Y', SqlProduct::Sybase, "1", "Select GetDate()"},
+           {'O', SqlProduct::Oracle, "'T'", "SELECT SYSDATE FROM DUAL"},
+           {'B', SqlProduct::Db2, "'T'", "SELECT CURRENT DATE FROM (VALUES(1)) AS DUAL"},
+           {'I', files, nullptr, nullptr},
+           {'N', files, nullptr, nullptr},
+           {'T', files, nullptr, nullptr}}) {
     SCOPED_TRACE(std::string(1, choice.letter));
-    const std::unique_ptr<SourceDialect> dialect = MakeDialect(QLatin1Char(choice.letter));
+    EXPECT_EQ(SourceProductOf(QLatin1Char(choice.letter)), choice.product);
+    const std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(QLatin1Char(choice.letter));
     if (!choice.trueLiteral) {
       EXPECT_EQ(dialect, nullptr);
       continue;
@@ -137,10 +150,13 @@ TEST(SqlDialectTest, DialectChosenByDatabaseKindLetter) {
     EXPECT_EQ(dialect->TrueLiteral(), QString::fromUtf8(choice.trueLiteral));
     EXPECT_EQ(dialect->ServerDateSql(), QString::fromUtf8(choice.serverDate));
   }
+  // The report database's own products are no source databases.
+  EXPECT_EQ(MakeSourceDialect(SqlProduct::Sqlite), nullptr);
+  EXPECT_EQ(MakeSourceDialect(SqlProduct::Postgres), nullptr);
 }
 
 TEST(SqlDialectTest, AppendUnionJoinsStatementsWithUnionLines) {
-  const std::unique_ptr<SourceDialect> dialect = MakeDialect(QLatin1Char('M'));
+  const std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(QLatin1Char('M'));
   QString query;
   dialect->AppendUnion(QStringLiteral("Select 1"), query);
   EXPECT_EQ(query, QStringLiteral("Select 1"));

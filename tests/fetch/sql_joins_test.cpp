@@ -12,7 +12,7 @@ struct Joins {
 };
 
 Joins Build(char dialectLetter, const QStringList& lines, const QString& mainTable, Joins incoming = {}) {
-  const std::unique_ptr<SourceDialect> dialect = MakeDialect(QLatin1Char(dialectLetter));
+  const std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(QLatin1Char(dialectLetter));
   dialect->BuildJoins(lines, mainTable, incoming.where, incoming.from);
   return incoming;
 }

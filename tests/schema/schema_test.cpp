@@ -116,7 +116,7 @@ TEST_P(SchemaTest, AmountsAndBlobsComeBackExactly) {
 TEST(SchemaScriptTest, OnlySqliteAndPostgresHaveScripts) {
   EXPECT_FALSE(CreateReportSchema(QSqlDatabase()).isEmpty());
   for (const SqlProduct product : {SqlProduct::Sqlite, SqlProduct::Postgres}) {
-    const QStringList statements = ReportSchemaStatements(product);
+    const QStringList statements = ReportSchemaStatements(ReportDbDialect(product));
     for (const QString& statement : statements)
       EXPECT_TRUE(statement.startsWith(QStringLiteral("CREATE TABLE IF NOT EXISTS ")) ||
                   statement.startsWith(QStringLiteral("CREATE INDEX IF NOT EXISTS ")))

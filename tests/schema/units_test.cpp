@@ -78,7 +78,7 @@ TEST_P(UnitsTest, ConditionSelectsMembersInBaseData) {
   } cases[] = {{MemberPurpose::Summation, 10}, {MemberPurpose::Elimination, 11}};
   for (const auto& c : cases) {
     const std::optional<BoundSql> condition =
-        MemberUnitCondition(QStringLiteral("FDW_NO"), QStringLiteral("0%"), QStringLiteral("D"), c.purpose, ProductOf(db()));
+        MemberUnitCondition(QStringLiteral("FDW_NO"), QStringLiteral("0%"), QStringLiteral("D"), c.purpose, ReportDbDialect::Of(db()));
     ASSERT_TRUE(condition);
     QSqlQuery query(db());
     const QString sql = QStringLiteral("select sum(FDATA_VALUE) from TBB_DATA where FBB_NO = ? and FDATA_YEAR = ? and %1")

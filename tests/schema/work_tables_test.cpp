@@ -3,7 +3,6 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
-#include "env/sql_dialect.h"
 #include "report_db.h"
 #include "schema/work_tables.h"
 
