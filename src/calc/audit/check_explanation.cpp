@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "calc/cell_attribute.h"
+#include "calc/descriptions.h"
 #include "calc/formula_syntax.h"
-#include "define/formula_services.h"
 #include "sheet/book_image.h"
 #include "sheet/workbook.h"
 #include "sheet/frame_storage.h"

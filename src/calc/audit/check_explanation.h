@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "calc/audit/check_data.h"
-#include "define/formula_services.h"
+#include "calc/descriptions.h"
 
 namespace kq {
 

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "calc/cell_attribute.h"
-#include "define/formula_services.h"
+#include "calc/descriptions.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"

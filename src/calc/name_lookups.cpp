@@ -2,7 +2,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "define/formula_services.h"
+#include "calc/descriptions.h"
 #include "env/database.h"
 
 namespace kq {

@@ -1,4 +1,4 @@
-#include "define/formula_services.h"
+#include "calc/descriptions.h"
 
 namespace kq {
 
