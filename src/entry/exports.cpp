@@ -1,5 +1,7 @@
 // The five functions the host calls. Each converts its GBK arguments, makes sure the module
-// has started, and runs its window. Windows that this build does not have yet say so.
+// has started, and runs its window; a host without a widget application is told that the
+// window is not available. The definition editor gets the item dialogs from here, the one
+// place that sees both window libraries.
 
 #include <QCoreApplication>
 #include <QString>
@@ -13,6 +15,7 @@
 #include "entry/host_text.h"
 #include "entry/module.h"
 #include "env/messages.h"
+#include "items/ui/editor_item_dialogs.h"
 #include "operate/ui/operate_report.h"
 #include "vouchers/ui/voucher_query_window.h"
 #include "vouchers/ui/set_vouchers.h"
@@ -56,7 +59,7 @@ void HBBB_NEWONE(const char* /*databaseName*/, const char* baseReport, const cha
       kq::entry::ShowWindowUnavailable(QStringLiteral("新建合并报表"));
       return;
     }
-    kq::NewConsolidatedReport(base);
+    kq::NewConsolidatedReport(base, kq::EditorItemDialogs());
   });
 }
 
@@ -68,7 +71,7 @@ void HBBB_DEFONE(const char* /*unused*/, const char* reportNumber, const char* /
       kq::entry::ShowWindowUnavailable(QStringLiteral("合并报表定义"));
       return;
     }
-    kq::DefineConsolidatedReport(number);
+    kq::DefineConsolidatedReport(number, kq::EditorItemDialogs());
   });
 }
 

@@ -7,7 +7,6 @@
 #include "env/messages.h"
 #include "env/settings.h"
 #include "env/ui/qt_message_sink.h"
-#include "items/ui/install_item_dialogs.h"
 
 namespace kq::entry {
 namespace {
@@ -41,7 +40,6 @@ class ModuleState {
     const QString iniOverride = qEnvironmentVariable("KQTYBB_INI");
     if (!iniOverride.isEmpty()) OverrideSettingsFile(iniOverride);
     ChooseMessageSink();
-    InstallItemDialogsOfThisLibrary();
     // The type picks the driver behind the connection, so it is known before opening.
     SetDatabaseType(ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
     OpenReportDatabase();

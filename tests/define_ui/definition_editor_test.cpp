@@ -523,7 +523,7 @@ TEST_F(DefinitionEditorTest, DefineCommandShowsTheEditorModally) {
     title = window->windowTitle();
     window->close();
   });
-  DefineConsolidatedReport(kDemoConsolidatedReport);
+  DefineConsolidatedReport(kDemoConsolidatedReport, {});
   EXPECT_TRUE(title.contains(QStringLiteral("H001  合并资产负债表"))) << title.toStdString();
 }
 

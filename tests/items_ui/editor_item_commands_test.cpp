@@ -1,4 +1,4 @@
-// The definition editor opens the dialogs of this library once they are installed: each
+// The definition editor opens the dialogs of this library when they are handed in: each
 // command shows its dialog on the editor's report, and the dialogs that change the frame
 // leave the editor's modified flag as it was.
 
@@ -10,10 +10,9 @@
 #include <QtTest/QTest>
 
 #include "define/definition_params.h"
-#include "define/ui/item_dialogs.h"
 #include "define/ui/definition_editor.h"
-#include "items/ui/install_item_dialogs.h"
 #include "items/ui/check_list_dialog.h"
+#include "items/ui/editor_item_dialogs.h"
 #include "items/ui/balance_formulas_dialog.h"
 #include "items/ui/elimination_items_dialog.h"
 #include "items/ui/minority_items_dialog.h"
@@ -28,13 +27,11 @@ class EditorItemCommandsTest : public test::ItemWindowTest {
  protected:
   void SetUp() override {
     ItemWindowTest::SetUp();
-    InstallItemDialogsOfThisLibrary();
-    editor_ = std::make_unique<DefinitionEditor>(db());
+    editor_ = std::make_unique<DefinitionEditor>(db(), EditorItemDialogs());
     const std::optional<DefinitionParams> params = ReadDefinitionParams(db(), "H001");
     ASSERT_TRUE(params && editor_->OpenDefinition(*params));
     editor_->show();
   }
-  void TearDown() override { InstallItemDialogs({}); }
 
   // Triggers the command and returns the class name of the modal window it opened, closed
   // again as soon as it showed; empty when none opened.

@@ -9,13 +9,13 @@
 
 namespace kq {
 
-void DefineConsolidatedReport(const QString& number) {
+void DefineConsolidatedReport(const QString& number, const ItemDialogs& itemDialogs) {
   const std::optional<DefinitionParams> params = ReadDefinitionParams(ReportDatabase(), number);
   if (!params) {
     ShowInfo(QStringLiteral("提示:"), QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
     return;
   }
-  DefinitionEditor window(ReportDatabase());
+  DefinitionEditor window(ReportDatabase(), itemDialogs);
   if (!window.OpenDefinition(*params)) return;
   window.exec();
 }

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include "define/ui/item_dialogs.h"
+
 namespace kq {
 
-void DefineConsolidatedReport(const QString& number);
+void DefineConsolidatedReport(const QString& number, const ItemDialogs& itemDialogs);
 
 }  // namespace kq

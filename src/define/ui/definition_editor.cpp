@@ -21,7 +21,8 @@ namespace kq {
 
 using namespace Qt::StringLiterals;
 
-DefinitionEditor::DefinitionEditor(QSqlDatabase db, QWidget* parent) : QDialog(parent, Qt::Window), db_(std::move(db)) {
+DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWidget* parent)
+    : QDialog(parent, Qt::Window), db_(std::move(db)), itemDialogs_(std::move(itemDialogs)) {
   setObjectName(u"DefinitionEditor"_s);
   setWindowTitle(u"合并报表定义"_s);
   view_ = new WorkbookView(this);

@@ -38,7 +38,8 @@ class DefinitionEditor : public QDialog {
   Q_OBJECT
 
  public:
-  explicit DefinitionEditor(QSqlDatabase db, QWidget* parent = nullptr);
+  // Without item dialogs, their commands are disabled.
+  explicit DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs = {}, QWidget* parent = nullptr);
   ~DefinitionEditor() override;
 
   // Loads the stored frame of the report and prepares it for editing. A frame that cannot
@@ -125,6 +126,7 @@ class DefinitionEditor : public QDialog {
   bool AskToSave();
 
   QSqlDatabase db_;
+  ItemDialogs itemDialogs_;
   DefinitionParams params_;
   WorkbookView* view_ = nullptr;
   QMenuBar* menuBar_ = nullptr;

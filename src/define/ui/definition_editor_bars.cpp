@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "define/ui/item_dialogs.h"
 #include "define/ui/definition_editor.h"
 #include "sheet/workbook.h"
 #include "sheet/ui/cell_format_dialog.h"
@@ -153,18 +152,19 @@ void DefinitionEditor::BuildMenus() {
   define->addAction(AddCommand(u"计算公式..."_s, [this] { FormulaClick(); }));
   define->addAction(AddCommand(u"公式说明..."_s, [this] { FormulaExplainClick(); }));
   define->addSeparator();
-  const ItemDialogs& items = InstalledItemDialogs();
-  const auto itemCommand = [&](const QString& caption, bool installed, const std::function<void()>& run) {
+  const auto itemCommand = [&](const QString& caption, bool available, const std::function<void()>& run) {
     QAction* action = AddCommand(caption, run);
-    action->setEnabled(installed);
+    action->setEnabled(available);
     define->addAction(action);
   };
-  itemCommand(u"合并项目..."_s, bool(items.consolidationItems), [this] { ConsolidationItemsClick(); });
-  itemCommand(u"抵消项目..."_s, bool(items.eliminationItems), [this] { EliminationItemsClick(); });
-  itemCommand(u"少数股东项目..."_s, bool(items.minorityItems), [this] { FrameDialogClick(&ItemDialogs::minorityItems); });
-  itemCommand(u"抵消项目平衡公式"_s, bool(items.balanceFormulas),
+  itemCommand(u"合并项目..."_s, bool(itemDialogs_.consolidationItems), [this] { ConsolidationItemsClick(); });
+  itemCommand(u"抵消项目..."_s, bool(itemDialogs_.eliminationItems), [this] { EliminationItemsClick(); });
+  itemCommand(u"少数股东项目..."_s, bool(itemDialogs_.minorityItems),
+              [this] { FrameDialogClick(&ItemDialogs::minorityItems); });
+  itemCommand(u"抵消项目平衡公式"_s, bool(itemDialogs_.balanceFormulas),
               [this] { FrameDialogClick(&ItemDialogs::balanceFormulas); });
-  itemCommand(u"审核公式..."_s, bool(items.checkFormulas), [this] { FrameDialogClick(&ItemDialogs::checkFormulas); });
+  itemCommand(u"审核公式..."_s, bool(itemDialogs_.checkFormulas),
+              [this] { FrameDialogClick(&ItemDialogs::checkFormulas); });
   define->addSeparator();
   define->addAction(AddCommand(u"公式导出..."_s, [this] { ExportFormulasClick(); }));
   define->addAction(AddCommand(u"公式打印..."_s, [this] { PrintFormulasClick(); }));

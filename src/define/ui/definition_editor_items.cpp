@@ -16,16 +16,16 @@ void DefinitionEditor::ConsolidationItemsClick() {
   if (!DefinitionStored(db_, params_.number).valueOr(false)) {
     if (!ConfirmOkCancel(u"提示:"_s, u"请先保存本张合并报表再为其设置合并项目！"_s) || !SaveClick()) return;
   }
-  InstalledItemDialogs().consolidationItems(db_, params_.number, book(), view_, this);
+  itemDialogs_.consolidationItems(db_, params_.number, book(), view_, this);
 }
 
 void DefinitionEditor::EliminationItemsClick() {
-  InstalledItemDialogs().eliminationItems(db_, params_.number, book(), view_, this);
+  itemDialogs_.eliminationItems(db_, params_.number, book(), view_, this);
 }
 
 void DefinitionEditor::FrameDialogClick(ItemDialogs::FrameDialog ItemDialogs::*dialog) {
   if (view_->isEditing()) view_->commitEdit();
-  (InstalledItemDialogs().*dialog)(db_, params_.number, book(), this);
+  (itemDialogs_.*dialog)(db_, params_.number, book(), this);
   view_->refresh();
 }
 

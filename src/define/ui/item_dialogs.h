@@ -1,7 +1,7 @@
 #pragma once
 // The dialogs of the consolidation items, balance and check formulas that the definition
-// editor opens. They live in a library built on this one, so the module installs them at
-// start-up; until then their commands are disabled.
+// editor opens. They live in the items window library, which is built on this one, so the
+// editor's opener hands them in; the commands of dialogs not handed in are disabled.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -26,8 +26,5 @@ struct ItemDialogs {
   FrameDialog balanceFormulas;    // "抵消项目平衡公式"
   FrameDialog checkFormulas;      // "审核公式..."
 };
-
-void InstallItemDialogs(ItemDialogs dialogs);
-const ItemDialogs& InstalledItemDialogs();
 
 }  // namespace kq

@@ -206,14 +206,14 @@ void NewReportDialog::OkClick() {
   accept();
 }
 
-void NewConsolidatedReport(const QString& baseReport) {
+void NewConsolidatedReport(const QString& baseReport, const ItemDialogs& itemDialogs) {
   QString created;
   {
     NewReportDialog dialog(baseReport);
     dialog.exec();
     created = dialog.createdReport();
   }
-  if (!created.isEmpty()) DefineConsolidatedReport(created);
+  if (!created.isEmpty()) DefineConsolidatedReport(created, itemDialogs);
 }
 
 }  // namespace kq

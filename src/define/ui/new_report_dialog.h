@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "define/ui/item_dialogs.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -57,6 +59,6 @@ class NewReportDialog : public QDialog {
 };
 
 // The body of HBBB_NEWONE: the dialog, then the definition editor on the report it created.
-void NewConsolidatedReport(const QString& baseReport);
+void NewConsolidatedReport(const QString& baseReport, const ItemDialogs& itemDialogs);
 
 }  // namespace kq
