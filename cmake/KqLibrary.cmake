@@ -17,10 +17,12 @@ kq_pch_owner(kq_pch_windows LIBS Qt6::Widgets Qt6::PrintSupport Qt6::Sql HEADERS
 
 # kq_engine_library(NAME <subsystem> DEPENDS <libs...>)
 # An engine library: every .cpp in the calling directory (sub-folders "ui" excluded),
-# linking QtCore, QtGui and QtSql only. Headers are included as "subsystem/file.h".
+# linking QtCore, QtGui and QtSql only. Headers are included as "subsystem/file.h"; those in
+# an "internal" sub-folder are the library's own, included by its .cpp files only.
 function(kq_engine_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.h)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Sql ${ARG_DEPENDS})

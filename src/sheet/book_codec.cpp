@@ -1,6 +1,6 @@
-#include "sheet/book_contents.h"
+#include "sheet/internal/book_contents.h"
 
-#include "sheet/byte_stream.h"
+#include "sheet/internal/byte_stream.h"
 
 namespace kq {
 namespace {

@@ -1,4 +1,4 @@
-#include "sheet/book_contents.h"
+#include "sheet/internal/book_contents.h"
 
 #include "sheet/workbook.h"
 

@@ -1,7 +1,7 @@
-#include "sheet/book_engine.h"
+#include "sheet/internal/book_engine.h"
 
+#include "sheet/internal/sheet_cells.h"
 #include "sheet/workbook.h"
-#include "sheet/sheet_cells.h"
 
 namespace kq {
 

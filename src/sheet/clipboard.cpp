@@ -1,9 +1,9 @@
 // Copy and paste of cell rectangles, within a book and between books.
 
-#include "sheet/book_engine.h"
-#include "sheet/workbook.h"
+#include "sheet/internal/book_engine.h"
+#include "sheet/internal/sheet_cells.h"
 #include "sheet/number_format.h"
-#include "sheet/sheet_cells.h"
+#include "sheet/workbook.h"
 
 namespace kq {
 

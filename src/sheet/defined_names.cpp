@@ -1,6 +1,6 @@
 // Defined names of a book.
 
-#include "sheet/book_engine.h"
+#include "sheet/internal/book_engine.h"
 #include "sheet/workbook.h"
 
 namespace kq {

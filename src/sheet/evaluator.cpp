@@ -1,7 +1,7 @@
-#include "sheet/evaluator.h"
+#include "sheet/internal/evaluator.h"
 
-#include "sheet/book_engine.h"
-#include "sheet/functions.h"
+#include "sheet/internal/book_engine.h"
+#include "sheet/internal/functions.h"
 #include "sheet/worksheet.h"
 
 #include <cmath>

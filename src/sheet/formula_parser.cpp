@@ -1,8 +1,8 @@
-#include "sheet/formula_parser.h"
+#include "sheet/internal/formula_parser.h"
 
 #include "sheet/cell_range.h"
+#include "sheet/internal/functions.h"
 #include "sheet/workbook.h"
-#include "sheet/functions.h"
 #include "sheet/worksheet.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "sheet/functions.h"
+#include "sheet/internal/functions.h"
 
-#include "sheet/evaluator.h"
+#include "sheet/internal/evaluator.h"
 #include "sheet/number_format.h"
 #include "sheet/worksheet.h"
 

@@ -1,6 +1,6 @@
 #include "sheet/native_file.h"
 
-#include "sheet/book_contents.h"
+#include "sheet/internal/book_contents.h"
 #include "sheet/workbook.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "sheet/number_format.h"
 
-#include "sheet/functions.h"
+#include "sheet/internal/functions.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "sheet/sheet_cells.h"
+#include "sheet/internal/sheet_cells.h"
 
 namespace kq {
 

@@ -1,9 +1,9 @@
 // Structural edits of a book: rows, columns and cell ranges inserted or deleted, sheets
 // deleted or renamed. References everywhere follow the moved cells.
 
-#include "sheet/book_engine.h"
+#include "sheet/internal/book_engine.h"
+#include "sheet/internal/sheet_cells.h"
 #include "sheet/workbook.h"
-#include "sheet/sheet_cells.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "sheet/workbook.h"
 
-#include "sheet/book_engine.h"
+#include "sheet/internal/book_engine.h"
+#include "sheet/internal/sheet_cells.h"
 #include "sheet/number_format.h"
-#include "sheet/sheet_cells.h"
 
 #include <algorithm>
 
@@ -345,6 +345,8 @@ CellValue Workbook::evaluate(const QString& formula, int sheet, int row, int col
   const CompiledFormula code = engine_->compile(WithoutEquals(formula), &ws);
   return engine_->evaluator.run(code, &ws, row, col);
 }
+
+std::uint64_t Workbook::formulasComputed() const { return engine_->evaluationCount; }
 
 void Workbook::setView(const BookView& view) {
   view_ = view;

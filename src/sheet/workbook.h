@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -159,6 +160,8 @@ class Workbook : public QObject {
   // Evaluates a formula (with or without "=") as if written at (sheet, row, col), without
   // storing it. Throws FormulaError when it does not parse.
   CellValue evaluate(const QString& formula, int sheet = 1, int row = 1, int col = 1);
+  // Formulas computed so far: what the recalculations of the book's changes cost.
+  std::uint64_t formulasComputed() const;
 
   // Book state -------------------------------------------------------------------------
   bool Modified() const { return modified_; }

@@ -1,6 +1,6 @@
 #include "sheet/worksheet.h"
 
-#include "sheet/sheet_cells.h"
+#include "sheet/internal/sheet_cells.h"
 
 #include <algorithm>
 

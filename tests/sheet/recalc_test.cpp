@@ -1,6 +1,5 @@
 // Recalculation: dependency order, only what a change reaches, long chains, cycles.
 
-#include "sheet/book_engine.h"
 #include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,7 @@
 namespace kq {
 namespace {
 
-std::uint64_t Evaluations(Workbook& book) { return book.engine().evaluationCount; }
+std::uint64_t Evaluations(const Workbook& book) { return book.formulasComputed(); }
 
 TEST(Recalc, OnlyFormulasAChangeReachesAreComputed) {
   Workbook book;

@@ -1,11 +1,11 @@
 #pragma once
 // The engine behind a Workbook: sheets, formats, formulas, defined names, dependency
-// tracking and recalculation (engine internal; tests may look at it).
+// tracking and recalculation.
 
 #include "sheet/cell_format.h"
-#include "sheet/evaluator.h"
-#include "sheet/formula_code.h"
-#include "sheet/formula_parser.h"
+#include "sheet/internal/evaluator.h"
+#include "sheet/internal/formula_code.h"
+#include "sheet/internal/formula_parser.h"
 #include "sheet/worksheet.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 // Formula text <-> compiled code (engine internal).
 
-#include "sheet/formula_code.h"
+#include "sheet/internal/formula_code.h"
 
 #include <QString>
 #include <QStringView>

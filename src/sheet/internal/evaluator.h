@@ -2,8 +2,8 @@
 // Stack machine running compiled formulas (engine internal).
 
 #include "sheet/cell_value.h"
-#include "sheet/formula_code.h"
-#include "sheet/sheet_cells.h"
+#include "sheet/internal/formula_code.h"
+#include "sheet/internal/sheet_cells.h"
 
 #include <QString>
 #include <vector>
