@@ -41,11 +41,6 @@ QString ArithmeticText(const DictToken& node) {
   }
 }
 
-QString Reversed(QString text) {
-  std::reverse(text.begin(), text.end());
-  return text;
-}
-
 // where extended by a condition; a where without conditions yet starts with it.
 QString WithCondition(const QString& where, const QString& condition) {
   const QString trimmed = where.trimmed();
@@ -214,7 +209,7 @@ void FetchEngine::BuildObjectQuery(const DictObject& object, const QString& item
   Dialect()->BuildJoins(lines, main, where, from);
   from = from.toUpper();
   const QString mainDot = main + QLatin1Char('.');
-  const QString aliasDot = Reversed(main) + QLatin1Char('.');
+  const QString aliasDot = MainTableAlias(main) + QLatin1Char('.');
 
   QString source = SourceSql(object.sourceExpression.get());
   std::vector<const DictToken*> references;

@@ -46,7 +46,8 @@ class FetchDictionary : public DictParser {
   QStringList ListDatabases();
   const KindNode* GetKindTree(const QString& databaseCode);
 
-  // The lookups of the expression language.
+  // The lookups of the expression language: types in its letters (an FFLD_TYPE or FOBJ_TYPE of
+  // "I", "D" or "L" reads as "Q", "T" or "P").
   std::optional<QChar> FieldTypeOf(const QString& code) override;
   QChar FieldType(const QString& code);  // only for existing fields
   bool ObjectExists(const QString& code) override;

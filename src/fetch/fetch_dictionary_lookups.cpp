@@ -16,6 +16,17 @@ bool NamesTable(const QString& tableNames, const QString& name) {
   return !name.isEmpty() && tableNames.split(QLatin1Char('|')).contains(name);
 }
 
+// The expression language types a column with its own letters; the dictionary may also give a
+// column or an object the letters of a fetched value.
+QChar ExpressionTypeLetter(QChar letter) {
+  switch (letter.toUpper().unicode()) {
+    case 'D': return QChar(dt::kDate);
+    case 'I': return QChar(dt::kInteger);
+    case 'L': return QChar(dt::kLogical);
+    default: return letter;
+  }
+}
+
 }  // namespace
 
 QString FetchDictionary::TableName(const QString& code) {
@@ -79,7 +90,7 @@ const KindNode* FetchDictionary::GetKindTree(const QString& databaseCode) {
 std::optional<QChar> FetchDictionary::FieldTypeOf(const QString& code) {
   const DictField* field = GetDictField(code);
   if (!field) return std::nullopt;
-  return field->dataType;
+  return ExpressionTypeLetter(field->dataType);
 }
 
 QChar FetchDictionary::FieldType(const QString& code) { return FieldTypeOf(code).value_or(QChar()); }
@@ -88,7 +99,7 @@ bool FetchDictionary::ObjectExists(const QString& code) { return GetDictObject(c
 
 QChar FetchDictionary::ObjectType(const QString& code) {
   const DictObject* object = GetDictObject(code);
-  return object ? object->resultType : QChar();
+  return object ? ExpressionTypeLetter(object->resultType) : QChar();
 }
 
 std::optional<DictParser::FieldNaming> FetchDictionary::FieldNames(const QString& code) {

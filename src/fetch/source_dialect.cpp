@@ -2,12 +2,20 @@
 
 #include "fetch/source_dialects.h"
 
+#include <algorithm>
+
 namespace kq {
 
 namespace {
 
 bool HasQuote(const QString& text) {
   return text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char('"'));
+}
+
+bool MayStandInIdentifier(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+bool IsIdentifier(const QString& text) {
+  return !text.isEmpty() && !text.front().isDigit() && std::all_of(text.begin(), text.end(), MayStandInIdentifier);
 }
 
 }  // namespace
@@ -49,6 +57,16 @@ void SourceDialect::BuildJoins(const QStringList& lines, const QString& mainTabl
 void SourceDialect::AppendUnion(const QString& statement, QString& query) const {
   if (!query.isEmpty()) query += QLatin1String("\r\nUnion\r\n");
   query += statement;
+}
+
+QString MainTableAlias(const QString& mainTable) {
+  QString alias = mainTable;
+  std::reverse(alias.begin(), alias.end());
+  if (IsIdentifier(alias)) return alias;
+  for (QChar& c : alias) {
+    if (!MayStandInIdentifier(c)) c = QLatin1Char('_');
+  }
+  return QStringLiteral("T_") + alias;
 }
 
 std::optional<SqlProduct> SourceProductOf(QChar kindLetter) {

@@ -26,7 +26,8 @@ class SourceDialect {
 
   virtual QString TrueLiteral() const = 0;
   virtual QString FalseLiteral() const = 0;
-  // Two quoted operands merge: a loses its last character and b its first when they hold a quote.
+  // Two quoted operands merge where the product adds strings with "+": a loses its last character
+  // and b its first when they hold a quote. Where it joins them with "||" both stay whole.
   virtual QString ConcatStrings(const QString& a, const QString& b) const = 0;
   virtual QString DateDiffDays(const QString& a, const QString& b) const = 0;
   virtual QString DateAddDays(const QString& a, const QString& b) const = 0;
@@ -64,6 +65,11 @@ class SourceDialect {
   static QString ConcatLeft(const QString& a);
   static QString ConcatRight(const QString& b);
 };
+
+// The alias of an object's main table in its statement: the name written backwards, unless that
+// is no identifier (a per-year table KMYE2024 gives 4202EYMK): then "T_" and the reversed name
+// with every character that may not stand in an identifier as "_".
+QString MainTableAlias(const QString& mainTable);
 
 // The server product of a source database's kind letter (FDB_RDB): "B" DB2, "M" MS SQL Server,
 // "O" Oracle, "Y" Sybase; nothing for any other letter.

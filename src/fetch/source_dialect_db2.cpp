@@ -7,7 +7,7 @@ namespace kq {
 QString Db2SourceDialect::TrueLiteral() const { return QStringLiteral("'T'"); }
 QString Db2SourceDialect::FalseLiteral() const { return QStringLiteral("'F'"); }
 QString Db2SourceDialect::ConcatStrings(const QString& a, const QString& b) const {
-  return ConcatLeft(a) + QStringLiteral("||") + ConcatRight(b);
+  return a + QStringLiteral("||") + b;
 }
 QString Db2SourceDialect::DateDiffDays(const QString& a, const QString& b) const {
   return QStringLiteral("DAYS(") + a + QStringLiteral(")-DAYS(") + b + QLatin1Char(')');

@@ -16,7 +16,7 @@ QString ToNumberOfChar(const QString& x, const char* format) {
 QString OracleSourceDialect::TrueLiteral() const { return QStringLiteral("'T'"); }
 QString OracleSourceDialect::FalseLiteral() const { return QStringLiteral("'F'"); }
 QString OracleSourceDialect::ConcatStrings(const QString& a, const QString& b) const {
-  return ConcatLeft(a) + QStringLiteral("||") + ConcatRight(b);
+  return a + QStringLiteral("||") + b;
 }
 QString OracleSourceDialect::DateDiffDays(const QString& a, const QString& b) const { return a + QLatin1Char('-') + b; }
 QString OracleSourceDialect::DateAddDays(const QString& a, const QString& b) const { return a + QLatin1Char('+') + b; }

@@ -25,12 +25,6 @@ Relation ParseRelation(const QString& line) {
   return relation;
 }
 
-QString Reversed(const QString& text) {
-  QString reversed = text;
-  std::reverse(reversed.begin(), reversed.end());
-  return reversed;
-}
-
 QString Bracketed(const QString& condition) { return QLatin1Char('(') + condition + QLatin1Char(')'); }
 
 }  // namespace
@@ -40,7 +34,7 @@ void SourceDialect::BuildJoinChain(const QStringList& lines, const QString& main
   std::vector<Relation> remaining;
   for (const QString& line : lines) remaining.push_back(ParseRelation(line));
 
-  const QString alias = Reversed(mainTable);
+  const QString alias = MainTableAlias(mainTable);
   // A table already in the chain is never joined again: a relation leading back to one would
   // name it a second time without its alias.
   QSet<QString> joined{mainTable};

@@ -179,6 +179,8 @@ TEST_F(DictSqlTest, ConditionsOnOtherDialects) {
   for (const Case& c : std::initializer_list<Case>{
            {'O', "TRIM(FKMDM)='a' AND TRUE", "LTrim(rtrim(GL_KMYE.kmdm)) = 'a' AND 'T'"},
            {'O', "YEAR(FRQ)=2002", "TO_NUMBER(TO_CHAR(GL_KMYE.rq,'YYYY')) = 2002"},
+           {'O', "FKMDM = 'AB'+'CD'", "GL_KMYE.kmdm = 'AB'||'CD'"},
+           {'B', "FKMDM = 'AB'+FKMDM+'CD'", "GL_KMYE.kmdm = 'AB'||GL_KMYE.kmdm||'CD'"},
            {'Y', "DATEADD(FRQ,7) > PCURDATE", "DATEADD(DAY,7,GL_KMYE.rq) > '2002-03-01'"},
            {'B', "FRQ-{2002/1/1} > 30", "DAYS(GL_KMYE.rq)-DAYS(2002/1/1) > 30"},
            {'P', "FALSE OR FFLAG", "(1=0) OR GL_KMYE.flag"},

@@ -68,6 +68,28 @@ class FetchValuesTest : public test::DictionaryDbTest {
     QSqlDatabase::removeDatabase(name);
   }
 
+  // Runs statements on the source database of a year file.
+  void OnYear(const QString& file, const QStringList& statements) {
+    const QString name = QStringLiteral("kq_source_change_") + file;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(directory.filePath(file));
+      ASSERT_TRUE(db.open());
+      QSqlQuery query(db);
+      for (const QString& statement : statements) ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
+
+  QVariant Fetched(const QString& expression) {
+    FetchEngine engine;
+    engine.SetYearRange(2002, 2002);
+    EXPECT_EQ(engine.BuildFetch(expression), kFetchBuilt) << expression.toStdString();
+    const FetchOutcome outcome = RunFetch(engine);
+    EXPECT_EQ(outcome.error, "") << expression.toStdString();
+    return outcome.value;
+  }
+
   QTemporaryDir directory;
 };
 
@@ -92,6 +114,21 @@ TEST_P(FetchValuesTest, ValuesOfFieldsObjectsAndCompoundsOverYears) {
     EXPECT_EQ(outcome.error, "") << c.expression;
     EXPECT_EQ(outcome.value, c.expected) << c.expression;
   }
+}
+
+TEST_P(FetchValuesTest, AnIntegerFieldIsASourceOfItsOwn) {
+  AddField("ZW", "SL", "I", "0", "'sl'", "KMYE");
+  AddSource("SLN", "FSL*2", "", "");
+  OnYear("zw02.db", {"alter table gl_kmye add column sl integer", "update gl_kmye set sl = 3 where kmdm = '1001'",
+                     "update gl_kmye set sl = 4 where kmdm = '1002'"});
+  EXPECT_EQ(Fetched(QStringLiteral("ZW01.SLN(2002,2002)")), 14.0);
+}
+
+TEST_P(FetchValuesTest, AnObjectOverAYearsOwnTableFetchesItsFigure) {
+  // The main table's name ends in the year: written backwards it would start with a digit.
+  Exec(QStringLiteral("update TQSTABLE set FTBL_NAME=? where FTBL_CODE='KMYE'"), {QStringLiteral("'gl_kmye'+PCURYYYY")});
+  OnYear("zw02.db", {"alter table gl_kmye rename to gl_kmye2002"});
+  EXPECT_EQ(Fetched(QStringLiteral("ZW01.YEN(2002,2002)")), 21.0);  // the account named x is left out
 }
 
 TEST_P(FetchValuesTest, AMissingYearDatabaseFailsTheFetch) {

@@ -36,7 +36,7 @@ TEST(SqlDialectTest, FragmentsOfEveryDialect) {
       {"QuoteString", [](const SourceDialect& d) { return d.QuoteString(QStringLiteral("O'Neil")); },
        {"'O''Neil'", "'O''Neil'", "'O''Neil'", "'O''Neil'", "'O''Neil'"}},
       {"ConcatStrings literals", [](const SourceDialect& d) { return d.ConcatStrings(QStringLiteral("'ab'"), QStringLiteral("'cd'")); },
-       {"'abcd'", "'abcd'", "'abcd'", "'ab||cd'", "'ab||cd'"}},
+       {"'abcd'", "'abcd'", "'abcd'", "'ab'||'cd'", "'ab'||'cd'"}},
       {"ConcatStrings plain", [](const SourceDialect& d) { return d.ConcatStrings(QStringLiteral("ZW"), QStringLiteral("02")); },
        {"ZW02", "ZW02", "ZW02", "ZW||02", "ZW||02"}},
       {"DateDiffDays", [](const SourceDialect& d) { return d.DateDiffDays(a, b); },
@@ -163,6 +163,19 @@ TEST(SqlDialectTest, AppendUnionJoinsStatementsWithUnionLines) {
   dialect->AppendUnion(QStringLiteral("Select 2"), query);
   dialect->AppendUnion(QStringLiteral("Select 3"), query);
   EXPECT_EQ(query, QStringLiteral("Select 1\r\nUnion\r\nSelect 2\r\nUnion\r\nSelect 3"));
+}
+
+TEST(SqlDialectTest, MainTableAliasIsAnIdentifier) {
+  struct Case {
+    const char* table;
+    const char* alias;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"GL_KMYE", "EYMK_LG"},
+                                                   {"KMYE2024", "T_4202EYMK"},
+                                                   {"dbo.KMYE", "T_EYMK_obd"},
+                                                   {"2024", "T_4202"}}) {
+    EXPECT_EQ(MainTableAlias(QString::fromUtf8(c.table)), QString::fromUtf8(c.alias)) << c.table;
+  }
 }
 
 }  // namespace
