@@ -1,6 +1,8 @@
 // "consolidate": "汇总", "抵销" or "合并" of a consolidated report for a unit and each period
 // asked for, printed as a table or CSV, stored with --save. "show": what is stored, as the
-// operation window shows it after opening.
+// operation window shows it after opening. Both run the report's fetch calls on the ledgers
+// (not with --no-fetch); fetch calls that could not run are listed cell by cell on stderr and
+// the command ends partly done.
 
 #include "calc/cell_attribute.h"
 #include "cli/console.h"
@@ -25,6 +27,11 @@ using cli::Fail;
 using cli::FailAfter;
 
 enum class Action { Show, Consolidate };
+
+cli::OptionSpec NoFetchOption() {
+  return {QStringLiteral("--no-fetch"), QString(), cli::Presence::Optional,
+          QStringLiteral("leave the fetch calls unrun (0 or their quoted text), for a run without the ledgers")};
+}
 
 // Caption, status text, then the report area as shown (figures "#,##0.00", zero values
 // hidden), columns aligned.
@@ -65,10 +72,13 @@ int RunReportAction(Action action, const cli::Arguments& arguments) {
     ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
     return cli::kCheckFailed;
   }
+  const bool fetches = !arguments.has(QStringLiteral("--no-fetch"));
   int done = 0;
+  QStringList fetchFailures;
   for (const CurrentPeriod& period : periods.periods) {
     ReportOperation operation(db);
     operation.setStoresSummedRows(false);
+    operation.setRunsFetches(fetches);
     if (const QString error = operation.Open(report->number, unit, period); !error.isEmpty())
       return FailAfter(done, cli::kCheckFailed, error);
     if (consolidate && !RunMode(operation, arguments.value(QStringLiteral("--mode"))))
@@ -79,8 +89,10 @@ int RunReportAction(Action action, const cli::Arguments& arguments) {
     }
     cli::Print((done == 0 ? QString() : QStringLiteral("\n")) +
                (WantsCsv(arguments) ? ReportCsvText(operation) : ReportTableText(operation)));
+    if (!operation.lastFetchRun().failures.empty()) fetchFailures << FetchFailureText(operation.lastFetchRun().failures);
     ++done;
   }
+  if (!fetchFailures.isEmpty()) return Fail(cli::kPartlyDone, fetchFailures.join(u'\n'));
   return cli::kDone;
 }
 
@@ -89,7 +101,7 @@ int RunReportAction(Action action, const cli::Arguments& arguments) {
 Command ShowCommand() {
   return {{QStringLiteral("show"),
            QStringLiteral("the stored figures of a consolidated report, as the operation window shows them"),
-           {ReportOption(), UnitOption(), PeriodOption(), FormatOption()}},
+           {ReportOption(), UnitOption(), PeriodOption(), FormatOption(), NoFetchOption()}},
           Needs::ReportDatabase,
           [](const cli::Arguments& arguments) { return RunReportAction(Action::Show, arguments); }};
 }
@@ -107,7 +119,8 @@ Command ConsolidateCommand() {
              {QStringLiteral("sum"), QStringLiteral("eliminate"), QStringLiteral("full")}},
             {QStringLiteral("--save"), QString(), cli::Presence::Optional,
              QStringLiteral("store the figures, as 保存 in the operation window")},
-            FormatOption()}},
+            FormatOption(),
+            NoFetchOption()}},
           Needs::ReportDatabase,
           [](const cli::Arguments& arguments) { return RunReportAction(Action::Consolidate, arguments); }};
 }

@@ -69,27 +69,34 @@ QString FetchEngine::FilterSql(const DictToken* filter) {
 }
 
 int FetchEngine::BuildFetch(const QString& expression) {
+  failure_.clear();
+  const auto fail = [this](const QString& why) {
+    if (failure_.isEmpty()) failure_ = why;
+    return kFetchFailed;
+  };
   const std::optional<FetchExpression> split = SplitFetchExpression(expression);
-  if (!split) return kFetchFailed;
+  if (!split) return fail(QStringLiteral("取数公式不是“数据库.来源(参数)”的形式：") + expression);
   SetCurrentDB(split->databaseCode);
   const DictDatabase* database = GetDictDB(split->databaseCode);
-  if (!database) return kFetchFailed;
+  if (!database) return fail(QStringLiteral("未知的取数数据库：") + split->databaseCode);
   std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(database->kind);
-  if (!dialect) return kFetchFailed;
+  if (!dialect) return fail(QStringLiteral("取数数据库“") + split->databaseCode + QStringLiteral("”的类型不能取数"));
   SetDialect(std::move(dialect));
   if (database->dictionary && database->dictionary->IsExternal()) return kFetchExternal;
 
   const DictSource* source = GetSource(split->sourceCode);
-  if (!source || !source->expression) return kFetchFailed;
+  if (!source) return fail(QStringLiteral("未知的取数来源：") + split->sourceCode);
+  if (!source->expression) return fail(QStringLiteral("取数来源“") + split->sourceCode + QStringLiteral("”的表达式不能解析"));
   currentSource_ = source;
   const FetchArguments arguments = SplitFetchArguments(
       split->arguments, static_cast<int>(source->parameters.size()), static_cast<int>(source->items.size()));
-  if (!ParsePeriodArgs(*this, *source, arguments.period)) return kFetchFailed;
+  if (!ParsePeriodArgs(*this, *source, arguments.period))
+    return fail(QStringLiteral("错误的期间参数：") + arguments.period);
   for (size_t i = 0; i < source->parameters.size(); ++i) {
     const auto& [code, field] = source->parameters[i];
-    const std::optional<QVariant> value =
-        ParameterValue(field ? field->dataType : QChar(u'S'), arguments.parameters[static_cast<qsizetype>(i)]);
-    if (!value) return kFetchFailed;
+    const QString& text = arguments.parameters[static_cast<qsizetype>(i)];
+    const std::optional<QVariant> value = ParameterValue(field ? field->dataType : QChar(u'S'), text);
+    if (!value) return fail(QStringLiteral("参数“") + code + QStringLiteral("”的值不对：") + text);
     SetVariable(code.toUpper(), *value);
   }
 
@@ -100,7 +107,7 @@ int FetchEngine::BuildFetch(const QString& expression) {
   const DictToken& tree = *source->expression;
   const int years = static_cast<int>(YearPieces(RangeStart(), RangeEnd()).size());
   if (tree.kind == tk::kField || tree.kind == tk::kObject) {
-    if (!AddReference(tree, itemValues)) return kFetchFailed;
+    if (!AddReference(tree, itemValues)) return fail(failedDatabases_[GetCurrentDB()]);
     shapes_.push_back({tree.kind == tk::kField ? QChar(u'F') : QChar(u'O'), years,
                        tree.kind == tk::kObject ? tree.text.mid(1).toUpper() : QString()});
     return kFetchBuilt;
@@ -109,7 +116,7 @@ int FetchEngine::BuildFetch(const QString& expression) {
   CollectReferences(tree, references);
   CompoundFetch compound{ArithmeticText(tree), {}};
   for (const DictToken* reference : references) {
-    if (!AddReference(*reference, itemValues)) return kFetchFailed;
+    if (!AddReference(*reference, itemValues)) return fail(failedDatabases_[GetCurrentDB()]);
     compound.references << ReferenceName(*reference);
   }
   shapes_.push_back({QChar(u'Z'), years, {}});

@@ -62,8 +62,12 @@ class FetchEngine : public FetchDictionary {
   const std::vector<CompoundFetch>& Compounds() const { return compounds_; }
   const DictSource* CurrentSource() const { return currentSource_; }
 
+  // Why the last BuildFetch failed, or the last connection could not be made.
+  const QString& LastFailure() const { return failure_; }
+
   // The connection to a source database for the period range in force; none when it cannot
-  // be made (remembered: that database is not tried again).
+  // be made (remembered: that database is not tried again). Keys that reach the same
+  // database share its connection.
   std::optional<QSqlDatabase> ConnectDB(const QString& code);
   // The connection already made under a key of the statement list.
   std::optional<QSqlDatabase> CachedConnection(const QString& key) const;
@@ -86,12 +90,14 @@ class FetchEngine : public FetchDictionary {
   bool AddReference(const DictToken& reference, const QString& itemValues);
   void BuildObjectQuery(const DictObject& object, const QString& itemValues, const QString& key,
                         const QString& reference);
-  std::optional<QSqlDatabase> OpenSource(const DictDatabase& database, const QString& connectionName);
+  std::optional<QSqlDatabase> OpenSource(const DictDatabase& database, const QString& key);
   QString EvaluatedPath(const DictDatabase& database);
   QString FilterSql(const DictToken* filter);  // "1=1" for none
 
-  std::map<QString, QString> connections_;  // connection key -> connection name
-  QStringList failedDatabases_;
+  std::map<QString, QString> connections_;    // connection key -> connection name
+  std::map<QString, QString> openedTargets_;  // driver, database and user -> connection name
+  std::map<QString, QString> failedDatabases_;  // database code -> why it could not be reached
+  QString failure_;
   const DictSource* currentSource_ = nullptr;
   std::vector<FetchStatement> statements_;
   std::vector<FetchShape> shapes_;

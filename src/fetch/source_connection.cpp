@@ -44,7 +44,7 @@ bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 }  // namespace
 
 FetchEngine::~FetchEngine() {
-  for (const auto& [key, name] : connections_) {
+  for (const auto& [target, name] : openedTargets_) {
     {
       QSqlDatabase database = QSqlDatabase::database(name, false);
       database.close();
@@ -65,42 +65,66 @@ std::optional<QSqlDatabase> FetchEngine::ConnectDB(const QString& code) {
   const QString key = ConnectionKey(code);
   if (std::optional<QSqlDatabase> cached = CachedConnection(key)) return cached;
   const DictDatabase* database = GetDictDB(code);
-  if (!database) return std::nullopt;
-  if (!Dialect()) SetDialect(MakeSourceDialect(database->kind));
-  // Connection names are global to the process: the engine's address keeps two engines apart.
-  const QString name = key + QStringLiteral("@") + QString::number(reinterpret_cast<quintptr>(this), 16);
-  context().currentCode = code;
-  std::optional<QSqlDatabase> opened = OpenSource(*database, name);
-  if (!opened) {
-    failedDatabases_ << code;
-    if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
+  if (!database) {
+    failure_ = QStringLiteral("未知的取数数据库：") + code;
     return std::nullopt;
   }
-  connections_[key] = name;
+  if (!Dialect()) SetDialect(MakeSourceDialect(database->kind));
+  context().currentCode = code;
+  std::optional<QSqlDatabase> opened = OpenSource(*database, key);
+  if (!opened) {
+    failedDatabases_[code] = failure_;
+    return std::nullopt;
+  }
   return opened;
 }
 
-std::optional<QSqlDatabase> FetchEngine::OpenSource(const DictDatabase& database, const QString& connectionName) {
+std::optional<QSqlDatabase> FetchEngine::OpenSource(const DictDatabase& database, const QString& key) {
   const QString path = EvaluatedPath(database);
+  const QString unreachable = QStringLiteral("连接不上取数数据库“") + database.code + QStringLiteral("”（") + path +
+                              QStringLiteral("）：");
+  const SourceSettings settings = SettingsFor(database.kind, path, database.server);
+  // Keys differ by year; a database reached the same way for several keys is opened once.
+  const QString target = database.UsesAlias() ? QStringLiteral("alias|") + path
+                                              : QStringList{settings.driver, settings.databaseName, database.user}.join(u'|');
+  if (const auto shared = openedTargets_.find(target); shared != openedTargets_.end()) {
+    connections_[key] = shared->second;
+    return QSqlDatabase::database(shared->second, false);
+  }
+  // Connection names are global to the process: the engine's address keeps two engines apart.
+  const QString name = key + QStringLiteral("@") + QString::number(reinterpret_cast<quintptr>(this), 16);
   QSqlDatabase connection;
   if (database.UsesAlias()) {
-    if (!QSqlDatabase::contains(path)) return std::nullopt;
-    connection = QSqlDatabase::cloneDatabase(path, connectionName);
-  } else {
-    const SourceSettings settings = SettingsFor(database.kind, path, database.server);
-    if ((settings.needsPath && Blank(path)) || (settings.needsUser && Blank(database.user)) ||
-        (settings.needsServer && Blank(database.server))) {
+    if (!QSqlDatabase::contains(path)) {
+      failure_ = unreachable + QStringLiteral("没有这个名字的连接");
       return std::nullopt;
     }
-    if (!QSqlDatabase::isDriverAvailable(settings.driver)) return std::nullopt;
-    connection = QSqlDatabase::addDatabase(settings.driver, connectionName);
+    connection = QSqlDatabase::cloneDatabase(path, name);
+  } else {
+    if ((settings.needsPath && Blank(path)) || (settings.needsUser && Blank(database.user)) ||
+        (settings.needsServer && Blank(database.server))) {
+      failure_ = unreachable + QStringLiteral("缺少路径、用户或服务器");
+      return std::nullopt;
+    }
+    if (!QSqlDatabase::isDriverAvailable(settings.driver)) {
+      failure_ = unreachable + QStringLiteral("没有驱动程序 ") + settings.driver;
+      return std::nullopt;
+    }
+    connection = QSqlDatabase::addDatabase(settings.driver, name);
     connection.setDatabaseName(settings.databaseName);
     connection.setUserName(database.user);
     connection.setPassword(database.password);
     // A source database is only read; SQLite must not create a missing file.
     if (settings.driver == QLatin1String("QSQLITE")) connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
-  if (!connection.open()) return std::nullopt;
+  if (!connection.open()) {
+    failure_ = unreachable + connection.lastError().text();
+    connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return std::nullopt;
+  }
+  openedTargets_[target] = name;
+  connections_[key] = name;
   return connection;
 }
 

@@ -115,6 +115,7 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
     if (!error.isEmpty()) return error;
     ShowStoredFigures(figures);
     KeepFormulas(operation, QString::fromLatin1(kSheetLoadedFormulas), FormulaSelection::All);
+    RunFetches();
   }
   book.setAutoRecalc(true);
   ApplyDisplaySettings(book);
@@ -140,7 +141,10 @@ void ReportOperation::PrepareCells() {
         book.modifyFormat(kFaceSheet, {row, col, row, col},
                           [](CellFormat& format) { format.numberFormat = kAmountFormat; });
       }
-      if (*kind == CellKind::TextFetch || *kind == CellKind::NumberFetch) ClearCell(book, row, col);
+      // A fetch cell keeps the frame's fetch call only when the calls are run.
+      if ((*kind == CellKind::TextFetch || *kind == CellKind::NumberFetch) &&
+          !(runsFetches_ && ContainsFetchCall(book.formula(kFaceSheet, row, col))))
+        ClearCell(book, row, col);
       if ((*kind == CellKind::Label || *kind == CellKind::RowNumber) && !book.hasFormula(kFaceSheet, row, col)) {
         const CellValue value = book.value(kFaceSheet, row, col);
         if (value.isText()) {
@@ -241,9 +245,38 @@ void ReportOperation::ExpandReferences() {
         TryWriteFormula(book, cell.row, cell.col, formula);
     }
   }
+  RestoreFetchFormulas();
   const ReferenceExpansion expansion = ExpandReportReferences(context());
   referenceErrors_ = expansion.queryErrors;
   if (!expansion.error.isEmpty()) referenceErrors_ << expansion.error;
+  RunFetches();
+}
+
+void ReportOperation::RestoreFetchFormulas() {
+  if (!runsFetches_) return;
+  Workbook& book = *book_;
+  const int kept = book.findSheet(QString::fromLatin1(kSheetAllFormulas));
+  if (kept == 0) return;
+  for (const DataCell& cell : dataCells_) {
+    if (!IsFormulaKind(cell.kind)) continue;
+    const QString formula = book.formula(kept, cell.row, cell.col);
+    if (ContainsFetchCall(formula)) TryWriteFormula(book, cell.row, cell.col, formula);
+  }
+}
+
+void ReportOperation::RunFetches() {
+  fetchRun_ = {};
+  if (!runsFetches_) return;
+  Workbook& book = *book_;
+  std::vector<BBFormula> calls;
+  for (const DataCell& cell : dataCells_) {
+    if (!IsFormulaKind(cell.kind)) continue;
+    const QString formula = book.formula(kFaceSheet, cell.row, cell.col);
+    if (!ContainsFetchCall(formula)) continue;
+    const std::vector<BBFormula> found = ScanFormulaCalls(formula, cell.row, cell.col, CallScanMode::Fetch);
+    calls.insert(calls.end(), found.begin(), found.end());
+  }
+  fetchRun_ = RunFetchCalls(book, calls, OperatedPeriod{definition_.kind, period_});
 }
 
 void ReportOperation::ClearZeroFormulaCells() {
@@ -282,7 +315,7 @@ bool ReportOperation::RunConsolidation() {
     ExpandReferences();
     if (!Eliminate()) return false;
   }
-  if (!eliminationOnly_) RunCalculation();
+  if (!eliminationOnly_) RewriteCalculationFormulas();
   ApplyDisplaySettings(*book_);
   consolidated_ = true;
   return true;
@@ -317,6 +350,13 @@ bool ReportOperation::RunElimination() {
 }
 
 void ReportOperation::RunCalculation() {
+  BulkWrites bulk(*book_);
+  RewriteCalculationFormulas();
+  RestoreFetchFormulas();
+  RunFetches();
+}
+
+void ReportOperation::RewriteCalculationFormulas() {
   Workbook& book = *book_;
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
   if (kept == 0) return;

@@ -16,6 +16,7 @@
 #include "env/database.h"
 #include "operate/amount.h"
 #include "operate/consolidation_queries.h"
+#include "operate/fetch_cells.h"
 #include "operate/report_definition.h"
 #include "operate/report_storage.h"
 #include "operate/title_macros.h"
@@ -72,6 +73,9 @@ class ReportOperation {
   // Off: a run leaves TBB_HDATA alone until the save (the command line, which saves only
   // when asked). On by default: the period's rows are replaced by the summed rows at once.
   void setStoresSummedRows(bool stores) { storesSummedRows_ = stores; }
+  // On by default: opening, "汇总", "合并" and "运算" run the book's fetch calls on the ledgers.
+  // Off: they keep 0 or their quoted text, for a run without source databases.
+  void setRunsFetches(bool runs) { runsFetches_ = runs; }
 
   // "汇总": the period's rows are replaced by the member units' sums; references expanded;
   // formula cells left at 0 are cleared. False when the database refused (lastError()).
@@ -93,6 +97,8 @@ class ReportOperation {
   const QString& lastError() const { return lastError_; }
   // References that could not be read during the last run (shown as 0 or empty).
   const QStringList& referenceErrors() const { return referenceErrors_; }
+  // The fetch calls of the last opening or run, with those that could not run cell by cell.
+  const FetchCellsRun& lastFetchRun() const { return fetchRun_; }
 
  private:
   void PrepareCells();
@@ -101,6 +107,9 @@ class ReportOperation {
   bool ReplaceSummedRows();
   void SumMemberUnits(const std::vector<MemberSum>& sums);
   void ExpandReferences();
+  void RestoreFetchFormulas();
+  void RunFetches();
+  void RewriteCalculationFormulas();
   bool Eliminate();
   void ClearZeroFormulaCells();
 
@@ -119,6 +128,8 @@ class ReportOperation {
   bool eliminationOnly_ = false;
   bool workTable_ = false;
   bool storesSummedRows_ = true;
+  bool runsFetches_ = true;
+  FetchCellsRun fetchRun_;
   QString lastError_;
   QStringList referenceErrors_;
 };

@@ -135,6 +135,38 @@ TEST_P(FetchValuesTest, AMissingYearDatabaseFailsTheFetch) {
   FetchEngine engine;
   engine.SetYearRange(2002, 2002);
   EXPECT_EQ(engine.BuildFetch(QStringLiteral("ZW01.JEN(,,2002,2003)")), kFetchFailed);  // no zw03.db
+  EXPECT_TRUE(engine.LastFailure().contains(QStringLiteral("zw03.db"))) << engine.LastFailure().toStdString();
+}
+
+TEST_P(FetchValuesTest, FailuresSayWhatIsWrong) {
+  const struct {
+    const char* expression;
+    const char* says;
+  } cases[] = {
+      {"ZW09.JEN(,,2002,2002)", "未知的取数数据库：ZW09"},
+      {"ZW01.NOSUCH(2002,2002)", "未知的取数来源：NOSUCH"},
+      {"ZW01.YEN(20x2,2002)", "错误的期间参数：20x2,2002"},
+      {"ZW01 YEN", "取数公式不是"},
+  };
+  for (const auto& c : cases) {
+    FetchEngine engine;
+    engine.SetYearRange(2002, 2002);
+    EXPECT_EQ(engine.BuildFetch(QString::fromUtf8(c.expression)), kFetchFailed) << c.expression;
+    EXPECT_TRUE(engine.LastFailure().startsWith(QString::fromUtf8(c.says))) << engine.LastFailure().toStdString();
+  }
+}
+
+TEST_P(FetchValuesTest, ADatabaseReachedForSeveralYearRangesIsConnectedOnce) {
+  // The same file whatever the year: one connection serves every range.
+  Exec(QStringLiteral("update TQSDB set FDB_PATH=? where FDB_CODE='ZW01'"), {QStringLiteral("'%1/zw02.db'").arg(directory.path())});
+  const qsizetype before = QSqlDatabase::connectionNames().size();
+  FetchEngine engine;
+  for (const char* expression : {"ZW01.YEN(2002,2002)", "ZW01.YEN(2001,2002)", "ZW01.MIX(2000,2000)"}) {
+    engine.SetYearRange(2002, 2002);
+    ASSERT_EQ(engine.BuildFetch(QString::fromLatin1(expression)), kFetchBuilt) << expression;
+    EXPECT_EQ(RunFetch(engine).error, QString()) << expression;
+  }
+  EXPECT_EQ(QSqlDatabase::connectionNames().size(), before + 1);
 }
 
 TEST_P(FetchValuesTest, ValueListsWithTheirExplanations) {

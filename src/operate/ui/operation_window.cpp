@@ -80,6 +80,7 @@ bool OperationWindow::LoadReport(const QString& reportNumber, const QString& uni
   snapshots_->Take(view_->book());
   UpdateUndoCommands();
   SyncLockCaptions();
+  ShowFetchFailures();
   return true;
 }
 
@@ -112,6 +113,12 @@ void OperationWindow::AfterRun() {
   view_->refresh();
   SyncViewChecks();
   UpdateUndoCommands();
+  ShowFetchFailures();
+}
+
+void OperationWindow::ShowFetchFailures() {
+  const std::vector<FetchCellFailure>& failures = operation_->lastFetchRun().failures;
+  if (!failures.empty()) ShowWarning(QStringLiteral("取数失败"), FetchFailureText(failures));
 }
 
 void OperationWindow::RunSummation() { RunConsolidationCommand(&ReportOperation::RunSummation); }

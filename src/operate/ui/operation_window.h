@@ -91,6 +91,7 @@ class OperationWindow : public QDialog {
 
   void RunConsolidationCommand(bool (ReportOperation::*run)());
   void AfterRun();
+  void ShowFetchFailures();  // the fetch calls of the last opening or run that could not run
   void SyncViewChecks();
   void UpdateTime();
   void ToggleKeyPanel(QLabel* panel);
