@@ -167,6 +167,7 @@ QString FetchEngine::BuildItemConditions(const QString& values, const QString& t
   if (!currentSource_ || !Dialect()) return {};
   const QStringList lists = values.split(QLatin1Char(','));
   QStringList conditions;
+  itemColumns_.clear();
   for (size_t i = 0; i < currentSource_->items.size(); ++i) {
     const DictField* field = currentSource_->items[i].second;
     if (!field) continue;
@@ -175,6 +176,7 @@ QString FetchEngine::BuildItemConditions(const QString& values, const QString& t
     if (!detail.isEmpty()) column = detail.toUpper();
     context().currentCode = field->code;
     const QString qualified = FieldTableName(column) + QLatin1Char('.') + FieldColumnName(column);
+    itemColumns_ << qualified;
     conditions << ExpandItemValues(lists.value(static_cast<qsizetype>(i)), currentSource_->itemNumbers[i] % 10,
                                    qualified, *Dialect());
   }

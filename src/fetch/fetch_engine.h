@@ -83,6 +83,8 @@ class FetchEngine : public FetchDictionary {
   // The conditions of the source's items: values holds one value list per item, comma-separated;
   // tables names the tables in the statement ("|"-separated) for lookup relations.
   QString BuildItemConditions(const QString& values, const QString& tables);
+  // The qualified column of each item in the last item conditions built.
+  const QStringList& ItemColumns() const { return itemColumns_; }
 
  private:
   // The statements of one reference, one per calendar year of the range; false when a
@@ -98,6 +100,7 @@ class FetchEngine : public FetchDictionary {
   std::map<QString, QString> openedTargets_;  // driver, database and user -> connection name
   std::map<QString, QString> failedDatabases_;  // database code -> why it could not be reached
   QString failure_;
+  QStringList itemColumns_;
   const DictSource* currentSource_ = nullptr;
   std::vector<FetchStatement> statements_;
   std::vector<FetchShape> shapes_;

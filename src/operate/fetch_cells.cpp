@@ -1,12 +1,16 @@
 #include "operate/fetch_cells.h"
 
 #include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
 #include <map>
 #include <utility>
 
 #include "calc/formula_syntax.h"
 #include "fetch/fetch_engine.h"
 #include "fetch/fetch_executor.h"
+#include "fetch/fetch_expression.h"
 #include "schema/frame_book.h"
 #include "sheet/cell_range.h"
 #include "sheet/workbook.h"
@@ -44,6 +48,100 @@ Fetched Fetch(FetchEngine& engine, const QString& expression, const OperatedPeri
   return {outcome.value, outcome.error};
 }
 
+// Expressions of one number source made of one field with one plain item (exact values) that
+// differ only in that item's single value: a member of such a group is its value and the
+// expression with the value left out.
+struct GroupMember {
+  QString expression;
+  QString value;
+};
+
+std::optional<std::pair<QString, QString>> GroupKeyAndValue(FetchEngine& engine, const QString& expression) {
+  const std::optional<FetchExpression> split = SplitFetchExpression(expression);
+  if (!split) return std::nullopt;
+  engine.SetCurrentDB(split->databaseCode);
+  const DictDatabase* database = engine.GetDictDB(split->databaseCode);
+  if (!database || (database->dictionary && database->dictionary->IsExternal())) return std::nullopt;
+  const DictSource* source = engine.GetSource(split->sourceCode);
+  if (!source || !source->expression || source->expression->kind != tk::kField || source->DeliversText() ||
+      source->items.size() != 1 || source->itemNumbers.empty() || source->itemNumbers[0] % 10 != 0)
+    return std::nullopt;
+  const FetchArguments arguments =
+      SplitFetchArguments(split->arguments, static_cast<int>(source->parameters.size()), 1);
+  const QString value = arguments.itemLists.value(0);
+  if (value.isEmpty() || value.contains(u';') || value.contains(u'~')) return std::nullopt;
+  const QString key = QStringList{split->databaseCode, split->sourceCode, arguments.parameters.join(u','),
+                                  arguments.period}
+                          .join(u'|');
+  return std::pair{key, value};
+}
+
+// The expression of the whole group: its item list holds every member's value.
+QString GroupExpression(const QString& first, const std::vector<GroupMember>& members, FetchEngine& engine) {
+  const std::optional<FetchExpression> split = SplitFetchExpression(first);
+  const DictSource* source = engine.GetSource(split->sourceCode);
+  const FetchArguments arguments =
+      SplitFetchArguments(split->arguments, static_cast<int>(source->parameters.size()), 1);
+  QStringList values;
+  for (const GroupMember& member : members) values << member.value;
+  QStringList parts = arguments.parameters;
+  parts << values.join(u';');
+  if (!arguments.period.isEmpty()) parts << arguments.period;
+  return split->databaseCode + u'.' + split->sourceCode + u'(' + parts.join(u',') + u')';
+}
+
+// Runs the group's statements, one per year, each selecting and grouping by the item column;
+// false when any cannot run (the members then run one by one, for their own messages).
+bool FetchGroup(FetchEngine& engine, const std::vector<GroupMember>& members, const OperatedPeriod& period,
+                QHash<QString, Fetched>& fetched) {
+  SetOperatedRange(engine, period);
+  if (engine.BuildFetch(GroupExpression(members.front().expression, members, engine)) != kFetchBuilt) return false;
+  if (engine.ItemColumns().size() != 1) return false;
+  const QString column = engine.ItemColumns().front().toUpper();
+  QHash<QString, qint64> tenThousandths;
+  for (const FetchStatement& statement : engine.Statements()) {
+    const bool number = statement.kind == u'R' || statement.kind == u'I';
+    if (!number || !statement.sql.startsWith(QLatin1String("SELECT ")) ||
+        statement.sql.contains(QLatin1String("GROUP BY")) || statement.sql.contains(QLatin1String("UNION")))
+      return false;
+    const std::optional<QSqlDatabase> connection = engine.CachedConnection(statement.connectionKey);
+    if (!connection) return false;
+    const QString grouped = QStringLiteral("SELECT ") + column + QStringLiteral(",") + statement.sql.mid(7) +
+                            QStringLiteral(" GROUP BY ") + column;
+    std::optional<QSqlQuery> query = engine.OpenOnConnection(*connection, grouped);
+    if (!query) return false;
+    const int valueColumn = statement.kind == u'I' ? 1 : 2;
+    while (query->next()) {
+      const QVariant value = query->value(valueColumn);
+      if (!value.isNull())
+        tenThousandths[query->value(0).toString().trimmed().toUpper()] += std::llround(value.toDouble() * 10000.0);
+    }
+  }
+  for (const GroupMember& member : members) {
+    const double value = static_cast<double>(tenThousandths.value(member.value.trimmed().toUpper())) / 10000.0;
+    fetched.insert(member.expression, {value, {}});
+  }
+  return true;
+}
+
+// Fetches each distinct expression once: the groups with one statement per year each, the
+// others one by one.
+QHash<QString, Fetched> FetchAll(FetchEngine& engine, const QStringList& expressions, const OperatedPeriod& period) {
+  QHash<QString, Fetched> fetched;
+  std::map<QString, std::vector<GroupMember>> groups;
+  for (const QString& expression : expressions) {
+    if (const auto keyAndValue = GroupKeyAndValue(engine, expression))
+      groups[keyAndValue->first].push_back({expression, keyAndValue->second});
+  }
+  for (const auto& [key, members] : groups) {
+    if (members.size() > 1) FetchGroup(engine, members, period, fetched);
+  }
+  for (const QString& expression : expressions) {
+    if (!fetched.contains(expression)) fetched.insert(expression, Fetch(engine, expression, period));
+  }
+  return fetched;
+}
+
 bool IsTextCall(const BBFormula& call) { return call.text.startsWith(u'T', Qt::CaseInsensitive); }
 
 QString CallValueText(const BBFormula& call, const Fetched& fetched) {
@@ -57,18 +155,21 @@ QString CallValueText(const BBFormula& call, const Fetched& fetched) {
 FetchCellsRun RunFetchCalls(Workbook& book, const std::vector<BBFormula>& calls, const OperatedPeriod& period) {
   FetchCellsRun run;
   if (calls.empty()) return run;
-  FetchEngine engine;
-  QHash<QString, Fetched> fetched;
-  // The calls of each cell in formula order; cells in the order met.
+  // The calls of each cell in formula order, cells row by row.
   std::map<std::pair<int, int>, std::vector<const BBFormula*>> cells;
+  QStringList expressions;
+  QSet<QString> seen;
   for (const BBFormula& call : calls) {
     const QString expression = FirstLiteral(call.text).value_or(QString()).trimmed();
-    if (!fetched.contains(expression)) {
-      fetched.insert(expression, Fetch(engine, expression, period));
-      ++run.expressions;
+    if (!seen.contains(expression)) {
+      seen.insert(expression);
+      expressions << expression;
     }
     cells[{call.row, call.col}].push_back(&call);
   }
+  FetchEngine engine;
+  QHash<QString, Fetched> fetched = FetchAll(engine, expressions, period);
+  run.expressions = static_cast<int>(expressions.size());
   for (const auto& [position, cellCalls] : cells) {
     const auto [row, col] = position;
     const QString formula = book.formula(kFaceSheet, row, col);
