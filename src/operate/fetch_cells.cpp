@@ -76,26 +76,34 @@ std::optional<std::pair<QString, QString>> GroupKeyAndValue(FetchEngine& engine,
   return std::pair{key, value};
 }
 
-// The expression of the whole group: its item list holds every member's value.
-QString GroupExpression(const QString& first, const std::vector<GroupMember>& members, FetchEngine& engine) {
+// The expression of the whole group: its item left empty, the statement then names no value.
+QString GroupExpression(const QString& first, FetchEngine& engine) {
   const std::optional<FetchExpression> split = SplitFetchExpression(first);
   const DictSource* source = engine.GetSource(split->sourceCode);
   const FetchArguments arguments =
       SplitFetchArguments(split->arguments, static_cast<int>(source->parameters.size()), 1);
-  QStringList values;
-  for (const GroupMember& member : members) values << member.value;
   QStringList parts = arguments.parameters;
-  parts << values.join(u';');
+  parts << QString();
   if (!arguments.period.isEmpty()) parts << arguments.period;
   return split->databaseCode + u'.' + split->sourceCode + u'(' + parts.join(u',') + u')';
 }
 
-// Runs the group's statements, one per year, each selecting and grouping by the item column;
+// "column IN ('A','B',...)", values upper-cased as the single statements write them.
+QString InList(const QString& column, const std::vector<GroupMember>& members) {
+  QStringList quoted;
+  for (const GroupMember& member : members) {
+    quoted << u'\'' + member.value.trimmed().toUpper().replace(u'\'', QStringLiteral("''")) + u'\'';
+  }
+  return column + QStringLiteral(" IN (") + quoted.join(u',') + u')';
+}
+
+// Runs the group's statements, one per year, each selecting the members' values of the item
+// column and grouping by it;
 // false when any cannot run (the members then run one by one, for their own messages).
 bool FetchGroup(FetchEngine& engine, const std::vector<GroupMember>& members, const OperatedPeriod& period,
                 QHash<QString, Fetched>& fetched) {
   SetOperatedRange(engine, period);
-  if (engine.BuildFetch(GroupExpression(members.front().expression, members, engine)) != kFetchBuilt) return false;
+  if (engine.BuildFetch(GroupExpression(members.front().expression, engine)) != kFetchBuilt) return false;
   if (engine.ItemColumns().size() != 1) return false;
   const QString column = engine.ItemColumns().front().toUpper();
   QHash<QString, qint64> tenThousandths;
@@ -106,8 +114,9 @@ bool FetchGroup(FetchEngine& engine, const std::vector<GroupMember>& members, co
       return false;
     const std::optional<QSqlDatabase> connection = engine.CachedConnection(statement.connectionKey);
     if (!connection) return false;
-    const QString grouped = QStringLiteral("SELECT ") + column + QStringLiteral(",") + statement.sql.mid(7) +
-                            QStringLiteral(" GROUP BY ") + column;
+    const QString where = statement.sql.contains(QLatin1String(" WHERE ")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+    const QString grouped = QStringLiteral("SELECT ") + column + QStringLiteral(",") + statement.sql.mid(7) + where +
+                            InList(column, members) + QStringLiteral(" GROUP BY ") + column;
     std::optional<QSqlQuery> query = engine.OpenOnConnection(*connection, grouped);
     if (!query) return false;
     const int valueColumn = statement.kind == u'I' ? 1 : 2;

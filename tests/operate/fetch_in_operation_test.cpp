@@ -9,6 +9,7 @@
 
 #include "fetch_report_fixture.h"
 #include "operate/report_operation.h"
+#include "sheet/workbook.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 
@@ -121,6 +122,26 @@ TEST_P(FetchInOperationTest, FailuresAreListedCellByCell) {
   ASSERT_EQ(lines.size(), 2) << text.toStdString();
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("单元格 B4 取数失败（LG.NOSUCH(1001)）："))) << text.toStdString();
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("单元格 B7 取数失败（GONE.YE(1001)）："))) << text.toStdString();
+}
+
+TEST_P(FetchInOperationTest, CellsOfOneSourceFetchedTogetherKeepTheirOwnFigures) {
+  // Three accounts of one source are fetched by one grouped statement; an account without
+  // lines still reads 0 and a month outside the period is not counted.
+  Workbook book;
+  const QStringList accounts{"1001", "2001", "9999", "1002"};
+  std::vector<BBFormula> calls;
+  for (int row = 1; row <= accounts.size(); ++row) {
+    const QString formula = QStringLiteral("N(\"LG.YE(%1)\")+1").arg(accounts[row - 1]);
+    book.setFormula(1, row, 1, formula);
+    const std::vector<BBFormula> found = ScanFormulaCalls(formula, row, 1, CallScanMode::Fetch);
+    calls.insert(calls.end(), found.begin(), found.end());
+  }
+  const FetchCellsRun run = RunFetchCalls(book, calls, OperatedPeriod{ReportKind::Monthly, kLedgerMonth});
+  EXPECT_TRUE(run.failures.empty());
+  EXPECT_EQ(run.cells, 4);
+  for (int row = 1; row <= accounts.size(); ++row) {
+    EXPECT_EQ(book.number(1, row, 1), LedgerMarch(accounts[row - 1]) + 1) << accounts[row - 1].toStdString();
+  }
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(FetchInOperationTest);
