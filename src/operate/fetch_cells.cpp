@@ -48,14 +48,16 @@ Fetched Fetch(FetchEngine& engine, const QString& expression, const OperatedPeri
   return {outcome.value, outcome.error};
 }
 
-// Expressions of one number source made of one field with one plain item (exact values) that
-// differ only in that item's single value: a member of such a group is its value and the
-// expression with the value left out.
+// Expressions of one number source made of one field with one plain item (exact values) may
+// differ only in that item's single value: they are fetched as a group, and a member is known
+// by its expression and its value.
 struct GroupMember {
   QString expression;
   QString value;
 };
 
+// What the members of a group share, and the member's own item value; none for an expression
+// that cannot be grouped.
 std::optional<std::pair<QString, QString>> GroupKeyAndValue(FetchEngine& engine, const QString& expression) {
   const std::optional<FetchExpression> split = SplitFetchExpression(expression);
   if (!split) return std::nullopt;
