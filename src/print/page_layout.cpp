@@ -141,11 +141,25 @@ SheetPageLayout LayoutSheetPages(const Workbook& book, int sheet) {
   auto rowTwips = [&](int row) { return ws.isRowHidden(row) ? 0.0 : double(ws.rowHeight(row)); };
   auto colTwips = [&](int col) { return ws.isColHidden(col) ? 0.0 : double(ws.colWidth(col)); };
   if (page.fitToPages) {
+    // Manual column breaks cut the sheet into pieces; when the pages across are enough for
+    // every piece, each piece is fitted to a page of its own.
+    std::vector<double> pieces{0};
+    for (int col = area.left; col <= area.right; ++col) {
+      if (col > area.left && std::find(print.colBreaks.begin(), print.colBreaks.end(), col) != print.colBreaks.end())
+        pieces.push_back(0);
+      pieces.back() += colTwips(col);
+    }
+    PageSetup fitted = page;
     double width = 0;
+    if (pieces.size() > 1 && static_cast<int>(pieces.size()) <= page.fitPagesWide) {
+      width = *std::max_element(pieces.begin(), pieces.end());
+      fitted.fitPagesWide = 1;
+    } else {
+      for (const double piece : pieces) width += piece;
+    }
     double height = 0;
-    for (int col = area.left; col <= area.right; ++col) width += colTwips(col);
     for (int row = area.top; row <= area.bottom; ++row) height += rowTwips(row);
-    layout.scale = FitScale(page, layout.printable(), width, height);
+    layout.scale = FitScale(fitted, layout.printable(), width, height);
   } else {
     layout.scale = page.scale;
   }

@@ -2,16 +2,16 @@
 
 #include "sheet/workbook.h"
 #include "sheet/native_file.h"
+#include "sheet/page_fit.h"
 
 namespace kq {
 
 std::unique_ptr<Workbook> WorksheetPrintBook(Workbook& book, int sheet) {
   Worksheet& worksheet = book.worksheet(sheet);
-  if (worksheet.printSettings().printTitles.isEmpty()) {
-    PrintSettings settings = worksheet.printSettings();
-    settings.printTitles = QString::fromLatin1(kWorksheetPrintTitles);
-    worksheet.setPrintSettings(settings);
-  }
+  PrintSettings settings = worksheet.printSettings();
+  if (settings.printTitles.isEmpty()) settings.printTitles = QString::fromLatin1(kWorksheetPrintTitles);
+  FitToPageWidthByDefault(settings.page);
+  worksheet.setPrintSettings(settings);
   auto printed = std::make_unique<Workbook>();
   ReadNativeImage(*printed, WriteNativeImage(book));
   if (sheet < printed->NumSheets()) printed->deleteSheets(sheet + 1, printed->NumSheets() - sheet);

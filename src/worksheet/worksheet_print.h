@@ -1,6 +1,7 @@
 #pragma once
 // What the print preview of a worksheet is handed: the sheet shown, with the title and unit
-// rows repeated on every page unless the sheet already has print titles.
+// rows repeated on every page unless the sheet already has print titles, and fitted to the
+// paper's width unless its page says otherwise.
 
 #include <memory>
 
@@ -10,7 +11,8 @@ class Workbook;
 
 inline constexpr const char* kWorksheetPrintTitles = "$1:$3";
 
-// Gives `sheet` of `book` the print titles rows 1-3 when it has none, and returns a copy of
+// Gives `sheet` of `book` the print titles rows 1-3 when it has none and a page fitted to the
+// paper's width when its page is at the defaults, and returns a copy of
 // the book holding only that sheet (the preview prints a book's first sheet).
 std::unique_ptr<Workbook> WorksheetPrintBook(Workbook& book, int sheet);
 

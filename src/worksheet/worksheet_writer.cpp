@@ -6,7 +6,9 @@
 
 #include "calc/cell_attribute.h"
 #include "operate/consolidation_queries.h"
+#include "sheet/column_fit.h"
 #include "sheet/workbook.h"
+#include "sheet/worksheet.h"
 
 namespace kq {
 
@@ -20,6 +22,9 @@ constexpr int kUnitLineRow = 3;
 constexpr int kHeadingRow = 4;
 constexpr int kSubHeadingRow = 5;
 constexpr int kFirstDataRow = 6;
+constexpr int kLastTitleRow = kSubHeadingRow;  // repeated on every printed page
+const QString kFigureFormat = QStringLiteral("#,##0.00");
+constexpr double kLineHeightPerPoint = 1.4 * 20;  // twips of one text line per point of font
 
 void Rule(Workbook& book, int sheet, const CellRange& range) {
   book.modifyFormat(sheet, range, [](CellFormat& format) {
@@ -55,6 +60,8 @@ class SheetWriter {
       WriteHeadings(content_.layout.blocks[block], left);
       WriteRows(content_.layout.blocks[block], left);
     }
+    FitColumns();
+    SetUpPrinting();
     if (progress_) progress_(total(), total());
   }
 
@@ -87,6 +94,7 @@ class SheetWriter {
     book_.setText(sheet_, kUnitLineRow, 1, QStringLiteral("编制单位: ") + content_.unitName);
     book_.setText(sheet_, kUnitLineRow, (cols_ + 1) / 2, content_.periodText);
     book_.setText(sheet_, kUnitLineRow, cols_, QStringLiteral("单位: ") + QStringLiteral("元"));
+    book_.modifyFormat(sheet_, CellRange::cell(kUnitLineRow, cols_), [](CellFormat& format) { format.hAlign = HAlign::Right; });
   }
 
   void WriteHeadings(const FrameBlock& block, int left) {
@@ -107,6 +115,11 @@ class SheetWriter {
     const CellRange headings{kHeadingRow, left, kSubHeadingRow, right(left)};
     Rule(book_, sheet_, headings);
     SetAlignment(book_, sheet_, headings, HAlign::Center);
+    // Unit names are long: they wrap inside their column rather than widen it to one line.
+    if (members_ > 0) {
+      book_.modifyFormat(sheet_, {kHeadingRow, left + 2, kHeadingRow, left + 1 + members_},
+                         [](CellFormat& format) { format.wrapText = true; });
+    }
     // "抵销分录" reads across its two columns: no rule between them on its row.
     SetAlignment(book_, sheet_, {kHeadingRow, total + 1, kHeadingRow, total + 2}, HAlign::CenterAcross);
     book_.modifyFormat(sheet_, CellRange::cell(kHeadingRow, total + 1),
@@ -127,7 +140,8 @@ class SheetWriter {
       const int row = kFirstDataRow + frameRow - layout.firstRow;
       CopyFrameCell(frameRow, block.nameCol, row, left);
       CopyFrameCell(frameRow, block.rowNumberCol, row, left + 1);
-      const CellFormat figureFormat = content_.frame.format(kFaceSheet, frameRow, block.itemCol);
+      CellFormat figureFormat = content_.frame.format(kFaceSheet, frameRow, block.itemCol);
+      figureFormat.numberFormat = kFigureFormat;
       for (int col = left + 2; col <= right(left); ++col) book_.setFormat(sheet_, row, col, figureFormat);
       WriteFigures(CellAttributeAt(content_.frame, frameRow, block.itemCol), row, left);
       done_ += blockWidth_;
@@ -157,6 +171,42 @@ class SheetWriter {
       put(total + 2, figure.credit);
     }
     put(total + 4, figure.value);
+  }
+
+  // Every column as wide as its widest label or figure; a unit's column at least half its
+  // name, which then wraps onto a second heading line.
+  void FitColumns() {
+    FitColumnsToContent(book_, sheet_, kHeadingRow, rows_, 1, cols_);
+    Worksheet& worksheet = book_.worksheet(sheet_);
+    bool wrapped = false;
+    for (int left = 1; left <= cols_; left += blockWidth_) {
+      for (int col = left + 2; col < left + 2 + members_; ++col) {
+        const double points = book_.format(sheet_, kHeadingRow, col).font.size;
+        const QString name = book_.value(sheet_, kHeadingRow, col).toString();
+        const int oneLine = TextWidthTwips(name, points);
+        if (oneLine <= worksheet.colWidth(col)) continue;
+        worksheet.setColWidth(col, std::max(worksheet.colWidth(col), TextWidthTwips(name.left((name.size() + 1) / 2), points)));
+        wrapped = true;
+      }
+    }
+    if (wrapped) {
+      const double points = book_.format(sheet_, kHeadingRow, 1).font.size;
+      worksheet.setRowHeight(kHeadingRow, static_cast<int>(2 * points * kLineHeightPerPoint) + kRowHeight / 4);
+    }
+  }
+
+  // Printed landscape, one block across each page width, the title and heading rows on
+  // every page.
+  void SetUpPrinting() {
+    Worksheet& worksheet = book_.worksheet(sheet_);
+    PrintSettings print;
+    print.printTitles = QStringLiteral("$A$1:$IV$%1").arg(kLastTitleRow);
+    print.page.orientation = PageOrientation::Landscape;
+    print.page.fitToPages = true;
+    print.page.fitPagesWide = static_cast<int>(content_.layout.blocks.size());
+    print.page.fitPagesTall = 0;
+    for (int left = 1 + blockWidth_; left <= cols_; left += blockWidth_) print.colBreaks.push_back(left);
+    worksheet.setPrintSettings(print);
   }
 
   Workbook& book_;

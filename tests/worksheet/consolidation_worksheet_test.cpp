@@ -11,6 +11,7 @@
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/workbook.h"
+#include "sheet/worksheet.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet_fixture.h"
 
@@ -181,7 +182,15 @@ TEST_P(ConsolidationWorksheetTest, TextsAndLayout) {
   EXPECT_EQ(sheet.MaxCol(), 2 * 9);
   EXPECT_EQ(sheet.rowHeight(1), 400);
   EXPECT_EQ(sheet.rowHeight(6), 290);
-  EXPECT_EQ(sheet.colWidth(3), 1080);
+  EXPECT_GE(sheet.colWidth(3), 1080);  // never narrower than the default, wider for long content
+  // Printed landscape, each block on a page width of its own, title and headings repeated.
+  const PrintSettings& print = sheet.printSettings();
+  EXPECT_EQ(print.printTitles, "$A$1:$IV$5");
+  EXPECT_EQ(print.page.orientation, PageOrientation::Landscape);
+  EXPECT_TRUE(print.page.fitToPages);
+  EXPECT_EQ(print.page.fitPagesWide, 2);
+  EXPECT_EQ(print.page.fitPagesTall, 0);
+  EXPECT_EQ(print.colBreaks, std::vector<int>{10});
 
   EXPECT_EQ(book.value(kSheet, 1, 1).toString(), "合并资产负债表工作底稿");
   EXPECT_EQ(book.format(kSheet, 1, 1).font.size, 20);

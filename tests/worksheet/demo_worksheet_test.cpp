@@ -9,7 +9,11 @@
 #include "operate/report_operation.h"
 #include "report_db.h"
 #include "scripted_messages.h"
+#include "sheet/cell_painter.h"
 #include "sheet/workbook.h"
+#include "sheet/worksheet.h"
+
+#include <QFontMetricsF>
 #include "worksheet/consolidation_worksheet.h"
 
 namespace kq::demo {
@@ -93,6 +97,46 @@ TEST_P(DemoWorksheetTest, ConsolidatedColumnIsTheConsolidatedReport) {
     }
     EXPECT_TRUE(minoritySeen);
   }
+}
+
+// What the accountant reads: every figure has the room of its "#,##0.00" text in the grid's
+// own font (no "####"), every heading its room or its wrap, and the unit names wrap.
+TEST_P(DemoWorksheetTest, EveryFigureAndHeadingFitsItsColumn) {
+  ReportOperation operation(db());
+  ASSERT_EQ(operation.Open(kDemoConsolidatedReport, kParentUnit, {.year = kDemoYear, .month = 12}), QString());
+  ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
+  ASSERT_EQ(operation.SaveReportData(), QString());
+  Workbook book;
+  const ConsolidationWorksheet worksheet(db(), kDemoConsolidatedReport, kParentUnit, QDate(kDemoYear, 12, 1));
+  ASSERT_EQ(worksheet.Build(book, kSheet), QString());
+
+  const Worksheet& sheet = book.worksheet(kSheet);
+  int figures = 0;
+  for (int row = kHeadingRow; row <= sheet.MaxRow(); ++row) {
+    for (int col = 1; col <= sheet.MaxCol(); ++col) {
+      const CellValue value = book.value(kSheet, row, col);
+      const CellFormat format = book.format(kSheet, row, col);
+      if (value.isEmpty() || format.hAlign == HAlign::CenterAcross) continue;
+      SCOPED_TRACE(CellAddress(row, col).toStdString());
+      const QString shown = book.formattedText(kSheet, row, col);
+      if (value.isNumber()) {
+        ++figures;
+        EXPECT_EQ(format.numberFormat, "#,##0.00");
+        EXPECT_TRUE(shown.contains('.')) << shown.toStdString();
+      }
+      // The room the painter gives a text: the column less its padding of 2 pixels a side.
+      const double room = sheet.colWidth(col) / 15.0 - 4;
+      const QFontMetricsF metrics(CellFont(format.font, 1.0 / 15));
+      if (format.wrapText) {
+        EXPECT_LE(metrics.horizontalAdvance(shown.left((shown.size() + 1) / 2)), room) << shown.toStdString();
+        EXPECT_GE(sheet.rowHeight(row) / 15.0, 2 * metrics.height()) << shown.toStdString();
+      } else {
+        EXPECT_LE(metrics.horizontalAdvance(shown), room) << shown.toStdString();
+      }
+    }
+  }
+  EXPECT_GT(figures, 20);
+  EXPECT_TRUE(book.format(kSheet, kHeadingRow, 3).wrapText);  // the first member's name
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(DemoWorksheetTest);
