@@ -1,5 +1,6 @@
 #include "operate/balance_check.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 #include "env/database.h"
@@ -153,6 +154,43 @@ QStringList CheckBalanceFormulas(const std::vector<BalanceFormula>& formulas, co
     const bool passed = left && right && *left == *right;
     lines << formula.left + (passed ? QStringLiteral("=") : QStringLiteral("<>")) + formula.right +
                  (passed ? QStringLiteral("，检查通过！") : QStringLiteral("，检查未通过！"));
+  }
+  return lines;
+}
+
+namespace {
+
+QString AmountWithTwoDecimals(Amount amount) {
+  return QLocale(QLocale::English).toString(AmountToDouble(amount), 'f', 2);
+}
+
+QString SideLine(const QString& caption, const QString& side, const BalanceItemValues& values,
+                 const std::function<QString(const QString& item)>& itemName) {
+  const std::optional<std::vector<BalanceTerm>> terms = SplitBalanceSide(side);
+  if (!terms) return QStringLiteral("    ") + caption + QStringLiteral(" 无法计算：") + side;
+  Amount total = 0;
+  QString sum;
+  for (const BalanceTerm& term : *terms) {
+    const Amount amount = values.value(term.item);
+    total += term.sign * amount;
+    const QString sign = term.sign < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    if (!sum.isEmpty()) sum += u' ' + sign + u' ';
+    else if (term.sign < 0) sum += sign;
+    sum += itemName(term.item) + u' ' + AmountWithTwoDecimals(amount);
+  }
+  return QStringLiteral("    ") + caption + u' ' + AmountWithTwoDecimals(total) + QStringLiteral(" = ") + sum;
+}
+
+}  // namespace
+
+QStringList BalanceCheckReport(const std::vector<BalanceFormula>& formulas, const BalanceItemValues& values,
+                               const std::function<QString(const QString& item)>& itemName) {
+  if (formulas.empty()) return CheckBalanceFormulas(formulas, values);
+  QStringList lines;
+  for (const BalanceFormula& formula : formulas) {
+    lines << CheckBalanceFormulas({formula}, values);
+    lines << SideLine(QStringLiteral("左边"), formula.left, values, itemName);
+    lines << SideLine(QStringLiteral("右边"), formula.right, values, itemName);
   }
   return lines;
 }

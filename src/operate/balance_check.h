@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,5 +68,12 @@ std::optional<Amount> BalanceSideValue(const QString& side, const BalanceItemVal
 // left "<>" right "，检查未通过！" otherwise (a side that does not read as a sum fails);
 // the single line kNoBalanceFormulasLine without formulas.
 QStringList CheckBalanceFormulas(const std::vector<BalanceFormula>& formulas, const BalanceItemValues& values);
+
+// The report the window shows: per formula its line of CheckBalanceFormulas, then a line per
+// side with the side's total and its terms, each as the item's name and amount:
+//   "    左边 1,200.00 = 长期股权投资 1,500.00 - 商誉 300.00"
+// A side that does not read as a sum is shown as written. `itemName` names an item id.
+QStringList BalanceCheckReport(const std::vector<BalanceFormula>& formulas, const BalanceItemValues& values,
+                               const std::function<QString(const QString& item)>& itemName);
 
 }  // namespace kq

@@ -6,7 +6,10 @@
 
 #include "calc/audit/ui/run_audit.h"
 #include "env/messages.h"
+#include "operate/audit_line_cell.h"
 #include "operate/balance_check.h"
+#include "operate/consolidation_queries.h"
+#include "operate/face_labels.h"
 #include "operate/report_import.h"
 #include "operate/report_operation.h"
 #include "operate/report_print_setup.h"
@@ -27,16 +30,37 @@ namespace kq {
 
 void OperationWindow::CheckBalance() {
   const ReportOperation& operation = *operation_;
-  const QStringList lines = CheckBalanceFormulas(
+  const QHash<QString, QString> labels = FaceLabels(operation.book(), operation.dataCells());
+  const QStringList lines = BalanceCheckReport(
       ReadBalanceFormulas(operation.book()),
-      BalanceItemValues::Read(db_, operation.definition().number, operation.kind(), operation.periodKey()));
+      BalanceItemValues::Read(db_, operation.definition().number, operation.kind(), operation.periodKey()),
+      [&labels](const QString& item) { return labels.value(CellIdKey(item), QStringLiteral("项目") + item); });
   BalanceCheckDialog report(lines, this);
   report.exec();
 }
 
 void OperationWindow::AuditReport() {
-  const ReportOperation& operation = *operation_;
-  RunAudit(this, operation.definition().number, operation.unit(), operation.periodKey());
+  AuditReportOptions options;
+  // The audit reads the stored figures: figures only on the screen would pass unseen.
+  if (operation_->modified()) {
+    const Answer answer = AskYesNoCancel(kPromptCaption, QString::fromUtf8(kAuditUnsavedQuestion));
+    if (answer == Answer::Cancel) return;
+    if (answer == Answer::Yes) {
+      SaveReport();
+      if (operation_->modified()) return;  // the save failed and has said so
+    } else {
+      options.notice = QString::fromUtf8(kAuditOfStoredFiguresNotice);
+    }
+  }
+  const QString report = operation_->definition().number;
+  options.showLine = [this, report](const QString& line) {
+    const std::optional<CellPos> cell = CellNamedByAuditLine(line, report);
+    if (!cell) return false;
+    view_->book().setSheet(kFaceSheet);
+    view_->moveTo(cell->row, cell->col);
+    return true;
+  };
+  RunAudit(this, report, operation_->unit(), operation_->periodKey(), options);
   AfterRun();
 }
 

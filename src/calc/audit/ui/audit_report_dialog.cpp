@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "env/messages.h"
@@ -46,7 +47,15 @@ AuditReportDialog::AuditReportDialog(const QStringList& fullReport, const QStrin
   connect(printButton_, &QPushButton::clicked, this, &AuditReportDialog::Print);
   connect(saveButton_, &QPushButton::clicked, this, &AuditReportDialog::Save);
   connect(exitButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(reportText_, &QPlainTextEdit::cursorPositionChanged, this, &AuditReportDialog::ChooseCurrentLine);
   ShowReport(false);
+}
+
+void AuditReportDialog::ChooseCurrentLine() {
+  if (!lineChooser_) return;
+  for (QTextBlock block = reportText_->textCursor().block(); block.isValid(); block = block.previous()) {
+    if (block.text().trimmed().isEmpty() || lineChooser_(block.text())) return;
+  }
 }
 
 void AuditReportDialog::ShowReport(bool all) {

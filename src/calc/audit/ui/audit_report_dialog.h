@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPlainTextEdit;
@@ -27,6 +28,10 @@ class AuditReportDialog : public QDialog {
   // existing file is overwritten, and tells the outcome. Returns whether it was written.
   bool SaveTo(QString fileName);
 
+  // Called with the line the cursor moves to, then with the lines above it up to a blank
+  // line, until it returns true.
+  void setLineChooser(std::function<bool(const QString& line)> chooser) { lineChooser_ = std::move(chooser); }
+
   QPlainTextEdit* reportText() const { return reportText_; }
   QPushButton* allFormulasButton() const { return allFormulasButton_; }
   QPushButton* failuresButton() const { return failuresButton_; }
@@ -36,6 +41,7 @@ class AuditReportDialog : public QDialog {
 
  private:
   void ShowReport(bool all);
+  void ChooseCurrentLine();
   // "打印(&P)": the print dialog, then the shown report.
   void Print();
   // "保存(&S)": the file dialog, then SaveTo.
@@ -50,6 +56,7 @@ class AuditReportDialog : public QDialog {
   QStringList fullReport_;
   QStringList failuresReport_;
   bool showsAll_ = false;
+  std::function<bool(const QString& line)> lineChooser_;
 };
 
 }  // namespace kq

@@ -7,7 +7,8 @@
 
 namespace kq {
 
-bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const PeriodKey& period) {
+bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const PeriodKey& period,
+              const AuditReportOptions& options) {
   AuditRun audit;
   audit.SetMode(AuditMode::Consolidated);
   audit.SetPeriod(period);
@@ -22,7 +23,9 @@ bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const
     return false;
   }
   if (unit.trimmed().isEmpty()) return false;  // the run has told the user
-  AuditReportDialog reportDialog(audit.fullReport(), audit.failuresReport(), parent);
+  const QStringList notice = options.notice.isEmpty() ? QStringList() : QStringList{options.notice, QString()};
+  AuditReportDialog reportDialog(notice + audit.fullReport(), notice + audit.failuresReport(), parent);
+  if (options.showLine) reportDialog.setLineChooser(options.showLine);
   reportDialog.exec();
   return passed;
 }
