@@ -1,5 +1,7 @@
 #include "env/messages.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace kq {
@@ -47,6 +49,18 @@ bool ConsoleMessageSink::ask(MessageKind kind, const QString& caption, const QSt
   std::fprintf(stderr, "%s %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
   if (kind == MessageKind::Info || kind == MessageKind::Warning) return true;
   return defaultAnswer_;
+}
+
+QString FileNameOfType(const QString& fileName, const QString& fileType) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  QStringList extensions;
+  for (auto match = pattern.globalMatch(fileType); match.hasNext();) extensions << match.next().captured(1);
+  if (extensions.isEmpty()) return fileName;
+  const QString suffix = QFileInfo(fileName).suffix();
+  if (extensions.contains(suffix, Qt::CaseInsensitive)) return fileName;
+  static const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
+  const QString stem = letters.match(suffix).hasMatch() ? fileName.chopped(suffix.size() + 1) : fileName;
+  return stem + u'.' + extensions.front();
 }
 
 }  // namespace kq

@@ -41,6 +41,12 @@ bool ConfirmOkCancel(const QString& caption, const QString& text);
 bool AskYesNo(const QString& caption, const QString& text);
 Answer AskYesNoCancel(const QString& caption, const QString& text);
 
+// The file name a save dialog returns for the file type chosen in it ("Excel 工作簿(*.xlsx)"):
+// a name already ending in one of the type's extensions is kept; a name ending in another
+// extension (letters only, as "报表.xls") gets the type's first extension instead, and any
+// other name gets it appended. A type without an extension leaves the name as typed.
+QString FileNameOfType(const QString& fileName, const QString& fileType);
+
 // Prints caption and text to stderr and answers with a fixed default; no file dialogs.
 class ConsoleMessageSink : public MessageSink {
  public:

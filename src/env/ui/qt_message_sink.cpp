@@ -61,7 +61,11 @@ std::optional<QString> QtMessageSink::openFileName(const QString& caption, const
 
 std::optional<QString> QtMessageSink::saveFileName(const QString& caption, const QString& suggested,
                                                    const QString& filter) {
-  return Chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter));
+  QString fileType;
+  const QString fileName =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter, &fileType);
+  if (fileName.isEmpty()) return std::nullopt;
+  return FileNameOfType(fileName, fileType);
 }
 
 void InstallQtMessageSink() { InstallMessageSink(std::make_unique<QtMessageSink>()); }

@@ -18,6 +18,7 @@
 #include "operate/ui/operation_window.h"
 #include "print/ui/print_preview_dialog.h"
 #include "schema/frame_book.h"
+#include "sheet/sheet_copy.h"
 #include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/ui/page_setup_dialog.h"
@@ -89,16 +90,21 @@ void OperationWindow::ImportExcel() {
 
 void OperationWindow::SaveAs() {
   const std::optional<QString> chosen = CurrentMessageSink().saveFileName(
-      QStringLiteral("保存"), QString(),
-      QStringLiteral("坤舟报表 (*.vts);;Excel (*.xls);;超级文本 (*.html);;文本 (*.txt)"));
+      QStringLiteral("保存"), operation_->definition().name,
+      QStringLiteral("坤舟报表(*.vts);;Excel 工作簿(*.xlsx);;超级文本(*.html);;文本(*.txt)"));
   if (!chosen) return;
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".vts");
   if (QFileInfo::exists(path) && !ConfirmOkCancel(QStringLiteral("提示"), path + QStringLiteral(" 已存在，覆盖它吗？")))
     return;
+  if (view_->isEditing()) view_->commitEdit();
+  // The own format keeps the whole book; the others get what the user sees: the face, as a
+  // sheet named after the report.
+  const BookFormat format = BookFormatForPath(path).value_or(BookFormat::Native);
+  const std::unique_ptr<Workbook> face =
+      format == BookFormat::Native ? nullptr : CopyOfSheet(view_->book(), kFaceSheet, operation_->definition().name);
   QString error;
-  if (!WriteBook(view_->book(), path, BookFormatForPath(path).value_or(BookFormat::Native), &error))
-    ShowWarning(kPromptCaption, error);
+  if (!WriteBook(face ? *face : view_->book(), path, format, &error)) ShowWarning(kPromptCaption, error);
 }
 
 void OperationWindow::PrintPreview() {

@@ -13,6 +13,7 @@
 #include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/native_file.h"
+#include "sheet/sheet_copy.h"
 #include "sheet/ui/workbook_view.h"
 #include "worksheet/consolidation_worksheet.h"
 #include "worksheet/worksheet_print.h"
@@ -26,7 +27,7 @@ constexpr int kProgressWidth = 200;
 constexpr int kProgressHeight = 11;
 const QString kCancelledPrefix = QStringLiteral("操作被取消");
 const QString kSaveAsFilter =
-    QStringLiteral("Excel 文件 (*.xlsx *.xls);;表格文件 (*.vts);;HTML 文件 (*.html *.htm);;文本文件 (*.txt)");
+    QStringLiteral("Excel 工作簿(*.xlsx);;坤舟报表(*.vts);;超级文本(*.html);;文本(*.txt)");
 
 }  // namespace
 
@@ -126,15 +127,19 @@ void WorksheetWindow::Save() {
 }
 
 void WorksheetWindow::SaveAs() {
-  book().setSheet(1);
-  view_->refresh();
   const std::optional<QString> path =
       CurrentMessageSink().saveFileName(QString::fromUtf8(kSaveAsCaption), worksheet_->sheetName() + ".xlsx",
                                         kSaveAsFilter);
   if (!path) return;
-  QString error;
+  // The own format keeps every stored worksheet; the others get the worksheet on the screen.
   const BookFormat format = BookFormatForPath(*path).value_or(BookFormat::Excel);
-  if (!WriteBook(book(), *path, format, &error) && !error.startsWith(kCancelledPrefix))
+  const std::unique_ptr<Workbook> shown = format == BookFormat::Native ? nullptr : CopyOfSheet(book(), sheet_);
+  if (!shown) {
+    book().setSheet(1);
+    view_->refresh();
+  }
+  QString error;
+  if (!WriteBook(shown ? *shown : book(), *path, format, &error) && !error.startsWith(kCancelledPrefix))
     ShowWarning(QApplication::applicationDisplayName(), QString::fromUtf8(kSaveFileFailedMessage));
 }
 
