@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libminizip-dev python3-xlwt
   postgresql postgresql-common sqlite3
-  fonts-wqy-microhei
+  fonts-wqy-microhei qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "env/database.h"
 #include "env/messages.h"
 #include "env/settings.h"
+#include "env/ui/chinese_texts.h"
 #include "env/ui/qt_message_sink.h"
 
 namespace kq::entry {
@@ -40,6 +41,7 @@ class ModuleState {
     const QString iniOverride = qEnvironmentVariable("KQTYBB_INI");
     if (!iniOverride.isEmpty()) OverrideSettingsFile(iniOverride);
     ChooseMessageSink();
+    if (HasWidgetApplication()) InstallChineseTexts();
     // The type picks the driver behind the connection, so it is known before opening.
     SetDatabaseType(ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
     OpenReportDatabase();

@@ -1,6 +1,7 @@
 #include "vouchers/ui/voucher_dialogs.h"
 
 #include <QDateEdit>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -146,6 +147,10 @@ VoucherDateDialog::VoucherDateDialog(const QDate& date, QWidget* parent) : QDial
   picker_ = new QDateEdit(date, this);
   picker_->setCalendarPopup(true);
   picker_->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+  // The longest date of the format ("2025年12月31日星期三") fits, with the drop-down button.
+  const QString longest = QLocale().toString(QDate(2025, 12, 31), picker_->displayFormat());
+  picker_->setMinimumWidth(picker_->fontMetrics().horizontalAdvance(longest + QStringLiteral("    ")) +
+                           style()->pixelMetric(QStyle::PM_ScrollBarExtent) * 2);
   layout->addWidget(picker_);
   auto* ok = new QPushButton(QStringLiteral("确定"), this);
   auto* cancel = new QPushButton(QStringLiteral("取消"), this);
