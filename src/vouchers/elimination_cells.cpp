@@ -40,6 +40,18 @@ Result<int> CountEliminationItems(QSqlDatabase db, const QString& report) {
   return *count ? (*count)->toInt() : 0;
 }
 
+Result<std::vector<CellPos>> EliminationCellPositions(QSqlDatabase db, const QString& report) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  const QString sql = QStringLiteral(
+      "select C.FHCELL_RNO, C.FHCELL_CNO from TBB_HCELL C, TBB_ITEM I where C.FHBB_NO=I.FHBB_NO and "
+      "C.FHCELL_ID=I.FITEM_SID and I.FHBB_NO=? and I.FITEM_DXFS<>'0'");
+  if (const QString error = OpenOrExec(query, sql, false, {report}); !error.isEmpty()) return Failure(error);
+  std::vector<CellPos> cells;
+  while (query.next()) cells.push_back({query.value(0).toInt(), query.value(1).toInt()});
+  return cells;
+}
+
 Result<std::optional<QString>> CellIdAt(QSqlDatabase db, const QString& report, int row, int column) {
   return FirstText(
       db, QStringLiteral("select FHCELL_ID from TBB_HCELL where FHBB_NO=? and FHCELL_RNO=? and FHCELL_CNO=?"),

@@ -6,8 +6,10 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "env/result.h"
+#include "sheet/cell_range.h"
 
 namespace kq {
 
@@ -15,6 +17,8 @@ namespace kq {
 Result<std::optional<QByteArray>> ReadReportFrame(QSqlDatabase db, const QString& report);
 // The report's items that are eliminated (FITEM_DXFS other than '0').
 Result<int> CountEliminationItems(QSqlDatabase db, const QString& report);
+// Where the report's eliminated items sit on its face, for the chooser to mark them.
+Result<std::vector<CellPos>> EliminationCellPositions(QSqlDatabase db, const QString& report);
 // FHCELL_ID of the report's cell at (row, column); std::nullopt when the report's structure
 // has no such cell.
 Result<std::optional<QString>> CellIdAt(QSqlDatabase db, const QString& report, int row, int column);

@@ -35,6 +35,13 @@ QAction* Hidden(QAction* action) {
   return action;
 }
 
+// The menu shows the keys; the window answers them while the menu is closed.
+QAction* Keyed(QAction* action, const QKeySequence& keys) {
+  action->setShortcut(keys);
+  if (auto* window = qobject_cast<QWidget*>(action->parent())) window->addAction(action);
+  return action;
+}
+
 // Number formats of the format bar's buttons.
 const QString kCurrencyFormat = u"¥#,##0.00"_s;
 const QString kPercentFormat = u"0%"_s;
@@ -76,7 +83,7 @@ QAction* DefinitionEditor::AddToggle(const QString& caption, const std::function
 void DefinitionEditor::BuildMenus() {
   menuBar_ = new QMenuBar(this);
   QMenu* file = menuBar_->addMenu(u"文件[&F]"_s);
-  file->addAction(AddCommand(u"保存[&S]"_s, [this] { SaveClick(); }));
+  file->addAction(Keyed(AddCommand(u"保存[&S]"_s, [this] { SaveClick(); }), QKeySequence::Save));
   file->addAction(AddCommand(u"另存为[&A]..."_s, [this] { SaveAsClick(); }));
   file->addAction(Hidden(AddCommand(u"另存为模板[&M]"_s)));
   file->addAction(Hidden(AddCommand(u"套用模板格式..."_s)));
@@ -85,7 +92,7 @@ void DefinitionEditor::BuildMenus() {
   file->addAction(AddCommand(u"页面设置..."_s, [this] { PageSetupClick(); }));
   file->addAction(AddCommand(u"打印机设置"_s, [this] { PrinterSetupClick(); }));
   file->addAction(AddCommand(u"打印标题设置"_s, [this] { PrintTitleClick(); }));
-  file->addAction(AddCommand(u"打印[&P]..."_s, [this] { PreviewClick(); }));
+  file->addAction(Keyed(AddCommand(u"打印[&P]..."_s, [this] { PreviewClick(); }), QKeySequence::Print));
   file->addSeparator();
   file->addAction(AddCommand(u"退出[E&xit]"_s, [this] { reject(); }));
 

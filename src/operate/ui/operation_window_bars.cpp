@@ -28,6 +28,14 @@ QAction* Hidden(QAction* action) {
   return action;
 }
 
+// The menu shows the keys beside the caption; they work while the menu is closed.
+QAction* Keyed(QAction* action, const QKeySequence& keys) {
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WindowShortcut);
+  if (QWidget* window = qobject_cast<QWidget*>(action->parent())) window->addAction(action);
+  return action;
+}
+
 }  // namespace
 
 QAction* OperationWindow::AddCommand(const QString& caption, void (OperationWindow::*slot)()) {
@@ -112,6 +120,13 @@ void OperationWindow::BuildToolBar() {
   scaleList_->setCurrentText(QStringLiteral("100"));
   connect(scaleList_, &QComboBox::currentIndexChanged, this, &OperationWindow::SetScale);
   toolBar_->addWidget(scaleList_);
+  std::vector<int> percents;
+  for (const QString& scale : kScales) percents.push_back(scale.toInt());
+  view_->setZoomSteps(percents);
+  connect(view_, &WorkbookView::viewScaleChanged, this, [this](int percent) {
+    const QSignalBlocker quiet(scaleList_);
+    scaleList_->setCurrentText(QString::number(percent));
+  });
 }
 
 void OperationWindow::BuildMenus() {
@@ -126,7 +141,7 @@ void OperationWindow::BuildMenus() {
   view->addAction(AddCommand(QStringLiteral("锁定列(&H)"), &OperationWindow::ToggleColumnLock));
 
   QMenu* report = menuBar_->addMenu(QStringLiteral("报表(&R)"));
-  report->addAction(AddCommand(QStringLiteral("保存(&S)"), &OperationWindow::SaveReport));
+  report->addAction(Keyed(AddCommand(QStringLiteral("保存(&S)"), &OperationWindow::SaveReport), QKeySequence::Save));
   report->addAction(AddCommand(QStringLiteral("另存(&A)"), &OperationWindow::SaveAs));
   report->addAction(AddCommand(QStringLiteral("关闭(&C)"), &OperationWindow::reject));
   report->addSeparator();
@@ -135,6 +150,7 @@ void OperationWindow::BuildMenus() {
       {"预览(&V)", &OperationWindow::PrintPreview},   {"打印(&P)", &OperationWindow::PrintPreview},
       {"读取Excel表", &OperationWindow::ImportExcel}};
   for (const auto& [caption, slot] : reportCommands) report->addAction(AddCommand(QString::fromUtf8(caption), slot));
+  Keyed(command(QStringLiteral("打印(&P)")), QKeySequence::Print);
 
   QMenu* edit = menuBar_->addMenu(QStringLiteral("编辑(&E)"));
   const std::pair<const char*, void (OperationWindow::*)()> editCommands[] = {
@@ -145,6 +161,8 @@ void OperationWindow::BuildMenus() {
       {"粘贴(&P)", &OperationWindow::PasteIntoSelection},
       {"清除单元数据(&A)", &OperationWindow::ClearCell}};
   for (const auto& [caption, slot] : editCommands) edit->addAction(AddCommand(QString::fromUtf8(caption), slot));
+  Keyed(command(QStringLiteral("撤销(&U)")), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Keyed(command(QStringLiteral("恢复(&R)")), QKeySequence(Qt::CTRL | Qt::Key_Y));
   edit->addAction(AddCommand(QStringLiteral("清除报表数据(&D)"), &OperationWindow::ClearReportData));
 
   QMenu* data = menuBar_->addMenu(QStringLiteral("数据(&D)"));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTimer>
@@ -210,8 +211,9 @@ void WorkbookView::updateScrollBars() {
   const GridGeometry g = gridGeometry();
   QScrollBar* vertical = verticalScrollBar();
   QScrollBar* horizontal = horizontalScrollBar();
-  const QSignalBlocker blockV(vertical);
-  const QSignalBlocker blockH(horizontal);
+  // The bars' signals stay on: the scroll area shows or hides a bar when its range changes
+  // (a zoomed sheet that no longer fits needs its bar). Their moves here are not scrolling.
+  const QScopedValueRollback<bool> adjusting(adjustingScrollBars_, true);
   // The last page is full: the scroll range ends where the last row/column just fits.
   const double ppt = g.pixelsPerTwip;
   const int lastTop = FirstFitting(
@@ -231,6 +233,7 @@ void WorkbookView::updateScrollBars() {
 }
 
 void WorkbookView::scrollContentsBy(int, int) {
+  if (adjustingScrollBars_) return;
   topLeft_ = {verticalScrollBar()->value(), horizontalScrollBar()->value()};
   book_->worksheet(book_->Sheet()).setTopLeftCell(topLeft_);
   placeEditor();

@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 class QTabBar;
@@ -19,6 +20,11 @@ class QTabBar;
 namespace kq {
 
 class Workbook;
+
+// View scales the grid accepts, in percent, and the step of one turn of Ctrl+wheel.
+inline constexpr int kMinViewScale = 10;
+inline constexpr int kMaxViewScale = 400;
+inline constexpr int kWheelZoomStep = 10;
 
 class WorkbookView : public QAbstractScrollArea {
   Q_OBJECT
@@ -66,6 +72,9 @@ class WorkbookView : public QAbstractScrollArea {
   QTabBar* tabBar() const { return tabs_; }
   QLineEdit* cellEditor() const { return cellEditor_; }
 
+  // The scales Ctrl+wheel steps through (ascending percents); empty: steps of 10 %.
+  void setZoomSteps(std::vector<int> percents) { zoomSteps_ = std::move(percents); }
+
   // Repaints and re-reads the edit bar and the tabs after outside changes to the book.
   void refresh();
 
@@ -80,6 +89,8 @@ class WorkbookView : public QAbstractScrollArea {
   void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int row, int col);
   // An entered formula does not parse; the edit stays open.
   void entryRejected(const QString& message);
+  // Ctrl+wheel changed the view scale (percent).
+  void viewScaleChanged(int percent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -90,6 +101,7 @@ class WorkbookView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -127,6 +139,7 @@ class WorkbookView : public QAbstractScrollArea {
   bool isCellEditable(int row, int col) const;
   void placeEditor();
   void finishEdit();
+  int NextZoom(int scale, int steps) const;
 
   CellPos cellUnder(QPoint position) const;
   std::optional<Resize> resizeHandleAt(QPoint position) const;
@@ -144,6 +157,8 @@ class WorkbookView : public QAbstractScrollArea {
   int lastPaintedCells_ = 0;
   bool updatingTabs_ = false;
   bool refreshPending_ = false;
+  bool adjustingScrollBars_ = false;
+  std::vector<int> zoomSteps_;
 };
 
 }  // namespace kq

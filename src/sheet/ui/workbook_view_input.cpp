@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 
@@ -502,6 +503,35 @@ void WorkbookView::mouseDoubleClickEvent(QMouseEvent* event) {
     selectCells(CellRange::cell(cell.row, cell.col), cell, false);
   emit OnDblClick(cell.row, cell.col);
   startEdit();
+}
+
+int WorkbookView::NextZoom(int scale, int steps) const {
+  if (zoomSteps_.empty()) return std::clamp(scale + steps * kWheelZoomStep, kMinViewScale, kMaxViewScale);
+  // Along the caller's list: the first entry beyond the scale shown, one per step.
+  int next = scale;
+  for (int step = 0; step < std::abs(steps); ++step) {
+    if (steps > 0) {
+      const auto above = std::upper_bound(zoomSteps_.begin(), zoomSteps_.end(), next);
+      if (above != zoomSteps_.end()) next = *above;
+    } else {
+      const auto below = std::lower_bound(zoomSteps_.begin(), zoomSteps_.end(), next);
+      if (below != zoomSteps_.begin()) next = *std::prev(below);
+    }
+  }
+  return next;
+}
+
+void WorkbookView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+  event->accept();
+  const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+  if (steps == 0) return;
+  BookView options = view();
+  const int scale = NextZoom(options.ViewScale, steps);
+  if (scale == options.ViewScale) return;
+  options.ViewScale = scale;
+  setView(options);
+  emit viewScaleChanged(scale);
 }
 
 }  // namespace kq

@@ -1,12 +1,17 @@
 #include "vouchers/ui/elimination_cell_chooser.h"
 
+#include <QDate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "define/formula_services.h"
+#include "operate/report_definition.h"
+#include "operate/title_macros.h"
+#include "schema/frame_book.h"
 #include "env/messages.h"
 #include "env/ui/told_lookup.h"
 #include "sheet/workbook.h"
@@ -18,6 +23,8 @@
 
 namespace kq {
 namespace {
+
+const QColor kChoosableFill(255, 255, 204);
 
 // The report's frame; none when the report or its frame is missing or does not read.
 std::shared_ptr<Workbook> LoadReportFrame(QSqlDatabase db, const QString& report) {
@@ -32,7 +39,43 @@ std::shared_ptr<Workbook> LoadReportFrame(QSqlDatabase db, const QString& report
   return frame;
 }
 
+// The face as the user knows it: title macros written out for the report's own unit and the
+// current month, and the cells that can be chosen filled in light yellow.
+void ShowFaceOnly(Workbook& frame, QSqlDatabase db, const QString& report) {
+  frame.setSheet(kFaceSheet);
+  const QDate today = QDate::currentDate();
+  const ChosenPeriod period{.year = today.year(), .quarter = (today.month() + 2) / 3, .month = today.month(), .day = today.day()};
+  const std::optional<ReportDefinition> definition = ReadReportDefinition(db, report);
+  const QString unitName = definition ? ReadUnitName(db, definition->unit) : QString();
+  for (const CellPos cell : frame.usedCells(kFaceSheet)) {
+    const CellValue value = frame.value(kFaceSheet, cell.row, cell.col);
+    if (!value.isText() || !frame.formula(kFaceSheet, cell.row, cell.col).isEmpty()) continue;
+    const QString shown = ApplyTitleMacros(value.toString(), period, unitName);
+    if (shown != value.toString()) frame.setText(kFaceSheet, cell.row, cell.col, shown);
+  }
+  const std::optional<std::vector<CellPos>> choosable = ValueOrTellFailure(EliminationCellPositions(db, report));
+  if (!choosable) return;
+  for (const CellPos cell : *choosable) {
+    frame.modifyFormat(kFaceSheet, CellRange::cell(cell.row, cell.col), [](CellFormat& format) {
+      format.fill.pattern = 1;
+      format.fill.color = kChoosableFill;
+    });
+  }
+}
+
 }  // namespace
+
+bool EliminationCellChooser::eventFilter(QObject* watched, QEvent* event) {
+  // Enter chooses, as a double click does; the grid would move down.
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      choose();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 std::optional<ItemPick> EliminationCellChooser::Choose(QSqlDatabase db, const QString& report, int startRow, int startColumn,
                                               QWidget* parent) {
@@ -54,7 +97,13 @@ EliminationCellChooser::EliminationCellChooser(QSqlDatabase db, const QString& r
                              int startColumn, QWidget* parent)
     : QDialog(parent), db_(std::move(db)), report_(report), view_(new WorkbookView(this)), currentCell_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("选择合并单元"));
+  ShowFaceOnly(*frame, db_, report_);
   view_->setBook(std::move(frame));
+  BookView options = view_->view();
+  options.ShowTabs = false;
+  options.ShowEditBar = false;
+  view_->setView(options);
+  view_->installEventFilter(this);
   connect(view_, &WorkbookView::OnStartEdit, this, [](EditRequest& request) { request.cancel = true; });
   connect(view_, &WorkbookView::OnSelChange, this, &EliminationCellChooser::showCurrentCell);
   connect(view_, &WorkbookView::OnDblClick, this, [this](int, int) { choose(); });

@@ -36,6 +36,9 @@ class EliminationCellChooser : public QDialog {
   WorkbookView* view() const { return view_; }
   const std::optional<ItemPick>& pick() const { return pick_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void showCurrentCell();
 

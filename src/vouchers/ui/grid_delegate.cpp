@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPersistentModelIndex>
 
 #include "vouchers/ui/data_grid.h"
@@ -24,6 +25,16 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     QObject::connect(button, &QAction::triggered, grid, [grid, target] { emit grid->ellipsisClicked(target); });
   }
   return editor;
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (index != grid_->currentIndex()) return;
+  const bool focused = grid_->hasFocus();
+  painter->save();
+  painter->setPen(QPen(focused ? option.palette.highlight().color() : option.palette.mid().color(), focused ? 2 : 1));
+  painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+  painter->restore();
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {

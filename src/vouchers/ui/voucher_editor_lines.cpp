@@ -171,6 +171,16 @@ std::optional<ItemPick> VoucherEditor::PickItem(const QString& report, int start
 }
 
 bool VoucherEditor::cycleKey(QKeyEvent* event) {
+  // The keyboard starts a line as the navigator's "+" does: Insert at any time, and in a
+  // voucher without lines also Enter or the down arrow.
+  const int key = event->key();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+  const bool startsFirstLine =
+      model_->rowCount() == 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down);
+  if (plain && (key == Qt::Key_Insert || startsFirstLine)) {
+    InsertLine();
+    return true;
+  }
   const bool lineFeed = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                         event->modifiers().testFlag(Qt::ControlModifier);
   const bool tab = event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier);
@@ -233,12 +243,23 @@ bool VoucherEditor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
       if (readOnly_) ShowReadOnly();
       break;
-    case QEvent::KeyPress:
-      if (readOnly_ && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (readOnly_ && !key->text().isEmpty()) {
         ShowReadOnly();
         return true;
       }
+      // Enter after the description goes on to the lines, starting the first one.
+      if (!readOnly_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (model_->rowCount() == 0) {
+          InsertLine();
+        } else {
+          grid_->setFocus();
+        }
+        return true;
+      }
       break;
+    }
     case QEvent::FocusOut: {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ApplyDescription();

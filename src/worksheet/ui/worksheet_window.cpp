@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,13 +40,24 @@ WorksheetWindow::WorksheetWindow(QSqlDatabase db, const QString& report, const Q
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
   toolBar_ = new QToolBar(this);
-  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  toolBar_->addAction(AddCommand(QStringLiteral("重建底稿"), "rebuildCommand", &WorksheetWindow::Rebuild));
-  toolBar_->addAction(AddCommand(QStringLiteral("保存"), "saveCommand", &WorksheetWindow::Save));
-  toolBar_->addAction(AddCommand(QStringLiteral("另存为"), "saveAsCommand", &WorksheetWindow::SaveAs));
-  toolBar_->addAction(AddCommand(QStringLiteral("打印"), "printCommand", &WorksheetWindow::Print));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  const auto tool = [this](QAction* action, QStyle::StandardPixmap glyph, const QKeySequence& keys = {}) {
+    action->setIcon(style()->standardIcon(glyph));
+    if (!keys.isEmpty()) {
+      action->setShortcut(keys);
+      action->setToolTip(action->text() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')');
+      addAction(action);
+    }
+    toolBar_->addAction(action);
+  };
+  tool(AddCommand(QStringLiteral("重建底稿"), "rebuildCommand", &WorksheetWindow::Rebuild), QStyle::SP_BrowserReload);
+  tool(AddCommand(QStringLiteral("保存"), "saveCommand", &WorksheetWindow::Save), QStyle::SP_DialogSaveButton,
+       QKeySequence::Save);
+  tool(AddCommand(QStringLiteral("另存为"), "saveAsCommand", &WorksheetWindow::SaveAs), QStyle::SP_DriveFDIcon);
+  tool(AddCommand(QStringLiteral("打印"), "printCommand", &WorksheetWindow::Print), QStyle::SP_FileDialogDetailedView,
+       QKeySequence::Print);
   toolBar_->addSeparator();
-  toolBar_->addAction(AddCommand(QStringLiteral("退出"), "exitCommand", &WorksheetWindow::Exit));
+  tool(AddCommand(QStringLiteral("退出"), "exitCommand", &WorksheetWindow::Exit), QStyle::SP_DialogCloseButton);
 
   view_ = new WorkbookView(this);
   view_->setObjectName(QStringLiteral("bookView"));
