@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kColumns = 6;
 constexpr int kHeadingRow = 4;
+constexpr int kAmountColumn = 5;
 
 CellFormat PlainFormat() {
   CellFormat format;
@@ -27,12 +28,14 @@ void Rule(CellFormat& format) {
 }  // namespace
 
 void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& description,
-                   const std::vector<PrintedLine>& lines) {
-  const int lastRow = static_cast<int>(lines.size()) + kHeadingRow;
+                   const std::vector<PrintedLine>& lines, const PrintedTotals& totals) {
+  const int lastLineRow = static_cast<int>(lines.size()) + kHeadingRow;
+  const int lastRow = lastLineRow + 2;  // the debit and credit totals
+  const int signatureRow = lastRow + 2;
   Worksheet& sheet = book.worksheet(1);
-  book.clearRange(1, CellRange{1, 1, std::max(sheet.LastRow(), lastRow), std::max(sheet.LastCol(), kColumns)},
+  book.clearRange(1, CellRange{1, 1, std::max(sheet.LastRow(), signatureRow), std::max(sheet.LastCol(), kColumns)},
                   ClearMode::All);
-  book.setRangeFormat(1, CellRange{1, 1, lastRow, kColumns}, PlainFormat());
+  book.setRangeFormat(1, CellRange{1, 1, signatureRow, kColumns}, PlainFormat());
   for (int column = 1; column <= kColumns; ++column) sheet.setColWidth(column, 2000);
   sheet.setRowHeight(1, 480);
   sheet.setRowHeight(2, 580);
@@ -64,9 +67,21 @@ void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& 
     for (int column = 1; column <= kColumns; ++column) book.setText(1, row, column, cells[column - 1]);
   }
 
+  book.setText(1, lastLineRow + 1, kAmountColumn - 1, QStringLiteral("借方合计："));
+  book.setText(1, lastLineRow + 1, kAmountColumn, totals.debitText);
+  book.setText(1, lastLineRow + 2, kAmountColumn - 1, QStringLiteral("贷方合计："));
+  book.setText(1, lastLineRow + 2, kAmountColumn, totals.creditText);
+  book.setText(1, signatureRow, 1, QStringLiteral("制单："));
+  book.setText(1, signatureRow, 3, QStringLiteral("审核："));
+  book.setText(1, signatureRow, kAmountColumn, QStringLiteral("记账："));
+
   CellFormat ruled = PlainFormat();
   Rule(ruled);
   book.setRangeFormat(1, CellRange{kHeadingRow, 1, lastRow, kColumns}, ruled);
+  book.modifyFormat(1, CellRange{kHeadingRow + 1, kAmountColumn, lastRow, kAmountColumn},
+                    [](CellFormat& format) { format.hAlign = HAlign::Right; });
+  book.modifyFormat(1, CellRange{lastLineRow + 1, kAmountColumn - 1, lastRow, kAmountColumn - 1},
+                    [](CellFormat& format) { format.hAlign = HAlign::Right; });
   CellFormat headingFormat = ruled;
   headingFormat.hAlign = HAlign::Center;
   headingFormat.fill = {1, QColor(192, 192, 192), QColor()};
@@ -78,8 +93,12 @@ void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& 
       if (sheet.colWidth(column) < wanted) sheet.setColWidth(column, wanted);
     }
   }
+  sheet.setRowHeight(signatureRow, 480);
   PrintSettings print = sheet.printSettings();
   print.printTitles = QStringLiteral("$A$1:$V$1");
+  print.page.fitToPages = true;
+  print.page.fitPagesWide = 1;
+  print.page.fitPagesTall = 1;
   sheet.setPrintSettings(print);
 }
 

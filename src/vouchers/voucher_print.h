@@ -17,9 +17,15 @@ struct PrintedLine {
   QString periodText;
 };
 
-// Title, description and number, the heading row and one row per line, ruled from the
-// heading on; print titles "$A$1:$V$1".
+struct PrintedTotals {
+  QString debitText;
+  QString creditText;
+};
+
+// Title, description and number, the heading row and one row per line (amounts right-aligned),
+// ruled from the heading on, then the debit and credit totals and the signature line
+// "制单：  审核：  记账："; print titles "$A$1:$V$1", the whole voucher fitted to one page.
 void FillPrintBook(Workbook& book, const QString& voucherNumber, const QString& description,
-                   const std::vector<PrintedLine>& lines);
+                   const std::vector<PrintedLine>& lines, const PrintedTotals& totals);
 
 }  // namespace kq

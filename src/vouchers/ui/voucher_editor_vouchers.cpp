@@ -190,8 +190,10 @@ void VoucherEditor::PrintPreview() {
     printed.push_back({DirectionText(line.direction), line.report, captions_.caption(line.report, line.item), line.unit,
                        FormatAmount(line.amount), PeriodText(store_.periodKind(line.report), line, voucherDate_)});
   }
+  const VoucherTotals totals = TotalsOf(lines);
   printBook_ = std::make_unique<Workbook>();
-  FillPrintBook(*printBook_, voucherNumber_, lines.front().description, printed);
+  FillPrintBook(*printBook_, voucherNumber_, lines.front().description, printed,
+                {FormatAmount(totals.debit), FormatAmount(totals.credit)});
   ShowPrintPreview(*printBook_);
 }
 
