@@ -401,6 +401,7 @@ QString ReportOperation::SaveReportData() {
   }
   const QString error = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures);
   if (!error.isEmpty()) return error;
+  savedRows_ = static_cast<int>(figures.size());
   modified_ = false;
   book_->setModified(false);
   book_->setSheet(kFaceSheet);

@@ -90,6 +90,8 @@ class ReportOperation {
   void RunCalculation();
   // "保存": replaces the period's stored rows by the book's figures. Error text, empty on success.
   QString SaveReportData();
+  // Rows the last successful "保存" stored.
+  int savedRows() const { return savedRows_; }
   // "清除报表数据(&D)": after a Yes, the contents of every cell of kinds A to F are cleared.
   bool ClearReportData();
 
@@ -114,6 +116,7 @@ class ReportOperation {
   void ClearZeroFormulaCells();
 
   QSqlDatabase db_;
+  int savedRows_ = 0;
   std::unique_ptr<Workbook> book_;
   ReportDefinition definition_;
   QString unit_;

@@ -44,7 +44,7 @@ QString FormatAmount(const QString& numberText, int decimals) {
     fraction = kept.right(decimals);
   }
   QString text = match.captured(1) + GroupThousands(integer);
-  if (!fraction.isEmpty()) text += u'.' + fraction;
+  if (decimals > 0) text += u'.' + fraction.leftJustified(decimals, u'0');
   return text;
 }
 

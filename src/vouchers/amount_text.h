@@ -9,8 +9,9 @@
 
 namespace kq {
 
-// "1234567" -> "1,234,567", "0.995" -> "1.00", "1234.5" -> "1,234.5", "-123" -> "-123".
-// More decimals than `decimals` are rounded half up on the next digit; fewer are kept.
+// "1234567" -> "1,234,567.00", "0.995" -> "1.00", "1234.5" -> "1,234.50", "-123" -> "-123.00":
+// always `decimals` decimals, so that amounts line up in a column. More decimals are rounded
+// half up on the next digit; fewer are filled with zeros.
 // A text that is no plain decimal number comes back unchanged.
 QString FormatAmount(const QString& numberText, int decimals = 2);
 QString FormatAmount(Amount amount);

@@ -3,8 +3,10 @@
 namespace kq {
 namespace {
 
+// Voucher numbers start with the year's last two digits: the year is written out in full.
 QString FromVoucherNumber(const QString& number) {
-  return number.left(2) + QStringLiteral("年") + QString::number(number.mid(2, 2).toInt()) + QStringLiteral("月");
+  return QString::number(2000 + number.left(2).toInt()) + QStringLiteral("年") +
+         QString::number(number.mid(2, 2).toInt()) + QStringLiteral("月");
 }
 
 }  // namespace

@@ -253,8 +253,9 @@ TEST_F(EditorDialogsTest, FormulaExplanationShowsFormulaAndWords) {
   EXPECT_EQ(dialog.kindField()->text(), CellKindCaption(CellKind::NumberFormula));
   const QString formula = dialog.formulaBox()->toPlainText();
   EXPECT_TRUE(formula.startsWith(u"C10"_s)) << formula.toStdString();
-  EXPECT_TRUE(formula.endsWith(u"=\n\n\nC8+C9"_s)) << formula.toStdString();
+  EXPECT_EQ(formula, u"C10 =\nC8+C9"_s);
   EXPECT_TRUE(dialog.explanationBox()->toPlainText().contains(u"行8"_s));
+  EXPECT_FALSE(dialog.explanationBox()->toPlainText().contains(u"\n\n"_s));  // no padding lines
 
   // An input cell has nothing to explain.
   FormulaExplanationDialog input(context, 10, 2, u"B10"_s);

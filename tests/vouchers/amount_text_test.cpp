@@ -17,19 +17,19 @@ TEST_P(FormatAmountTest, ShowsTheAmountText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, FormatAmountTest,
-                         ::testing::Values(FormatCase{"0", "0"}, FormatCase{"100", "100"},
+                         ::testing::Values(FormatCase{"0", "0.00"}, FormatCase{"100", "100.00"},
                                            FormatCase{"0.995", "1.00"}, FormatCase{"9.995", "10.00"},
                                            FormatCase{"999.999", "1,000.00"}, FormatCase{"0.994", "0.99"},
-                                           FormatCase{"1.005", "1.01"}, FormatCase{"0.5", "0.5"},
-                                           FormatCase{"1234.5", "1,234.5"}, FormatCase{"1234567", "1,234,567"},
+                                           FormatCase{"1.005", "1.01"}, FormatCase{"0.5", "0.50"},
+                                           FormatCase{"1234.5", "1,234.50"}, FormatCase{"1234567", "1,234,567.00"},
                                            FormatCase{"123456.78", "123,456.78"},
-                                           FormatCase{"-123", "-123"}, FormatCase{"-123456", "-123,456"},
-                                           FormatCase{"-0.995", "-1.00"},
+                                           FormatCase{"-123", "-123.00"}, FormatCase{"-123456", "-123,456.00"},
+                                           FormatCase{"-0.995", "-1.00"}, FormatCase{"1,5", "1,5"},
                                            FormatCase{"12345678901234.5678", "12,345,678,901,234.57"}));
 
 TEST(FormatAmountTest, StoredAmountsShowWithoutDrift) {
   EXPECT_EQ(FormatAmount(AmountFromVariant(QVariant(QStringLiteral("1234567.0050"))).value()), "1,234,567.01");
-  EXPECT_EQ(FormatAmount(Amount{10000 * 100}), "100");
+  EXPECT_EQ(FormatAmount(Amount{10000 * 100}), "100.00");
 }
 
 struct EntryCase {

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PeriodTextTest,
                                            PeriodCase{"X", 8, 3, "2005年8月下旬"},
                                            PeriodCase{"x", 8, 1, "2005年8月上旬"},
                                            PeriodCase{"Y", 8, 21, "2005年8月"}, PeriodCase{"Z", 34, 21, "2005年34周"},
-                                           PeriodCase{"Q", 8, 21, "05年8月"}, PeriodCase{"", 8, 21, "05年8月"}));
+                                           PeriodCase{"Q", 8, 21, "2005年8月"}, PeriodCase{"", 8, 21, "2005年8月"}));
 
 TEST(PeriodTextTest, TheNewVoucherWithoutKindShowsTheVoucherDate) {
   VoucherLine line;

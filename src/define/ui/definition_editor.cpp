@@ -47,6 +47,7 @@ DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWi
   layout->addWidget(view_, 1);
   layout->addWidget(statusBar_);
   resize(1000, 640);
+  setWindowState(Qt::WindowMaximized);  // as the operation window: a report needs the room
 }
 
 DefinitionEditor::~DefinitionEditor() = default;

@@ -179,6 +179,7 @@ void DefinitionEditor::BuildMenus() {
 
 void DefinitionEditor::BuildStandardBar() {
   standardBar_ = new QToolBar(u"常用工具栏"_s, this);
+  standardBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   const auto tool = [this](const QString& caption, QStyle::StandardPixmap pixmap, const std::function<void()>& run) {
     QAction* action = AddCommand(caption, run);
     action->setIcon(style()->standardIcon(pixmap));

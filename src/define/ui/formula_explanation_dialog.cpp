@@ -69,9 +69,10 @@ void FormulaExplanationDialog::Explain(const ExplainContext& context, int row, i
   if (!kind || !IsFormulaKind(*kind)) return;
   const QString formula = book.formula(FormulaSheet(book), row, column).trimmed();
   if (formula.isEmpty()) return;
-  formula_->setPlainText(address + u"\r\n\n\n=\r\n\n\n"_s + formula);
+  // One line for the cell, one for the formula: no padding to scroll past.
+  formula_->setPlainText(address + u" =\n"_s + formula);
   try {
-    explanation_->setPlainText(DescribeCell(book, row, column, context.set) + u"\n\r\n\r\n\r =\n\r\n\r\n\r"_s +
+    explanation_->setPlainText(DescribeCell(book, row, column, context.set) + u" =\n"_s +
                                ExplainFormula(context, formula));
   } catch (const std::exception&) {
     // The formula stays readable above; its explanation is left out.

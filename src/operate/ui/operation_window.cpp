@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -100,12 +101,21 @@ QLabel* OperationWindow::keyPanel(int key) const {
 // Commands --------------------------------------------------------------------------------
 
 void OperationWindow::RunConsolidationCommand(bool (ReportOperation::*run)()) {
+  QElapsedTimer clock;
+  clock.start();
+  bool done = false;
   {
     WaitWindow wait(this);
-    (operation_.get()->*run)();
+    done = (operation_.get()->*run)();
   }
   if (!operation_->lastError().isEmpty()) ShowWarning(kPromptCaption, operation_->lastError());
   AfterRun();
+  if (done) TellFinished(QStringLiteral("运行完成，数据尚未保存"), clock.elapsed());
+}
+
+void OperationWindow::TellFinished(const QString& what, qint64 milliseconds) {
+  statusBar_->showMessage(
+      what + QStringLiteral("，用时 %1 秒").arg(QString::number(milliseconds / 1000.0, 'f', 1)), kFinishedMessageTime);
 }
 
 void OperationWindow::AfterRun() {
@@ -134,7 +144,10 @@ void OperationWindow::RunCalculation() {
 }
 
 void OperationWindow::SaveReport() {
-  if (const QString error = operation_->SaveReportData(); !error.isEmpty()) {
+  QElapsedTimer clock;
+  clock.start();
+  const QString error = operation_->SaveReportData();
+  if (!error.isEmpty()) {
     ShowWarning(kPromptCaption, error);
   } else {
     // The saved state starts a new history, so later changes can be undone back to it.
@@ -142,6 +155,7 @@ void OperationWindow::SaveReport() {
     snapshots_->Take(view_->book());
   }
   AfterRun();
+  if (error.isEmpty()) TellFinished(QStringLiteral("已保存 %1 行数据").arg(operation_->savedRows()), clock.elapsed());
 }
 
 void OperationWindow::ClearReportData() {
@@ -149,9 +163,11 @@ void OperationWindow::ClearReportData() {
 }
 
 void OperationWindow::reject() {
-  if (operation_->modified() &&
-      AskYesNo(kPromptCaption, QStringLiteral("在退出之前,需要保存当前已改变的报表数据吗?"))) {
-    SaveReport();
+  if (operation_->modified()) {
+    // Cancel keeps the window open: a mis-click must not close it.
+    const Answer answer = AskYesNoCancel(kPromptCaption, QStringLiteral("在退出之前,需要保存当前已改变的报表数据吗?"));
+    if (answer == Answer::Cancel) return;
+    if (answer == Answer::Yes) SaveReport();
   }
   QDialog::reject();
 }

@@ -90,6 +90,9 @@ class OperationWindow : public QDialog {
   QAction* AddToggle(const QString& caption, void (OperationWindow::*slot)(bool));
 
   void RunConsolidationCommand(bool (ReportOperation::*run)());
+  // "保存" and the runs say in the status bar that they finished, and how long they took.
+  void TellFinished(const QString& what, qint64 milliseconds);
+  static constexpr int kFinishedMessageTime = 15000;  // ms
   void AfterRun();
   void ShowFetchFailures();  // the fetch calls of the last opening or run that could not run
   void SyncViewChecks();

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "vouchers/ui/grid_delegate.h"
 #include "vouchers/ui/grid_title_header.h"
@@ -24,8 +25,19 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 
 void DataGrid::setColumns(std::vector<GridColumn> columns) {
   columns_ = std::move(columns);
-  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) setColumnWidth(i, columns_[i].width);
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    setColumnWidth(i, columns_[i].width);
+    // The title header draws the model's titles: a model without its own shows the columns'.
+    if (model() != nullptr) model()->setHeaderData(i, Qt::Horizontal, columns_[i].title);
+  }
+  setMinimumWidth(widthOfAllColumns());
   applyTitleHeight();
+}
+
+int DataGrid::widthOfAllColumns() const {
+  int width = 2 * frameWidth() + verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width();
+  for (const GridColumn& column : columns_) width += column.width;
+  return width;
 }
 
 int DataGrid::columnOfField(const QString& field) const {

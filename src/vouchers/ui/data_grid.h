@@ -34,6 +34,8 @@ class DataGrid : public QTableView {
 
   // Column i of the grid shows column i of the model.
   void setColumns(std::vector<GridColumn> columns);
+  // Room for every column, the line indicator and a scroll bar: the least width the grid takes.
+  int widthOfAllColumns() const;
   const std::vector<GridColumn>& gridColumns() const { return columns_; }
   // The first column whose field is `field` exactly; -1 when none.
   int columnOfField(const QString& field) const;
