@@ -12,9 +12,10 @@
 #include "sheet/cell_painter.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
+#include "ui_application.h"
+#include "worksheet/consolidation_worksheet.h"
 
 #include <QFontMetricsF>
-#include "worksheet/consolidation_worksheet.h"
 
 namespace kq::demo {
 namespace {
@@ -47,6 +48,7 @@ Located Locate(const Workbook& book, int width, const QString& label) {
 class DemoWorksheetTest : public ReportDbTest {
  protected:
   void SetUp() override {
+    test::EnsureApplication();  // before the database's core application: fonts measure the columns
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     DemoSummary summary;
@@ -119,7 +121,8 @@ TEST_P(DemoWorksheetTest, EveryFigureAndHeadingFitsItsColumn) {
       if (value.isEmpty() || format.hAlign == HAlign::CenterAcross) continue;
       SCOPED_TRACE(CellAddress(row, col).toStdString());
       const QString shown = book.formattedText(kSheet, row, col);
-      if (value.isNumber()) {
+      const bool rowNumber = book.value(kSheet, kHeadingRow, col).toString() == QStringLiteral("行次");
+      if (value.isNumber() && !rowNumber) {
         ++figures;
         EXPECT_EQ(format.numberFormat, "#,##0.00");
         EXPECT_TRUE(shown.contains('.')) << shown.toStdString();
