@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QDir>
 #include <QLabel>
 #include <QSqlQuery>
@@ -12,10 +13,14 @@
 #include <QTimer>
 #include <memory>
 
+#include "demo/demo_figures.h"
+#include "demo/demo_group.h"
 #include "operate/report_operation.h"
+#include "print/ui/print_preview_dialog.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/workbook.h"
+#include "sheet/worksheet.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/ui/workbook_view.h"
 #include "worksheet/consolidation_worksheet.h"
@@ -121,7 +126,8 @@ TEST_F(WorksheetWindowTest, FailedBuildOnOpeningIsShownAndClosesTheWindow) {
   EXPECT_FALSE(window->command("保存")->isEnabled());
 }
 
-TEST_F(WorksheetWindowTest, SaveAsWritesTheWholeBook) {
+// Outside the own format the worksheet on the screen is written, as its own sheet.
+TEST_F(WorksheetWindowTest, SaveAsWritesTheWorksheetShown) {
   QTemporaryDir dir;
   auto window = Window();
   ASSERT_TRUE(window->ShowWorksheet());
@@ -137,7 +143,9 @@ TEST_F(WorksheetWindowTest, SaveAsWritesTheWholeBook) {
   Workbook written;
   QString error;
   ASSERT_TRUE(ReadBook(path, written, &error)) << error.toStdString();
+  EXPECT_EQ(written.NumSheets(), 1);
   EXPECT_EQ(written.sheetName(1), "H001_01_200430");
+  EXPECT_EQ(written.worksheet(1).colWidth(3), window->book().worksheet(window->worksheetSheet()).colWidth(3));
   EXPECT_EQ(AmountFromDouble(written.number(1, 7, 9)), AmountFromDouble(320.75));
   EXPECT_TRUE(calls().empty());
 
@@ -159,7 +167,61 @@ TEST_F(WorksheetWindowTest, PrintPreviewShowsTheWorksheetWithTitleRows) {
   });
   window->command("打印")->trigger();
   EXPECT_EQ(previewTitle, "打印预览");
-  EXPECT_EQ(window->book().worksheet(1).printSettings().printTitles, "$1:$3");
+  EXPECT_EQ(window->book().worksheet(1).printSettings().printTitles, "$A$1:$IV$5");
+}
+
+// The demo group's worksheet as the accountant meets it: every figure readable at 100 %, and
+// its print preview one block per landscape page with the titles repeated.
+class DemoWorksheetWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::EnsureApplication();
+    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
+    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
+    demo::DemoSummary summary;
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ReportOperation operation(db());
+    ASSERT_EQ(operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit, {.year = demo::kDemoYear, .month = 12}),
+              QString());
+    ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
+    ASSERT_EQ(operation.SaveReportData(), QString());
+  }
+  QSqlDatabase db() const { return database_->db(); }
+
+  std::unique_ptr<ScratchReportDatabase> database_;
+  ScriptedMessages messages_;
+};
+
+TEST_F(DemoWorksheetWindowTest, TheWorksheetAndItsPrintPreviewAreReadable) {
+  WorksheetWindow window(db(), demo::kDemoConsolidatedReport, demo::kParentUnit, QDate(demo::kDemoYear, 12, 1));
+  ASSERT_TRUE(window.ShowWorksheet());
+  window.resize(1600, 900);
+  window.show();
+  QApplication::processEvents();
+  QDir().mkpath(KQ_SCREENSHOT_DIR);
+  EXPECT_TRUE(window.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/demo_worksheet.png")));
+
+  int pages = 0;
+  QSize page;
+  QTimer::singleShot(0, [&pages, &page] {
+    auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (preview == nullptr) return;
+    pages = preview->pageCount();
+    preview->resize(1200, 900);
+    preview->showPage(0);
+    QApplication::processEvents();
+    const QImage shot = preview->grab().toImage();
+    page = shot.size();
+    shot.save(QStringLiteral(KQ_SCREENSHOT_DIR "/demo_worksheet_preview.png"));
+    preview->close();
+  });
+  window.command("打印")->trigger();
+  EXPECT_FALSE(page.isEmpty()) << "no preview was shown";
+  const Worksheet& sheet = window.book().worksheet(window.worksheetSheet());
+  EXPECT_EQ(sheet.printSettings().page.orientation, PageOrientation::Landscape);
+  // Two blocks across, each fitted to the page width; the rows of a block may need more pages.
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(pages % 2, 0);
 }
 
 }  // namespace
