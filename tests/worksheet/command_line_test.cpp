@@ -1,11 +1,16 @@
 // "worksheet" run as a child process of the built host program against a SQLite report
-// database named in a settings file, after "consolidate --save".
+// database named in a settings file, after "consolidate --save"; the demo group's written
+// workbook readable in Excel.
 
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
 
+#include "demo/demo_figures.h"
+#include "demo/demo_group.h"
 #include "host_command.h"
+#include "sheet/formats/xlsx_units.h"
+#include "sheet/worksheet.h"
 #include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "worksheet_fixture.h"
@@ -51,6 +56,51 @@ TEST_F(WorksheetCommandLine, WritesOneSheetPerPeriod) {
   ASSERT_EQ(book.NumSheets(), 2);
   EXPECT_EQ(book.sheetName(1), "H001_01_200420");
   EXPECT_EQ(book.sheetName(2), "H001_01_200430");
+}
+
+// The demo group's figures run to millions: in the written workbook every figure carries
+// "#,##0.00" and its column holds that text in Excel's character widths, so that Excel shows
+// no "####".
+class DemoWorksheetCommandLine : public test::HostCommandTest {
+ protected:
+  void SetUp() override {
+    CreateReportDatabase([](QSqlDatabase db) {
+      demo::DemoSummary summary;
+      ASSERT_EQ(demo::CreateDemoGroup(db, summary), QString());
+    });
+  }
+};
+
+TEST_F(DemoWorksheetCommandLine, TheWrittenColumnsHoldEveryFigure) {
+  const QString period = QStringLiteral("%1-12").arg(demo::kDemoYear);
+  const test::HostOutcome consolidated =
+      Kq({"consolidate", "--report", demo::kDemoConsolidatedReport, "--unit", demo::kParentUnit, "--period", period, "--save"});
+  ASSERT_EQ(consolidated.exitCode, 0) << consolidated.err.toStdString();
+  const QString out = filePath("底稿.xlsx");
+  const test::HostOutcome outcome = Kq({"worksheet", "--report", demo::kDemoConsolidatedReport, "--unit", demo::kParentUnit,
+                                        "--period", period, "--format", "csv", "--out", out});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  Workbook book;
+  QString error;
+  ASSERT_TRUE(ReadBook(out, book, &error)) << error.toStdString();
+  const Worksheet& sheet = book.worksheet(1);
+  constexpr int kFirstFigureRow = 6;
+  int figures = 0;
+  std::size_t longest = 0;
+  for (int row = kFirstFigureRow; row <= sheet.MaxRow(); ++row) {
+    for (int col = 1; col <= sheet.MaxCol(); ++col) {
+      if (!book.value(1, row, col).isNumber() || book.value(1, 4, col).toString() == QStringLiteral("行次")) continue;
+      ++figures;
+      SCOPED_TRACE(CellAddress(row, col).toStdString());
+      EXPECT_EQ(book.format(1, row, col).numberFormat, "#,##0.00");
+      const QString shown = book.formattedText(1, row, col);
+      longest = std::max<std::size_t>(longest, shown.size());
+      // Excel's width unit is one digit; a comma or a point is narrower.
+      EXPECT_GE(TwipsToCharacterWidth(sheet.colWidth(col)), shown.size()) << shown.toStdString();
+    }
+  }
+  EXPECT_GT(figures, 20);
+  EXPECT_GE(longest, 12u);  // millions with two decimals: the default width would not do
 }
 
 // The report is looked up before its period kind is used, so an unknown report is named as
