@@ -77,6 +77,26 @@ TEST(MessagesTest, GuardsRestoreThePreviousSink) {
   EXPECT_NE(dynamic_cast<ConsoleMessageSink*>(&CurrentMessageSink()), nullptr);
 }
 
+TEST(FileNameOfTypeTest, TheNameTakesTheExtensionOfTheChosenType) {
+  const struct {
+    const char* typed;
+    const char* type;
+    const char* name;
+  } cases[] = {
+      {"/d/报表", "Excel 工作簿(*.xlsx)", "/d/报表.xlsx"},
+      {"/d/报表.xls", "Excel 工作簿(*.xlsx)", "/d/报表.xlsx"},
+      {"/d/报表.XLSX", "Excel 工作簿(*.xlsx)", "/d/报表.XLSX"},
+      {"/d/报表.vts", "Excel 工作簿(*.xlsx)", "/d/报表.xlsx"},
+      {"/d/报表.xlsx", "坤舟报表(*.vts)", "/d/报表.vts"},
+      {"/d/报表.htm", "超级文本(*.html *.htm)", "/d/报表.htm"},
+      {"/d/报表.2025", "文本(*.txt)", "/d/报表.2025.txt"},
+      {"/d/v1.0/报表", "文本(*.txt)", "/d/v1.0/报表.txt"},
+      {"/d/报表.xls", "所有文件(*)", "/d/报表.xls"},
+      {"/d/报表", "", "/d/报表"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileNameOfType(c.typed, c.type), QString::fromUtf8(c.name)) << c.typed << c.type;
+}
+
 // What the Qt sink showed, and which button the test pressed.
 struct ShownBox {
   QString title;
