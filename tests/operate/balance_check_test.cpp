@@ -1,12 +1,16 @@
 // The balance check of the elimination items: splitting a side into terms, the item values
 // from the period's vouchers on SQLite and PostgreSQL, the report lines, and the demo
-// group's consolidated balance sheet, whose formulas hold.
+// group's consolidated balance sheet, whose formulas hold; the names the report gives items
+// and the cell an audit line names.
 
 #include <gtest/gtest.h>
 
 #include "demo/demo_figures.h"
 #include "demo/demo_group.h"
+#include "operate/audit_line_cell.h"
 #include "operate/balance_check.h"
+#include "operate/consolidation_queries.h"
+#include "operate/face_labels.h"
 #include "operate/report_operation.h"
 #include "operate_fixture.h"
 #include "report_db.h"
@@ -94,6 +98,63 @@ TEST_P(BalanceCheckTest, EveryFormulaIsReportedOnItsOwn) {
             (QStringList{"BLN(10)+BLN(11)<>BLN(10)，检查未通过！", "BLN(10)=BLN(11)，检查通过！",
                          "BLN(10)-BLN(11)=-(BLN(11)-BLN(10))，检查通过！", "BLN(10)*2<>BLN(10)+BLN(10)，检查未通过！"}));
   EXPECT_EQ(CheckBalanceFormulas({}, values), QStringList{"当前合并报表没有平衡公式存在!"});
+}
+
+TEST_P(BalanceCheckTest, TheReportNamesEachSidesItemsWithTheirAmounts) {
+  const BalanceItemValues values = BalanceItemValues::Read(db(), "H001", ReportKind::Monthly, {2004, 3, 0});
+  const auto name = [](const QString& item) {
+    return item == "10" ? QStringLiteral("长期股权投资") : QStringLiteral("项目") + item;
+  };
+  const std::vector<BalanceFormula> formulas = {
+      {"BLN(10)+BLN(11)", "BLN(10)"}, {"-(BLN(11)-BLN(10))", "BLN(11)-BLN(11)"}, {"BLN(10)*2", "BLN(11)"}};
+  EXPECT_EQ(BalanceCheckReport(formulas, values, name),
+            (QStringList{"BLN(10)+BLN(11)<>BLN(10)，检查未通过！",
+                         "    左边 39.50 = 长期股权投资 19.75 + 项目11 19.75",
+                         "    右边 19.75 = 长期股权投资 19.75",
+                         "-(BLN(11)-BLN(10))=BLN(11)-BLN(11)，检查通过！",
+                         "    左边 0.00 = -项目11 19.75 + 长期股权投资 19.75",
+                         "    右边 0.00 = 项目11 19.75 - 项目11 19.75",
+                         "BLN(10)*2<>BLN(11)，检查未通过！",
+                         "    左边 无法计算：BLN(10)*2",
+                         "    右边 19.75 = 项目11 19.75"}));
+  EXPECT_EQ(BalanceCheckReport({}, values, name), QStringList{"当前合并报表没有平衡公式存在!"});
+}
+
+// The name of a balance item is the label the face writes to the left of its cell.
+TEST(FaceLabelsTest, TheNearestTextToTheLeftThatIsNoNumber) {
+  Workbook book;
+  book.setText(1, 2, 1, " 货币资金 ");
+  book.setText(1, 2, 2, "1");  // the row number column
+  book.setText(1, 3, 1, "应收账款");
+  book.setNumber(1, 3, 2, 7);
+  book.setNumber(1, 4, 2, 9);
+  const std::vector<DataCell> cells = {{2, 3, "10", CellKind::NumberInput},
+                                       {3, 3, "11", CellKind::NumberInput},
+                                       {4, 3, "12", CellKind::NumberInput},
+                                       {3, 4, "", CellKind::NumberInput}};
+  const QHash<QString, QString> labels = FaceLabels(book, cells);
+  EXPECT_EQ(labels.size(), 2);
+  EXPECT_EQ(labels.value(CellIdKey("10")), "货币资金");
+  EXPECT_EQ(labels.value(CellIdKey("11")), "应收账款");
+  EXPECT_FALSE(labels.contains(CellIdKey("12")));
+}
+
+TEST(CellNamedByAuditLineTest, TheFirstCellOfACallOnTheReport) {
+  const struct {
+    const char* line;
+    std::optional<CellPos> cell;
+  } cases[] = {
+      {"货币资金: JH(H001,B2)=1264.5 检查未通过", CellPos{2, 2}},
+      {"jh( h001 , $c$12 )+JH(H001,B2)", CellPos{12, 3}},
+      {"DZJH(H001,01,[20040300],D5)<>0", CellPos{5, 4}},
+      {"JH(H002,B2)=JH(H001,C3)", CellPos{3, 3}},
+      {"JH(H001,B1L)=0", std::nullopt},
+      {"JH(H001,HA5)=0", std::nullopt},
+      {"XJH(H001,B2)=0", std::nullopt},
+      {"JH(H0012,B2)=0", std::nullopt},
+      {"合计 检查未通过", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CellNamedByAuditLine(c.line, "H001"), c.cell) << c.line;
 }
 
 class DemoBalanceCheckTest : public ReportDbTest {
