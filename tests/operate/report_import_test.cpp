@@ -1,12 +1,15 @@
 // Entries taken from another book into the data cells of an operated report, and the
-// preparation of a report book for printing.
+// preparation of a report book for printing: titles, scraps, the page fitted to the paper.
 
 #include <gtest/gtest.h>
 
+#include "demo/demo_figures.h"
+#include "demo/demo_group.h"
 #include "operate/report_import.h"
 #include "operate/report_operation.h"
 #include "operate/report_print_setup.h"
 #include "operate_fixture.h"
+#include "print/page_layout.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/workbook.h"
@@ -81,6 +84,55 @@ TEST(ReportPrintSetupTest, CellsRightOfTheReportAreaAreCleared) {
   PrepareReportPrinting(clean, 7, 2);
   EXPECT_FALSE(clean.Modified());
 }
+
+// A page nobody set is fitted to the paper's width; a scale or a fit chosen by the user stays.
+TEST(ReportPrintSetupTest, APageLeftAtItsDefaultsFitsThePaperWidth) {
+  const struct {
+    int scale;
+    bool fit;
+    int wide;
+    int expectedScale;
+    bool expectedFit;
+    int expectedWide;
+  } cases[] = {{100, false, 1, 100, true, 1}, {80, false, 1, 80, false, 1}, {100, true, 2, 100, true, 2}};
+  for (const auto& c : cases) {
+    Workbook book;
+    PrintSettings print = book.worksheet(1).printSettings();
+    print.page.scale = c.scale;
+    print.page.fitToPages = c.fit;
+    print.page.fitPagesWide = c.wide;
+    book.worksheet(1).setPrintSettings(print);
+    PrepareReportPrinting(book, 7, 2);
+    const PageSetup& page = book.worksheet(1).printSettings().page;
+    EXPECT_EQ(page.scale, c.expectedScale) << c.scale << c.fit;
+    EXPECT_EQ(page.fitToPages, c.expectedFit) << c.scale << c.fit;
+    EXPECT_EQ(page.fitPagesWide, c.expectedWide) << c.scale << c.fit;
+  }
+}
+
+class DemoReportPrintTest : public ReportDbTest {
+ protected:
+  ScriptedMessages messages_;
+};
+
+// The demo balance sheet is a little wider than A4 portrait: fitted, its last column and
+// "单位：元" stay on the first page.
+TEST_P(DemoReportPrintTest, TheDemoBalanceSheetPrintsOnOnePage) {
+  demo::DemoSummary summary;
+  ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+  ReportOperation operation(db());
+  ASSERT_EQ(operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit, {.year = demo::kDemoYear, .month = 12}),
+            QString());
+  Workbook& book = operation.book();
+  PrepareReportPrinting(book, operation.definition().rowCount, operation.definition().colCount);
+  const SheetPageLayout layout = LayoutSheetPages(book, 1);
+  EXPECT_EQ(layout.pagesAcross, 1);
+  EXPECT_EQ(layout.pages.size(), 1u);
+  EXPECT_LT(layout.scale, 100);
+  EXPECT_EQ(layout.area.right, book.worksheet(1).LastCol());
+}
+
+KQ_INSTANTIATE_REPORT_DB_TEST(DemoReportPrintTest);
 
 }  // namespace
 }  // namespace kq
