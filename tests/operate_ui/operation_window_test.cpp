@@ -116,6 +116,18 @@ TEST_F(OperationWindowTest, ConsolidatesSavesAndShowsTheSameFiguresWhenReopened)
 }
 
 TEST_F(OperationWindowTest, ClosingAChangedReportAsksAndSavesOnlyOnYes) {
+  {
+    // Cancel: a mis-click keeps the window open and the figures on it.
+    auto window = OpenThroughChoosers();
+    ASSERT_TRUE(window);
+    window->show();
+    window->command("合并")->trigger();
+    messages_->queueCancel();
+    window->command("关闭(&C)")->trigger();
+    EXPECT_EQ(messages_->calls().back().text, "在退出之前,需要保存当前已改变的报表数据吗?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->operation().modified());
+  }
   for (const bool save : {false, true}) {
     SCOPED_TRACE(save);
     auto window = OpenThroughChoosers();
