@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -63,22 +64,25 @@ void VoucherEditor::buildWindow() {
     const char* name;
     const char* caption;
     const char* hint;
+    QStyle::StandardPixmap icon;
     std::function<void()> command;
   } toolCommands[] = {
-      {"newVoucherButton", "新增凭证", "增加一张凭证", [this] { NewVoucher(); }},
-      {"deleteVoucherButton", "删除凭证", "删除当前凭证", [this] { DeleteVoucher(); }},
-      {"previousVoucherButton", "上张凭证", "上张凭证", [this] { PreviousVoucher(); }},
-      {"nextVoucherButton", "下张凭证", "下张凭证", [this] { NextVoucher(); }},
-      {"importTemplateButton", "导入模板", "导入模板", [this] { ImportTemplate(); }},
-      {"saveAsTemplateButton", "导出模板", "另存为模板", [this] { SaveAsTemplate(); }},
-      {"holdingRatiosButton", "资产比例", "资产占有比例", [this] { SetHoldingRatios(); }},
-      {"printPreviewButton", "预览打印", "打印当前凭证", [this] { PrintPreview(); }},
-      {"voucherDateButton", "选择日期", "选择制证日期", [this] { ChooseVoucherDate(); }},
-      {"exitButton", "退出(&E)", "退出", [this] { close(); }}};
+      {"newVoucherButton", "新增凭证", "增加一张凭证", QStyle::SP_FileIcon, [this] { NewVoucher(); }},
+      {"deleteVoucherButton", "删除凭证", "删除当前凭证", QStyle::SP_TrashIcon, [this] { DeleteVoucher(); }},
+      {"previousVoucherButton", "上张凭证", "上张凭证", QStyle::SP_ArrowBack, [this] { PreviousVoucher(); }},
+      {"nextVoucherButton", "下张凭证", "下张凭证", QStyle::SP_ArrowForward, [this] { NextVoucher(); }},
+      {"importTemplateButton", "导入模板", "导入模板", QStyle::SP_DialogOpenButton, [this] { ImportTemplate(); }},
+      {"saveAsTemplateButton", "导出模板", "另存为模板", QStyle::SP_DialogSaveButton, [this] { SaveAsTemplate(); }},
+      {"holdingRatiosButton", "资产比例", "资产占有比例", QStyle::SP_FileDialogInfoView, [this] { SetHoldingRatios(); }},
+      {"printPreviewButton", "预览打印", "打印当前凭证", QStyle::SP_FileDialogContentsView, [this] { PrintPreview(); }},
+      {"voucherDateButton", "选择日期", "选择制证日期", QStyle::SP_FileDialogDetailedView, [this] { ChooseVoucherDate(); }},
+      {"exitButton", "退出(&E)", "退出", QStyle::SP_DialogCloseButton, [this] { close(); }}};
   for (const auto& command : toolCommands) {
     auto* button = new QToolButton(tools);
     button->setObjectName(QString::fromLatin1(command.name));
     button->setText(QString::fromUtf8(command.caption));
+    button->setIcon(style()->standardIcon(command.icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setToolTip(QString::fromUtf8(command.hint));
     connect(button, &QToolButton::clicked, this, command.command);
     tools->addWidget(button);

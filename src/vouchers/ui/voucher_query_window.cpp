@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,16 +54,20 @@ VoucherQueryWindow::~VoucherQueryWindow() = default;
 void VoucherQueryWindow::buildWindow() {
   auto* layout = new QVBoxLayout(this);
   auto* tools = new QToolBar(this);
-  const auto tool = [this, tools](const QString& text, const QString& hint, auto slot) {
+  const auto tool = [this, tools](const QString& text, const QString& hint, QStyle::StandardPixmap icon, auto slot) {
     auto* button = new QToolButton(tools);
     button->setText(text);
     button->setToolTip(hint);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tools->addWidget(button);
     connect(button, &QToolButton::clicked, this, slot);
   };
-  tool(QStringLiteral("设置条件"), QStringLiteral("设置查询条件"), &VoucherQueryWindow::SetConditions);
-  tool(QStringLiteral("打印预览"), QStringLiteral("打印查询结果"), &VoucherQueryWindow::PrintPreview);
-  tool(QStringLiteral("退出"), QStringLiteral("退出"), &VoucherQueryWindow::close);
+  tool(QStringLiteral("设置条件"), QStringLiteral("设置查询条件"), QStyle::SP_FileDialogDetailedView,
+       &VoucherQueryWindow::SetConditions);
+  tool(QStringLiteral("打印预览"), QStringLiteral("打印查询结果"), QStyle::SP_FileDialogContentsView,
+       &VoucherQueryWindow::PrintPreview);
+  tool(QStringLiteral("退出"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &VoucherQueryWindow::close);
   layout->addWidget(tools);
 
   model_ = new QStandardItemModel(0, std::size(kColumns), this);
