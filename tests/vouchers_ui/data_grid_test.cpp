@@ -42,6 +42,24 @@ class DataGridTest : public ::testing::Test {
   DataGrid grid_;
 };
 
+// A model without titles of its own (the holding ratios, the templates) shows the columns'
+// titles, not "1", "2", "3"; and the grid never gets narrower than its columns.
+TEST(DataGridColumnsTest, TheColumnsTitlesAndWidthsReachAModelWithout) {
+  EnsureApplication();
+  QStandardItemModel model(2, 3);
+  DataGrid grid;
+  grid.setModel(&model);
+  const std::vector<GridColumn> columns = {
+      {"FDW_NO_M", "母单位代号", 90, {}}, {"FDW_NO_Z", "子单位代号", 90, {}}, {"FZY_BL", "资产占有比例", 110, {}}};
+  grid.setColumns(columns);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(model.headerData(i, Qt::Horizontal).toString(), columns[i].title) << i;
+  grid.resize(100, 200);
+  grid.show();
+  QApplication::processEvents();
+  EXPECT_GE(grid.width(), 90 + 90 + 110);
+  EXPECT_LE(grid.columnViewportPosition(2) + grid.columnWidth(2), grid.viewport()->width()) << "the third column is cut";
+}
+
 TEST_F(DataGridTest, EnterInTheLastColumnOfTheLastLineAppendsALine) {
   Edit(1, 2);
   QTest::keyClick(Editor(), Qt::Key_Return);

@@ -67,6 +67,14 @@ TEST_F(HoldingRatioDialogTest, ANewRowPickedAndTypedIsStoredAndShownWithItsNames
   for (const char* hint : {"第一条", "上一条", "下一条", "最后一条", "插入记录", "删除记录", "提交记录", "取消编辑"}) {
     EXPECT_NE(dialog.navigatorButton(hint), nullptr) << hint;
   }
+  // The grid's titles are the columns' names, not "1", "2", "3", and all three columns show.
+  dialog.show();
+  QApplication::processEvents();
+  const QStringList titles = {"总公司代号", "子公司代号", "资产百分比"};
+  for (int column = 0; column < 3; ++column)
+    EXPECT_EQ(dialog.grid()->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
+  EXPECT_LE(dialog.grid()->columnViewportPosition(2) + dialog.grid()->columnWidth(2), dialog.grid()->viewport()->width());
+
   dialog.Insert();
   dialog.codes = {{demo::kParentUnit, ""}, {"0199", ""}};
   const int row = dialog.grid()->currentIndex().row();

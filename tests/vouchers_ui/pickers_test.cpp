@@ -1,4 +1,5 @@
 #include <QTableWidget>
+#include <QtTest/QTest>
 
 #include "editor_fixture.h"
 #include "sheet/cell_range.h"
@@ -56,6 +57,30 @@ TEST_F(PickerTest, ThePlainItemCellIsRefusedAndTheChooserStaysOpen) {
   EXPECT_EQ(chooser.pick()->id, elimination.id);
   EXPECT_TRUE(chooser.pick()->text.startsWith(CellAddress(elimination.row, elimination.column) + "=["));
   EXPECT_EQ(chooser.result(), QDialog::Accepted);
+}
+
+// The chooser shows the face as the user knows it: no sheet tabs, the title macros written
+// out, the cells that can be chosen filled; Enter chooses as a double click does.
+TEST_F(PickerTest, TheChooserShowsTheFaceMarksTheChoosableCellsAndTakesEnter) {
+  const CellOfMode plain = CellWithMode("0");
+  const CellOfMode elimination = CellWithMode("1");
+  EliminationCellChooser chooser(db(), demo::kDemoConsolidatedReport, Frame(), plain.row, plain.column);
+  chooser.show();
+  EXPECT_FALSE(chooser.view()->view().ShowTabs);
+  const Workbook& face = chooser.view()->book();
+  EXPECT_EQ(face.Sheet(), 1);
+  for (const CellPos cell : face.usedCells(1)) {
+    const QString text = face.formattedText(1, cell.row, cell.col);
+    EXPECT_FALSE(text.contains("YYYY") || text.contains("DW")) << text.toStdString();
+  }
+  EXPECT_EQ(face.format(1, elimination.row, elimination.column).fill.pattern, 1);
+  EXPECT_NE(face.format(1, plain.row, plain.column).fill.pattern, 1);
+
+  chooser.view()->moveTo(elimination.row, elimination.column);
+  QTest::keyClick(chooser.view(), Qt::Key_Return);
+  ASSERT_TRUE(chooser.pick().has_value());
+  EXPECT_EQ(chooser.pick()->id, elimination.id);
+  EXPECT_EQ(face.Row(), elimination.row);  // Enter did not move down
 }
 
 TEST_F(PickerTest, ACellMissingFromTheStructureGivesError) {

@@ -25,7 +25,7 @@ TEST_F(EditorTest, OpensOnTheNewestVoucherAndHoldsIt) {
   EXPECT_EQ(Held(numbers.last()), 1);
   EXPECT_EQ(editor->statusText(0), "凭证总数：" + QString::number(numbers.size()));
   EXPECT_EQ(editor->statusText(1), "当前凭证时间：2025年12月");
-  EXPECT_EQ(editor->statusText(4), "差额：0");
+  EXPECT_EQ(editor->statusText(4), "差额：0.00");
   EXPECT_TRUE(editor->button("importTemplateButton")->isEnabled());
   EXPECT_TRUE(editor->button("holdingRatiosButton")->isEnabled());
   EXPECT_TRUE(editor->close());
@@ -46,8 +46,8 @@ TEST_F(EditorTest, ABalancedVoucherEnteredByKeyboardIsSavedAndFoundAgain) {
   editor->CancelLine();  // the appended empty line
   EnterLine(*editor, false, 1, "1200.50");
   ASSERT_TRUE(editor->PostLine());
-  EXPECT_EQ(editor->statusText(2), "借方合计：1,200.5");
-  EXPECT_EQ(editor->statusText(4), "差额：0");
+  EXPECT_EQ(editor->statusText(2), "借方合计：1,200.50");
+  EXPECT_EQ(editor->statusText(4), "差额：0.00");
 
   editor->PreviousVoucher();
   EXPECT_NE(editor->currentVoucher(), number);
@@ -57,21 +57,39 @@ TEST_F(EditorTest, ABalancedVoucherEnteredByKeyboardIsSavedAndFoundAgain) {
   ASSERT_EQ(editor->lines()->lineCount(), 2);
   EXPECT_EQ(editor->lines()->line(1).direction, "2");
   EXPECT_EQ(editor->lines()->line(1).item, items_[1]);
-  EXPECT_EQ(editor->lines()->data(editor->lines()->index(0, kColAmount), Qt::DisplayRole).toString(), "1,200.5");
+  EXPECT_EQ(editor->lines()->data(editor->lines()->index(0, kColAmount), Qt::DisplayRole).toString(), "1,200.50");
   EXPECT_EQ(editor->descriptionField()->text(), "内部销售抵销");
   EXPECT_TRUE(MessageTexts(messages_.sink()).isEmpty()) << MessageTexts(messages_.sink()).join('|').toStdString();
 
   editor->PrintPreview();
-  ASSERT_EQ(editor->printedRows.size(), 6u);
+  // Title, description and number, headings, two lines, the totals, a gap, the signatures.
+  ASSERT_EQ(editor->printedRows.size(), 10u);
   EXPECT_EQ(editor->printedRows[1][0], "抵销凭证");
   EXPECT_EQ(editor->printedRows[2][5], "[" + number + "]");
   EXPECT_EQ(editor->printedRows[5][0], "贷");
-  EXPECT_EQ(editor->printedRows[5][4], "1,200.5");
+  EXPECT_EQ(editor->printedRows[5][4], "1,200.50");
+  EXPECT_EQ(editor->printedRows[6].mid(3, 2), (QStringList{"借方合计：", "1,200.50"}));
+  EXPECT_EQ(editor->printedRows[7].mid(3, 2), (QStringList{"贷方合计：", "1,200.50"}));
+  EXPECT_EQ(editor->printedRows[9], (QStringList{"制单：", "", "审核：", "", "记账：", ""}));
   EXPECT_EQ(editor->printTitles, "$A$1:$V$1");
 
   const QString directory = QStringLiteral(KQ_SCREENSHOT_DIR);
   ASSERT_TRUE(QDir().mkpath(directory));
   EXPECT_TRUE(editor->grab().save(directory + "/voucher_editor.png"));
+}
+
+// A new voucher is entered without the mouse: Enter after the description starts its first
+// line in the grid, and Insert starts another.
+TEST_F(EditorTest, TheKeyboardStartsTheLinesOfANewVoucher) {
+  auto editor = OpenEditor();
+  editor->NewVoucher();
+  ASSERT_EQ(editor->lines()->lineCount(), 0);
+  editor->descriptionField()->setFocus();
+  editor->descriptionField()->setText(QStringLiteral("往来抵销"));
+  QTest::keyClick(editor->descriptionField(), Qt::Key_Return);
+  EXPECT_EQ(editor->lines()->lineCount(), 1);
+  EXPECT_TRUE(editor->grid()->hasFocus() || editor->grid()->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(editor->grid()->currentIndex().row(), 0);
 }
 
 TEST_F(EditorTest, AnUnbalancedVoucherKeepsTheEditorOnItUntilDeleted) {
@@ -244,6 +262,7 @@ TEST_F(EditorTest, AReadOnlyVoucherRefusesTyping) {
 }
 
 
+// A voucher prints on one page; its preview is written as a screenshot.
 TEST_F(EditorTest, ThePrintPreviewOpensOnTheLaidOutVoucher) {
   VoucherEditor editor(db());
   editor.show();
@@ -252,10 +271,14 @@ TEST_F(EditorTest, ThePrintPreviewOpensOnTheLaidOutVoucher) {
     auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
     if (preview == nullptr) return;
     pages = preview->pageCount();
+    preview->resize(900, 1000);
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(KQ_SCREENSHOT_DIR));
+    EXPECT_TRUE(preview->grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/voucher_print_preview.png")));
     preview->reject();
   });
   editor.PrintPreview();
-  EXPECT_GT(pages, 0);  // -1: no preview was shown
+  EXPECT_EQ(pages, 1);  // -1: no preview was shown
 }
 
 }  // namespace

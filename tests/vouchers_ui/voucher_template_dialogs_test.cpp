@@ -1,6 +1,10 @@
 #include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
 
 #include "editor_fixture.h"
+#include "env/ui/chinese_texts.h"
 #include "vouchers/ui/voucher_dialogs.h"
 
 namespace kq::test {
@@ -166,6 +170,21 @@ TEST_F(TemplateDialogsTest, TheDateDialogStartsOnTheVoucherDate) {
   EXPECT_EQ(dialog.date(), QDate(2025, 2, 28));
   dialog.picker()->setDate(QDate(2025, 3, 1));
   EXPECT_EQ(dialog.date(), QDate(2025, 3, 1));
+}
+
+// Under the module's Chinese locale the long date is written out, and all of it shows.
+TEST_F(TemplateDialogsTest, TheDateDialogShowsTheWholeChineseDate) {
+  InstallChineseTexts();
+  VoucherDateDialog dialog(QDate(2025, 12, 31));
+  dialog.show();
+  QApplication::processEvents();
+  QLineEdit* field = dialog.picker()->findChild<QLineEdit*>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->text().startsWith("2025年12月31日")) << field->text().toStdString();
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+  QDir().mkpath(QStringLiteral(KQ_SCREENSHOT_DIR));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/voucher_date_dialog.png")));
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace
