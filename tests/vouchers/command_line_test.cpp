@@ -43,9 +43,9 @@ TEST_F(VouchersListCommandLine, ARangeListsTheLinesOfEveryPeriodInIt) {
   ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
   const QStringList lines = table.out.split(u'\n', Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 4);
-  EXPECT_TRUE(lines[1].endsWith("借    1,234.5")) << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].endsWith("贷         20")) << lines[2].toStdString();
-  EXPECT_TRUE(lines[3].endsWith("借          7")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[1].endsWith("借    1,234.50")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith("贷       20.00")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].endsWith("借        7.00")) << lines[3].toStdString();
 }
 
 // An empty period kind is daily, as the report tables say everywhere else.
