@@ -35,6 +35,32 @@ EvalItem NumberResult(double value) {
   return EvalItem::num(value);
 }
 
+// fn(a, b) for the values of two arrays side by side. As in the spreadsheet, an array of one
+// row (column) is repeated down (across) to the other's size; positions only one array has
+// are #N/A.
+template <class F>
+std::shared_ptr<const ArrayValue> MapArray(const ArrayValue& left, const ArrayValue& right, F&& fn) {
+  auto result = std::make_shared<ArrayValue>();
+  result->rows = std::max(left.rows, right.rows);
+  result->cols = std::max(left.cols, right.cols);
+  result->values.reserve(static_cast<std::size_t>(result->rows) * result->cols);
+  auto value = [](const ArrayValue& array, int row, int col) -> std::optional<EvalItem> {
+    if (array.values.empty()) return EvalItem{};  // the scalar side: fn ignores it
+    const int r = array.rows == 1 ? 0 : row;
+    const int c = array.cols == 1 ? 0 : col;
+    if (r >= array.rows || c >= array.cols) return std::nullopt;
+    return EvalItem::of(array.at(r, c));
+  };
+  for (int row = 0; row < result->rows; ++row) {
+    for (int col = 0; col < result->cols; ++col) {
+      const auto a = value(left, row, col);
+      const auto b = value(right, row, col);
+      result->values.push_back(a && b ? Evaluator::toCellValue(fn(*a, *b)) : CellValue::error(ErrorCode::NA));
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 QString FormulaNumberText(double value) {
@@ -60,6 +86,17 @@ std::optional<double> TextToNumber(const QString& text) {
   return std::nullopt;
 }
 
+EvalItem EvalItem::of(const CellValue& value) {
+  switch (value.type()) {
+    case ValueType::Empty: return {};
+    case ValueType::Number: return num(value.asNumber());
+    case ValueType::Text: return str(value.asText());
+    case ValueType::Logical: return boolean(value.asNumber() != 0);
+    case ValueType::Error: return err(value.asError());
+  }
+  return {};
+}
+
 EvalItem Evaluator::slotItem(const SheetCells& cells, const CellSlot* slot) {
   if (!slot) return {};
   switch (slot->type) {
@@ -79,6 +116,7 @@ EvalItem Evaluator::cellItem(Worksheet* sheet, int row, int col) const {
 
 EvalItem Evaluator::scalar(const EvalItem& item) const {
   if (item.kind == Kind::Missing) return {};
+  if (item.kind == Kind::Array) return EvalItem::of(item.array->at(0, 0));
   if (item.kind != Kind::Ref) return item;
   if (!item.sheet) return EvalItem::err(ErrorCode::Ref);
   if (item.isSingleCell()) return cellItem(item.sheet, item.row1, item.col1);
@@ -103,7 +141,8 @@ NumberOrError Evaluator::toNumber(const EvalItem& item) {
       if (auto value = TextToNumber(item.text)) return {*value};
       return NumberOrError::fail(ErrorCode::Value);
     }
-    case Kind::Ref: return NumberOrError::fail(ErrorCode::Value);
+    case Kind::Ref:
+    case Kind::Array: return NumberOrError::fail(ErrorCode::Value);
   }
   return NumberOrError::fail(ErrorCode::Value);
 }
@@ -139,7 +178,8 @@ CellValue Evaluator::toCellValue(const EvalItem& item) {
     case Kind::Error: return CellValue::error(item.error);
     case Kind::Empty:
     case Kind::Missing: return CellValue::number(0);
-    case Kind::Ref: return CellValue::error(ErrorCode::Value);
+    case Kind::Ref:
+    case Kind::Array: return CellValue::error(ErrorCode::Value);
   }
   return {};
 }
@@ -192,14 +232,16 @@ void Evaluator::runCode(const CompiledFormula& formula) {
         break;
       }
       case OpCode::Name: pushName(instr.index); break;
+      case OpCode::Array: stack_.push_back(EvalItem::of(formula.arrays[instr.index])); break;
       case OpCode::Neg:
       case OpCode::Percent: {
         EvalItem& top = stack_.back();
-        const NumberOrError number = toNumber(scalar(top));
-        if (!number.ok) {
-          top = EvalItem::err(number.error);
+        if (top.isArray()) {
+          top = EvalItem::of(MapArray(*top.array, *top.array, [&](const EvalItem& a, const EvalItem&) {
+            return unaryScalar(instr.op, a);
+          }));
         } else {
-          top = EvalItem::num(instr.op == OpCode::Neg ? -number.value : number.value / 100);
+          top = unaryScalar(instr.op, scalar(top));
         }
         break;
       }
@@ -246,15 +288,35 @@ void Evaluator::pushName(std::uint32_t nameId) {
   }
 }
 
+EvalItem Evaluator::unaryScalar(OpCode op, const EvalItem& operand) {
+  const NumberOrError number = toNumber(operand);
+  if (!number.ok) return EvalItem::err(number.error);
+  return EvalItem::num(op == OpCode::Neg ? -number.value : number.value / 100);
+}
+
+// An operator with an array operand works value by value; a scalar (or a reference, taken
+// at the formula's row or column) meets every value.
 void Evaluator::binary(OpCode op) {
-  EvalItem right = scalar(stack_.back());
+  EvalItem right = std::move(stack_.back());
   stack_.pop_back();
   EvalItem& slot = stack_.back();
-  const EvalItem left = scalar(slot);
+  if (!slot.isArray() && !right.isArray()) {
+    slot = binaryScalar(op, scalar(slot), scalar(right));
+    return;
+  }
+  const EvalItem left = slot.isArray() ? slot : scalar(slot);
+  if (!right.isArray()) right = scalar(right);
+  const ArrayValue single{1, 1, {}};
+  slot = EvalItem::of(MapArray(left.isArray() ? *left.array : single, right.isArray() ? *right.array : single,
+                               [&](const EvalItem& a, const EvalItem& b) {
+                                 return binaryScalar(op, left.isArray() ? a : left, right.isArray() ? b : right);
+                               }));
+}
 
+EvalItem Evaluator::binaryScalar(OpCode op, const EvalItem& left, const EvalItem& right) {
   if (op >= OpCode::Eq) {
-    if (left.isError()) { slot = left; return; }
-    if (right.isError()) { slot = right; return; }
+    if (left.isError()) return left;
+    if (right.isError()) return right;
     Kind leftKind = left.kind == Kind::Missing ? Kind::Empty : left.kind;
     Kind rightKind = right.kind == Kind::Missing ? Kind::Empty : right.kind;
     EvalItem a = left;
@@ -285,37 +347,28 @@ void Evaluator::binary(OpCode op) {
       case OpCode::Le: result = order <= 0; break;
       default: result = order >= 0; break;
     }
-    slot = EvalItem::boolean(result);
-    return;
+    return EvalItem::boolean(result);
   }
 
   if (op == OpCode::Concat) {
-    if (left.isError()) { slot = left; return; }
-    if (right.isError()) { slot = right; return; }
-    slot = EvalItem::str(toText(left) + toText(right));
-    return;
+    if (left.isError()) return left;
+    if (right.isError()) return right;
+    return EvalItem::str(toText(left) + toText(right));
   }
 
   const NumberOrError a = toNumber(left);
-  if (!a.ok) { slot = EvalItem::err(a.error); return; }
+  if (!a.ok) return EvalItem::err(a.error);
   const NumberOrError b = toNumber(right);
-  if (!b.ok) { slot = EvalItem::err(b.error); return; }
+  if (!b.ok) return EvalItem::err(b.error);
   switch (op) {
-    case OpCode::Add: slot = NumberResult(a.value + b.value); break;
-    case OpCode::Sub: slot = NumberResult(a.value - b.value); break;
-    case OpCode::Mul: slot = NumberResult(a.value * b.value); break;
-    case OpCode::Div:
-      slot = b.value == 0 ? EvalItem::err(ErrorCode::Div0) : NumberResult(a.value / b.value);
-      break;
+    case OpCode::Add: return NumberResult(a.value + b.value);
+    case OpCode::Sub: return NumberResult(a.value - b.value);
+    case OpCode::Mul: return NumberResult(a.value * b.value);
+    case OpCode::Div: return b.value == 0 ? EvalItem::err(ErrorCode::Div0) : NumberResult(a.value / b.value);
     default:
-      if (a.value == 0 && b.value == 0) {
-        slot = EvalItem::err(ErrorCode::Num);
-      } else if (a.value == 0 && b.value < 0) {
-        slot = EvalItem::err(ErrorCode::Div0);
-      } else {
-        slot = NumberResult(std::pow(a.value, b.value));
-      }
-      break;
+      if (a.value == 0 && b.value == 0) return EvalItem::err(ErrorCode::Num);
+      if (a.value == 0 && b.value < 0) return EvalItem::err(ErrorCode::Div0);
+      return NumberResult(std::pow(a.value, b.value));
   }
 }
 

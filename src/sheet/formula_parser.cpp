@@ -13,13 +13,13 @@ namespace {
 
 enum class Tok {
   End, Number, String, Error, Ident, Sheet, Plus, Minus, Star, Slash, Caret, Amp, Eq, Ne, Lt,
-  Gt, Le, Ge, Percent, LParen, RParen, Comma, Colon
+  Gt, Le, Ge, Percent, LParen, RParen, Comma, Colon, LBrace, RBrace, Semicolon
 };
 
 struct Token {
   Tok kind = Tok::End;
   int start = 0;
-  QStringView span;  // identifier or sheet name as written
+  QStringView span;  // identifier, number or sheet name as written
   double number = 0;
   QString text;      // string literal or quoted sheet name
   ErrorCode error = ErrorCode::Value;
@@ -59,6 +59,9 @@ class Lexer {
       case u')': token.kind = Tok::RParen; break;
       case u',': token.kind = Tok::Comma; break;
       case u':': token.kind = Tok::Colon; break;
+      case u'{': token.kind = Tok::LBrace; break;
+      case u'}': token.kind = Tok::RBrace; break;
+      case u';': token.kind = Tok::Semicolon; break;
       case u'=': token.kind = Tok::Eq; break;
       case u'<':
         token.kind = Tok::Lt;
@@ -124,6 +127,7 @@ class Lexer {
     const auto [ptr, ec] = std::from_chars(begin, begin + out, token.number);
     if (ec != std::errc() || ptr != begin + out) fail(QStringLiteral("bad number"), token.start);
     token.kind = Tok::Number;
+    token.span = text_.mid(token.start, pos_ - token.start);
     return token;
   }
 
@@ -221,6 +225,56 @@ std::optional<ParsedCell> ParseCellToken(QStringView span) {
   return cell;
 }
 
+// One end of a reference as written: a cell ("B3"), a column ("B", "$B") or a row ("3", "$3").
+struct RefEnd {
+  enum class Kind { Cell, Column, Row } kind = Kind::Cell;
+  int row = 0;
+  int col = 0;
+  bool absRow = false;
+  bool absCol = false;
+};
+
+std::optional<int> ParseColumnLetters(QStringView letters) {
+  if (letters.isEmpty() || letters.size() > 3) return std::nullopt;
+  int col = 0;
+  for (QChar ch : letters) {
+    if (ch.unicode() >= 128 || !ch.isLetter()) return std::nullopt;
+    col = col * 26 + (ch.toUpper().unicode() - u'A' + 1);
+  }
+  if (col > kMaxSheetCols) return std::nullopt;
+  return col;
+}
+
+std::optional<int> ParseRowDigits(QStringView digits) {
+  if (digits.isEmpty() || digits.size() > 7) return std::nullopt;
+  int row = 0;
+  for (QChar ch : digits) {
+    if (ch < u'0' || ch > u'9') return std::nullopt;
+    row = row * 10 + (ch.unicode() - u'0');
+  }
+  if (row < 1 || row > kMaxSheetRows) return std::nullopt;
+  return row;
+}
+
+std::optional<RefEnd> ParseRefEnd(const Token& token) {
+  if (token.kind == Tok::Number) {
+    const auto row = ParseRowDigits(token.span);
+    if (!row) return std::nullopt;
+    return RefEnd{RefEnd::Kind::Row, *row, 0, false, false};
+  }
+  if (token.kind != Tok::Ident) return std::nullopt;
+  if (const auto cell = ParseCellToken(token.span)) {
+    return RefEnd{RefEnd::Kind::Cell, cell->row, cell->col, cell->absRow, cell->absCol};
+  }
+  const bool absolute = token.span.startsWith(u'$');
+  const QStringView rest = absolute ? token.span.mid(1) : token.span;
+  if (const auto col = ParseColumnLetters(rest)) {
+    return RefEnd{RefEnd::Kind::Column, 0, *col, false, absolute};
+  }
+  if (const auto row = ParseRowDigits(rest)) return RefEnd{RefEnd::Kind::Row, *row, 0, absolute, false};
+  return std::nullopt;
+}
+
 class Parser {
  public:
   // `scratch` collects the code; the result is copied out at its exact size.
@@ -229,6 +283,7 @@ class Parser {
     out_.code.clear();
     out_.refs.clear();
     out_.texts.clear();
+    out_.arrays.clear();
     advance();
   }
 
@@ -240,6 +295,8 @@ class Parser {
     result.refs.assign(out_.refs.begin(), out_.refs.end());
     result.texts.assign(std::make_move_iterator(out_.texts.begin()),
                         std::make_move_iterator(out_.texts.end()));
+    result.arrays.assign(std::make_move_iterator(out_.arrays.begin()),
+                         std::make_move_iterator(out_.arrays.end()));
     return result;
   }
 
@@ -338,6 +395,10 @@ class Parser {
   void primary() {
     switch (token_.kind) {
       case Tok::Number: {
+        if (lexer_.nextIs(u':')) {  // a whole row: "3:5"
+          reference(sheet_, 0);
+          return;
+        }
         Instr instr;
         instr.op = OpCode::Number;
         instr.number = token_.number;
@@ -364,12 +425,15 @@ class Parser {
         const QString sheetName = token_.text;
         const int start = token_.start;
         advance();
-        if (token_.kind != Tok::Ident) Lexer::fail(QStringLiteral("cell expected"), start);
+        if (token_.kind != Tok::Ident && token_.kind != Tok::Number) {
+          Lexer::fail(QStringLiteral("cell expected"), start);
+        }
         reference(sheet, kExplicitSheet);
         if (!sheet) out_.refs.back().pendingSheet = static_cast<std::uint16_t>(addText(sheetName) + 1);
         return;
       }
       case Tok::Ident: identifier(); return;
+      case Tok::LBrace: arrayConstant(); return;
       case Tok::End: Lexer::fail(QStringLiteral("unexpected end of formula"), token_.start);
       default: Lexer::fail(QStringLiteral("value expected"), token_.start);
     }
@@ -386,7 +450,7 @@ class Parser {
       call(name);
       return;
     }
-    if (ParseCellToken(name.span)) {
+    if (ParseCellToken(name.span) || (lexer_.nextIs(u':') && ParseRefEnd(name))) {
       reference(sheet_, 0);
       return;
     }
@@ -403,9 +467,10 @@ class Parser {
     advance();
   }
 
-  // The current token is a cell; an optional ":" cell makes a range.
+  // The current token is a cell, column or row. A cell may stand alone or, with ":" and a
+  // second cell, make a range; a column or row needs ":" and a second of its kind.
   void reference(Worksheet* sheet, std::uint8_t flags) {
-    const auto first = ParseCellToken(token_.span);
+    const auto first = ParseRefEnd(token_);
     if (!first) Lexer::fail(QStringLiteral("bad cell reference"), token_.start);
     advance();
     RefData ref;
@@ -418,8 +483,8 @@ class Parser {
     if (token_.kind == Tok::Colon) {
       advance();
       if (token_.kind == Tok::Sheet) advance();  // Sheet1!A1:Sheet1!B2
-      const auto last = token_.kind == Tok::Ident ? ParseCellToken(token_.span) : std::nullopt;
-      if (!last) Lexer::fail(QStringLiteral("bad range"), token_.start);
+      const auto last = ParseRefEnd(token_);
+      if (!last || last->kind != first->kind) Lexer::fail(QStringLiteral("bad range"), token_.start);
       advance();
       ref.flags = static_cast<std::uint8_t>((ref.flags & ~(kAbsRow2 | kAbsCol2)) | kIsRange);
       ref.row2 = last->row;
@@ -434,9 +499,76 @@ class Parser {
         std::swap(ref.col1, ref.col2);
         ref.flags = SwapFlags(ref.flags, kAbsCol1, kAbsCol2);
       }
+    } else if (first->kind != RefEnd::Kind::Cell) {
+      Lexer::fail(QStringLiteral("bad range"), token_.start);
+    }
+    if (first->kind == RefEnd::Kind::Column) {
+      ref.row1 = 1;
+      ref.row2 = kMaxSheetRows;
+      ref.flags |= kWholeCols | kAbsRow1 | kAbsRow2;
+    } else if (first->kind == RefEnd::Kind::Row) {
+      ref.col1 = 1;
+      ref.col2 = kMaxSheetCols;
+      ref.flags |= kWholeRows | kAbsCol1 | kAbsCol2;
     }
     out_.refs.push_back(ref);
     put(OpCode::Ref, static_cast<std::uint32_t>(out_.refs.size() - 1));
+  }
+
+  // "{1,2;3,4}": constants only, "," between columns, ";" between rows, rows of one length.
+  void arrayConstant() {
+    const int start = token_.start;
+    advance();
+    auto array = std::make_shared<ArrayValue>();
+    int col = 0;
+    for (;;) {
+      array->values.push_back(arrayElement());
+      ++col;
+      if (token_.kind == Tok::Comma) {
+        advance();
+        continue;
+      }
+      if (token_.kind != Tok::Semicolon && token_.kind != Tok::RBrace) {
+        Lexer::fail(QStringLiteral("',', ';' or '}' expected"), token_.start);
+      }
+      if (array->rows == 0) array->cols = col;
+      if (col != array->cols) Lexer::fail(QStringLiteral("array rows differ in length"), start);
+      ++array->rows;
+      col = 0;
+      const bool last = token_.kind == Tok::RBrace;
+      advance();
+      if (last) break;
+    }
+    out_.arrays.push_back(std::move(array));
+    put(OpCode::Array, static_cast<std::uint32_t>(out_.arrays.size() - 1));
+  }
+
+  CellValue arrayElement() {
+    double sign = 1;
+    if (token_.kind == Tok::Minus || token_.kind == Tok::Plus) {
+      if (token_.kind == Tok::Minus) sign = -1;
+      advance();
+      if (token_.kind != Tok::Number) Lexer::fail(QStringLiteral("number expected"), token_.start);
+    }
+    CellValue value;
+    switch (token_.kind) {
+      case Tok::Number: value = CellValue::number(sign * token_.number); break;
+      case Tok::String: value = CellValue::text(token_.text); break;
+      case Tok::Error: value = CellValue::error(token_.error); break;
+      case Tok::Ident:
+        if (token_.span.compare(u"TRUE", Qt::CaseInsensitive) == 0) {
+          value = CellValue::logical(true);
+          break;
+        }
+        if (token_.span.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
+          value = CellValue::logical(false);
+          break;
+        }
+        [[fallthrough]];
+      default: Lexer::fail(QStringLiteral("constant expected in an array"), token_.start);
+    }
+    advance();
+    return value;
   }
 
   static std::uint8_t SwapFlags(std::uint8_t flags, std::uint8_t a, std::uint8_t b) {
@@ -508,11 +640,22 @@ QString CellText(int row, int col, bool absRow, bool absCol) {
   return text;
 }
 
+QString ColumnText(int col, bool absolute) { return (absolute ? QStringLiteral("$") : QString()) + ColumnName(col); }
+QString RowText(int row, bool absolute) {
+  return (absolute ? QStringLiteral("$") : QString()) + QString::number(row);
+}
+
 QString RefText(const RefData& ref, const CompiledFormula& code) {
   if (!ref.sheet && !ref.pendingSheet) return QStringLiteral("#REF!");
   QString text;
   if (!ref.sheet) text = QuoteSheetName(code.texts[ref.pendingSheet - 1]) + u'!';
   else if (ref.flags & kExplicitSheet) text = QuoteSheetName(ref.sheet->name()) + u'!';
+  if (ref.flags & kWholeCols) {
+    return text + ColumnText(ref.col1, ref.flags & kAbsCol1) + u':' + ColumnText(ref.col2, ref.flags & kAbsCol2);
+  }
+  if (ref.flags & kWholeRows) {
+    return text + RowText(ref.row1, ref.flags & kAbsRow1) + u':' + RowText(ref.row2, ref.flags & kAbsRow2);
+  }
   text += CellText(ref.row1, ref.col1, ref.flags & kAbsRow1, ref.flags & kAbsCol1);
   if (ref.isRange()) {
     text += u':' + CellText(ref.row2, ref.col2, ref.flags & kAbsRow2, ref.flags & kAbsCol2);
@@ -524,6 +667,25 @@ QString QuoteText(const QString& text) {
   QString quoted = text;
   quoted.replace(u'"', QStringLiteral("\"\""));
   return u'"' + quoted + u'"';
+}
+
+QString ArrayText(const ArrayValue& array) {
+  QString text = QStringLiteral("{");
+  for (int row = 0; row < array.rows; ++row) {
+    if (row > 0) text += u';';
+    for (int col = 0; col < array.cols; ++col) {
+      if (col > 0) text += u',';
+      const CellValue& value = array.at(row, col);
+      switch (value.type()) {
+        case ValueType::Text: text += QuoteText(value.asText()); break;
+        case ValueType::Number: text += NumberToText(value.asNumber()).toUpper(); break;
+        case ValueType::Logical: text += value.asNumber() != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); break;
+        case ValueType::Error: text += ErrorText(value.asError()); break;
+        case ValueType::Empty: break;
+      }
+    }
+  }
+  return text + u'}';
 }
 
 }  // namespace
@@ -556,6 +718,7 @@ QString RenderFormula(const CompiledFormula& code, const FormulaSymbols& symbols
       case OpCode::Missing: parts.emplace_back(); break;
       case OpCode::Ref: parts.push_back(RefText(code.refs[instr.index], code)); break;
       case OpCode::Name: parts.push_back(symbols.nameText(instr.index)); break;
+      case OpCode::Array: parts.push_back(ArrayText(*code.arrays[instr.index])); break;
       case OpCode::Neg: parts.push_back(u'-' + pop()); break;
       case OpCode::Plus: parts.push_back(u'+' + pop()); break;
       case OpCode::Percent: parts.push_back(pop() + u'%'); break;

@@ -18,7 +18,7 @@ namespace {
 using Kind = EvalItem::Kind;
 constexpr int kMany = 255;
 
-constexpr std::array<FunctionInfo, 42> kFunctions{{
+constexpr std::array<FunctionInfo, 51> kFunctions{{
     {"SUM", Fn::Sum, 1, kMany},          {"CHOOSE", Fn::Choose, 2, kMany},
     {"N", Fn::N, 1, 1},                  {"T", Fn::T, 1, 1},
     {"TYPE", Fn::Type, 1, 1},            {"IF", Fn::If, 2, 3},
@@ -40,6 +40,11 @@ constexpr std::array<FunctionInfo, 42> kFunctions{{
     {"LOWER", Fn::Lower, 1, 1},          {"TRIM", Fn::Trim, 1, 1},
     {"PRODUCT", Fn::Product, 1, kMany},  {"NA", Fn::Na, 0, 0},
     {"TRUE", Fn::True, 0, 0},            {"FALSE", Fn::False, 0, 0},
+    {"INDEX", Fn::Index, 2, 3},          {"DATE", Fn::Date, 3, 3},
+    {"YEAR", Fn::Year, 1, 1},            {"MONTH", Fn::Month, 1, 1},
+    {"DAY", Fn::Day, 1, 1},              {"TODAY", Fn::Today, 0, 0},
+    {"EDATE", Fn::EDate, 2, 2},          {"EOMONTH", Fn::EOMonth, 2, 2},
+    {"DATEDIF", Fn::DateDif, 3, 3},
 }};
 
 // Calls fn(const CellSlot&) for the stored, non-empty cells of a reference, column by column.
@@ -55,6 +60,27 @@ bool ForEachSlot(const EvalItem& ref, F&& fn) {
       if (slot.type == ValueType::Empty) continue;
       if (!fn(slot)) return false;
     }
+  }
+  return true;
+}
+
+// The last row of a reference that holds anything: whole columns are read as far as they
+// are used, not to the foot of the sheet.
+int UsedBottom(const EvalItem& ref) {
+  const SheetCells& cells = ref.sheet->cells();
+  int bottom = ref.row1 - 1;
+  const int lastCol = std::min<int>(ref.col2, static_cast<int>(cells.columns.size()));
+  for (int col = ref.col1; col <= lastCol; ++col) {
+    bottom = std::max(bottom, std::min<int>(ref.row2, static_cast<int>(cells.columns[col - 1].entries.size())));
+  }
+  return bottom;
+}
+
+// Calls fn(value) for every value of an array constant or computed array.
+template <class F>
+bool ForEachArrayValue(const EvalItem& array, F&& fn) {
+  for (const CellValue& value : array.array->values) {
+    if (!fn(value)) return false;
   }
   return true;
 }
@@ -95,6 +121,20 @@ std::optional<EvalItem> Collect(Evaluator& ev, const EvalItem* args, int argc, A
       if (error) return error;
       continue;
     }
+    if (arg.isArray()) {  // numbers only, as in a reference
+      std::optional<EvalItem> error;
+      ForEachArrayValue(arg, [&](const CellValue& value) {
+        if (value.isNumber()) {
+          agg.add(value.asNumber());
+        } else if (value.isError() && !countOnly) {
+          error = EvalItem::err(value.asError());
+          return false;
+        }
+        return true;
+      });
+      if (error) return error;
+      continue;
+    }
     if (arg.kind == Kind::Missing) {
       if (!countOnly) agg.add(0);
       continue;
@@ -125,6 +165,22 @@ EvalItem Logical(Evaluator& ev, const EvalItem* args, int argc, bool isAnd) {
         if (slot.type == ValueType::Number || slot.type == ValueType::Logical) {
           seen = true;
           result = isAnd ? (result && slot.number != 0) : (result || slot.number != 0);
+        }
+        return true;
+      });
+      if (error) return *error;
+      continue;
+    }
+    if (arg.isArray()) {
+      std::optional<EvalItem> error;
+      ForEachArrayValue(arg, [&](const CellValue& value) {
+        if (value.isError()) {
+          error = EvalItem::err(value.asError());
+          return false;
+        }
+        if (value.isNumber() || value.type() == ValueType::Logical) {
+          seen = true;
+          result = isAnd ? (result && value.asNumber() != 0) : (result || value.asNumber() != 0);
         }
         return true;
       });
@@ -211,8 +267,10 @@ EvalItem SumIf(Evaluator& ev, const EvalItem* args, int argc) {
     if (args[2].kind != Kind::Ref || !args[2].sheet) return EvalItem::err(ErrorCode::Value);
     sumRange = args[2];
   }
+  // Rows past the sum range's last used row add nothing.
+  const int lastRow = std::min(range.row2, range.row1 + (UsedBottom(sumRange) - sumRange.row1));
   double sum = 0;
-  for (int r = range.row1; r <= range.row2; ++r) {
+  for (int r = range.row1; r <= lastRow; ++r) {
     for (int c = range.col1; c <= range.col2; ++c) {
       if (!criteria.matches(ev.cellItem(range.sheet, r, c))) continue;
       const EvalItem value =
@@ -233,7 +291,55 @@ std::optional<int> IntegerArg(const EvalItem& item, EvalItem& error) {
   return static_cast<int>(std::trunc(std::clamp(number.value, -1e9, 1e9)));
 }
 
+// INDEX(reference or array, row, [column]): the cell (a reference) or value there; row or
+// column 0 takes the whole column or row. With one number, a one-row source is indexed by
+// column.
+EvalItem Index(Evaluator& ev, const EvalItem* args, int argc) {
+  EvalItem source = args[0];
+  if (source.kind == Kind::Ref && !source.sheet) return EvalItem::err(ErrorCode::Ref);
+  if (source.kind != Kind::Ref && !source.isArray()) {
+    source = ev.scalar(source);
+    if (source.isError()) return source;
+    source = EvalItem::of(std::make_shared<const ArrayValue>(ArrayValue{1, 1, {Evaluator::toCellValue(source)}}));
+  }
+  const int rows = source.isArray() ? source.array->rows : source.row2 - source.row1 + 1;
+  const int cols = source.isArray() ? source.array->cols : source.col2 - source.col1 + 1;
+  EvalItem error;
+  const auto first = IntegerArg(ev.scalar(args[1]), error);
+  if (!first) return error;
+  int row = *first;
+  int col = 0;
+  if (argc > 2 && args[2].kind != Kind::Missing) {
+    const auto second = IntegerArg(ev.scalar(args[2]), error);
+    if (!second) return error;
+    col = *second;
+  } else if (rows == 1) {
+    col = row;
+    row = 1;
+  }
+  if (row < 0 || col < 0) return EvalItem::err(ErrorCode::Value);
+  if (row > rows || col > cols) return EvalItem::err(ErrorCode::Ref);
+  if (!source.isArray()) {
+    EvalItem ref = source;
+    if (row > 0) ref.row1 = ref.row2 = source.row1 + row - 1;
+    if (col > 0) ref.col1 = ref.col2 = source.col1 + col - 1;
+    return ref;
+  }
+  const ArrayValue& array = *source.array;
+  if (row > 0 && col > 0) return EvalItem::of(array.at(row - 1, col - 1));
+  auto part = std::make_shared<ArrayValue>();
+  part->rows = row > 0 ? 1 : rows;
+  part->cols = col > 0 ? 1 : cols;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      if ((row == 0 || r == row - 1) && (col == 0 || c == col - 1)) part->values.push_back(array.at(r, c));
+    }
+  }
+  return EvalItem::of(std::move(part));
+}
+
 EvalItem TypeOf(Evaluator& ev, const EvalItem& arg) {
+  if (arg.isArray()) return EvalItem::num(64);
   if (arg.kind == Kind::Ref && arg.sheet && !arg.isSingleCell()) return EvalItem::num(64);
   const EvalItem value = ev.scalar(arg);
   switch (value.kind) {
@@ -289,6 +395,8 @@ EvalItem Evaluate(Evaluator& ev, Fn id, EvalItem* args, int argc) {
       for (int i = 0; i < argc; ++i) {
         if (args[i].kind == Kind::Ref && args[i].sheet) {
           ForEachSlot(args[i], [&](const CellSlot&) { return ++count, true; });
+        } else if (args[i].isArray()) {
+          count += static_cast<int>(args[i].array->values.size());
         } else if (args[i].kind != Kind::Missing) {
           ++count;
         }
@@ -458,6 +566,15 @@ EvalItem Evaluate(Evaluator& ev, Fn id, EvalItem* args, int argc) {
       trimmed.replace(kSpaces, QStringLiteral(" "));
       return EvalItem::str(trimmed);
     }
+    case Fn::Index: return Index(ev, args, argc);
+    case Fn::Date:
+    case Fn::Year:
+    case Fn::Month:
+    case Fn::Day:
+    case Fn::Today:
+    case Fn::EDate:
+    case Fn::EOMonth:
+    case Fn::DateDif: return DateFunction(ev, id, args, argc);
     case Fn::Na: return EvalItem::err(ErrorCode::NA);
     case Fn::True: return EvalItem::boolean(true);
     case Fn::False: return EvalItem::boolean(false);

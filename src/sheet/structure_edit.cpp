@@ -30,6 +30,8 @@ struct AxisEdit {
 
 bool TransformRef(RefData& ref, const AxisEdit& edit) {
   if (!ref.sheet || ref.sheet != edit.sheet) return false;
+  // Whole columns stay whole whatever happens to rows, and whole rows to columns.
+  if ((ref.flags & (edit.rows ? kWholeCols : kWholeRows)) != 0) return false;
   int& a1 = edit.rows ? ref.row1 : ref.col1;
   int& a2 = edit.rows ? ref.row2 : ref.col2;
   const int o1 = edit.rows ? ref.col1 : ref.row1;

@@ -6,6 +6,7 @@
 #include "sheet/internal/sheet_cells.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace kq {
@@ -14,13 +15,14 @@ class Worksheet;
 struct BookEngine;
 
 struct EvalItem {
-  enum class Kind : std::uint8_t { Empty, Number, Text, Logical, Error, Ref, Missing };
+  enum class Kind : std::uint8_t { Empty, Number, Text, Logical, Error, Ref, Missing, Array };
   Kind kind = Kind::Empty;
   ErrorCode error = ErrorCode::Value;
   double number = 0;
   QString text;
   Worksheet* sheet = nullptr;  // Ref: the range
   int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+  std::shared_ptr<const ArrayValue> array;  // Array
 
   static EvalItem num(double value) {
     EvalItem item;
@@ -40,6 +42,13 @@ struct EvalItem {
     item.number = value ? 1 : 0;
     return item;
   }
+  static EvalItem of(std::shared_ptr<const ArrayValue> value) {
+    EvalItem item;
+    item.kind = Kind::Array;
+    item.array = std::move(value);
+    return item;
+  }
+  static EvalItem of(const CellValue& value);  // a scalar
   static EvalItem err(ErrorCode code) {
     EvalItem item;
     item.kind = Kind::Error;
@@ -47,6 +56,7 @@ struct EvalItem {
     return item;
   }
   bool isRef() const { return kind == Kind::Ref; }
+  bool isArray() const { return kind == Kind::Array; }
   bool isError() const { return kind == Kind::Error; }
   bool isSingleCell() const { return row1 == row2 && col1 == col2; }
 };
@@ -70,7 +80,7 @@ class Evaluator {
   BookEngine& engine() { return engine_; }
 
   // Coercions used by operators and functions.
-  EvalItem scalar(const EvalItem& item) const;  // dereferences a reference
+  EvalItem scalar(const EvalItem& item) const;  // dereferences a reference; an array's first value
   EvalItem cellItem(Worksheet* sheet, int row, int col) const;
   static EvalItem slotItem(const SheetCells& cells, const CellSlot* slot);
   static NumberOrError toNumber(const EvalItem& scalarItem);
@@ -81,6 +91,8 @@ class Evaluator {
  private:
   void runCode(const CompiledFormula& formula);
   void binary(OpCode op);
+  static EvalItem binaryScalar(OpCode op, const EvalItem& left, const EvalItem& right);
+  static EvalItem unaryScalar(OpCode op, const EvalItem& operand);
   void pushName(std::uint32_t nameId);
 
   BookEngine& engine_;

@@ -10,7 +10,7 @@ enum class Fn : std::uint16_t {
   Sum, Choose, N, T, Type, If, Round, RoundUp, RoundDown, Int, Abs, Mod, Min, Max, Average,
   Count, CountA, And, Or, Not, IsNumber, IsText, IsBlank, IsError, IsNa, IfError, Len, Left,
   Right, Mid, Concatenate, Value, SumIf, Sqrt, Text, Upper, Lower, Trim, Product, Na, True,
-  False, Unknown = 0xFFFF
+  False, Index, Date, Year, Month, Day, Today, EDate, EOMonth, DateDif, Unknown = 0xFFFF
 };
 
 struct FunctionInfo {
@@ -24,8 +24,11 @@ const FunctionInfo* FindFunction(QStringView name);  // case-insensitive; nullpt
 const FunctionInfo& FunctionById(std::uint16_t id);
 
 class Evaluator;
+struct EvalItem;
 // Replaces the function's `argc` arguments on the evaluator's stack by its result.
 void CallFunction(Evaluator& evaluator, Fn id, int argc);
+// The date functions (DATE to DATEDIF) on serial dates.
+EvalItem DateFunction(Evaluator& evaluator, Fn id, const EvalItem* args, int argc);
 
 // Rounds on the decimal representation (15 significant digits), as the spreadsheet shows.
 enum class RoundMode { HalfAwayFromZero, AwayFromZero, TowardZero };
