@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 namespace kq {
 
 void PrintTo(const CellValue& value, std::ostream* out) {
@@ -203,6 +205,123 @@ const FormulaCase kCases[] = {
     {"='my data'!C3+1", Num(8)},
     {"=SUM(Data!B1:B3)", Num(5)},
     {"=Sheet1!$A$1+$A$2", Num(30)},
+    // Whole columns and rows, read as far as the sheet is used.
+    {"=SUM(B:B)", Num(10)},
+    {"=SUM($B:$B)", Num(10)},
+    {"=SUM(C:B)", Num(10)},
+    {"=SUM(A:A)", Err(ErrorCode::Div0)},
+    {"=COUNT(A:B)", Num(6)},
+    {"=COUNTA(A:A)", Num(5)},
+    {"=MAX(B:B)", Num(4)},
+    {"=SUM(2:3)", Num(25)},
+    {"=SUM($1:1)", Num(11)},
+    {"=SUMIF(B:B,\">2\")", Num(7)},
+    {"=SUMIF(A:A,\"abc\",B:B)", Num(3)},
+    {"=SUMIF(A:A,\"<>abc\",B:B)", Num(7)},
+    {"=INDEX(B:B,3)", Num(3)},
+    {"=INDEX(A:B,2,2)", Num(2)},
+    {"=INDEX(1:1,2)", Num(1)},
+    {"=INDEX(B:B,1048577)", Err(ErrorCode::Ref)},
+    {"=TYPE(B:B)", Num(64)},
+    {"=SUM(Data!B:B)", Num(5)},
+    {"=SUM('my data'!3:3)", Num(7)},
+    // Array constants.
+    {"=SUM({1,2;3,4})", Num(10)},
+    {"=SUM({1,\"2\",TRUE})", Num(1)},
+    {"=SUM({1,#N/A})", Err(ErrorCode::NA)},
+    {"=COUNT({1,\"a\",TRUE,2})", Num(2)},
+    {"=COUNTA({1,\"a\",TRUE})", Num(3)},
+    {"=AVERAGE({1,2,3,6})", Num(3)},
+    {"=MAX({-1,-5})", Num(-1)},
+    {"=AND({1,TRUE,\"x\"})", Bool(true)},
+    {"=OR({0,FALSE})", Bool(false)},
+    {"=TYPE({1,2})", Num(64)},
+    {"={1,2;3,4}", Num(1)},
+    {"={\"a\",2}", Txt("a")},
+    {"={#DIV/0!,1}", Err(ErrorCode::Div0)},
+    {"=INDEX({1,2;3,4},2,1)", Num(3)},
+    {"=INDEX({1,2,3},2)", Num(2)},
+    {"=INDEX({1,2;3,4},3,1)", Err(ErrorCode::Ref)},
+    {"=INDEX({1,2;3,4},1,-1)", Err(ErrorCode::Value)},
+    {"=SUM(INDEX({1,2;3,4},0,2))", Num(6)},
+    {"=SUM(INDEX({1,2;3,4},2,0))", Num(7)},
+    {"=INDEX(B1:B4,3)", Num(3)},
+    {"=INDEX(A1:B2,2,2)", Num(2)},
+    {"=INDEX(7,1,1)", Num(7)},
+    {"=SUM({1,2,3}*{4,5,6})", Num(32)},
+    {"=SUM({1,2,3}*2)", Num(12)},
+    {"=SUM(10-{1,2})", Num(17)},
+    {"=SUM({1;2}*{10,20})", Num(90)},
+    {"=SUM({1,2,3}+{1,2})", Err(ErrorCode::NA)},
+    {"=SUM(-{1,2})", Num(-3)},
+    {"=SUM(({1,2}>1)*5)", Num(5)},
+    {"=INDEX({\"a\",\"b\"}&\"!\",2)", Txt("b!")},
+    // Dates: serial days of the 1900 system, with its 1900-02-29.
+    {"=DATE(2008,1,1)", Num(39448)},
+    {"=DATE(1900,1,1)", Num(1)},
+    {"=DATE(1900,2,28)", Num(59)},
+    {"=DATE(1900,2,29)", Num(60)},
+    {"=DATE(1900,3,1)", Num(61)},
+    {"=DATE(1900,1,0)", Num(0)},
+    {"=DATE(108,1,2)", Num(39449)},
+    {"=DATE(2008,14,2)", Num(39846)},
+    {"=DATE(2008,-3,2)", Num(39327)},
+    {"=DATE(2008,1,35)", Num(39482)},
+    {"=DATE(2008,1,-15)", Num(39432)},
+    {"=DATE(2008.9,1.9,1.9)", Num(39448)},
+    {"=DATE(9999,12,31)", Num(2958465)},
+    {"=DATE(9999,12,32)", Err(ErrorCode::Num)},
+    {"=DATE(10000,1,1)", Err(ErrorCode::Num)},
+    {"=DATE(-1,1,1)", Err(ErrorCode::Num)},
+    {"=DATE(1900,1,-1)", Err(ErrorCode::Num)},
+    {"=DATE(\"x\",1,1)", Err(ErrorCode::Value)},
+    {"=DATE(A6,1,1)", Err(ErrorCode::Div0)},
+    {"=YEAR(39448)", Num(2008)},
+    {"=DAY(39448.99)", Num(1)},
+    {"=YEAR(0)", Num(1900)},
+    {"=MONTH(0)", Num(1)},
+    {"=DAY(0)", Num(0)},
+    {"=DAY(59)", Num(28)},
+    {"=MONTH(60)*100+DAY(60)", Num(229)},
+    {"=MONTH(61)*100+DAY(61)", Num(301)},
+    {"=YEAR(2958465)", Num(9999)},
+    {"=YEAR(2958466)", Err(ErrorCode::Num)},
+    {"=YEAR(-1)", Err(ErrorCode::Num)},
+    {"=YEAR(\"abc\")", Err(ErrorCode::Value)},
+    {"=YEAR(\"39448\")", Num(2008)},
+    {"=MONTH(\"2008/3/15\")", Num(3)},
+    {"=DAY(\"2008-3-15\")", Num(15)},
+    {"=DAY(\"2008年3月15日\")", Num(15)},
+    {"=DAY(\"2007-2-29\")", Err(ErrorCode::Value)},
+    {"=EDATE(DATE(2011,1,15),1)", Num(40589)},
+    {"=EDATE(DATE(2011,3,31),-1)", Num(40602)},
+    {"=EDATE(DATE(2012,1,31),1)", Num(40968)},
+    {"=EDATE(DATE(2011,1,15),1.9)", Num(40589)},
+    {"=EDATE(DATE(1900,1,31),1)", Num(60)},
+    {"=EDATE(DATE(9999,12,1),1)", Err(ErrorCode::Num)},
+    {"=EDATE(-1,1)", Err(ErrorCode::Num)},
+    {"=EDATE(\"x\",1)", Err(ErrorCode::Value)},
+    {"=EOMONTH(DATE(2011,1,1),1)", Num(40602)},
+    {"=EOMONTH(DATE(2011,1,1),-3)", Num(40482)},
+    {"=EOMONTH(DATE(2008,5,23),0.9)", Num(39599)},
+    {"=EOMONTH(DATE(1900,1,15),1)", Num(60)},
+    {"=EOMONTH(DATE(1900,2,10),-2)", Err(ErrorCode::Num)},
+    {"=EOMONTH(2958465,1)", Err(ErrorCode::Num)},
+    {"=DATEDIF(DATE(2001,1,1),DATE(2003,1,1),\"Y\")", Num(2)},
+    {"=DATEDIF(DATE(2001,6,1),DATE(2002,8,15),\"D\")", Num(440)},
+    {"=DATEDIF(DATE(2001,6,1),DATE(2002,8,15),\"YD\")", Num(75)},
+    {"=DATEDIF(\"2001/2/28\",\"2004/3/20\",\"M\")", Num(36)},
+    {"=DATEDIF(\"2001/2/28\",\"2004/3/20\",\"MD\")", Num(21)},
+    {"=DATEDIF(\"2001/1/28\",\"2004/3/20\",\"YM\")", Num(1)},
+    {"=DATEDIF(DATE(2015,1,31),DATE(2015,3,1),\"MD\")", Num(-2)},
+    {"=DATEDIF(DATE(2015,1,31),DATE(2015,2,28),\"M\")", Num(0)},
+    {"=DATEDIF(DATE(2016,2,29),DATE(2017,2,28),\"Y\")", Num(0)},
+    {"=DATEDIF(1,2,\"md\")", Num(1)},
+    {"=DATEDIF(2,1,\"D\")", Err(ErrorCode::Num)},
+    {"=DATEDIF(1,2,\"W\")", Err(ErrorCode::Num)},
+    {"=DATEDIF(-1,2,\"D\")", Err(ErrorCode::Num)},
+    {"=DATEDIF(\"x\",2,\"D\")", Err(ErrorCode::Value)},
+    {"=TODAY()-DATE(YEAR(TODAY()),MONTH(TODAY()),DAY(TODAY()))", Num(0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormulaCaseTable, ::testing::ValuesIn(kCases));
@@ -210,7 +329,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormulaCaseTable, ::testing::ValuesIn(kCases));
 TEST(FormulaRejection, UnparsableFormulaThrowsAndLeavesCell) {
   const char* const kBad[] = {"=1+", "=(1", "=1)", "=SUM(1", "=\"abc", "=A1:", "=1 2", "=*1",
                               "=IF(1)", "=ROUND(1)", "=NOT(1,2)", "=#FOO", "=Sheet1!", "='x",
-                              "=1+*2", "=A1:B", "=$A", "=1,2", "=@"};
+                              "=1+*2", "=A1:B", "=$A", "=1,2", "=@", "=A:", "=A:1",
+                              "=3:", "=1:A", "=XFE:XFE", "=0:1", "=1048577:1048577", "=A:A1",
+                              "={1,2", "={1,,2}", "={1,2;3}", "={A1}", "={1+1}", "={(1)}",
+                              "={}", "={-\"a\"}", "=Data!B"};
   Workbook book;
   book.setNumber(1, 1, 1, 42);
   for (const char* bad : kBad) {
@@ -256,6 +378,14 @@ TEST(FormulaNames, ChangingANameRecomputesItsReaders) {
   book.deleteDefinedName(QStringLiteral("单元"));
   EXPECT_EQ(book.value(1, 2, 1), Err(ErrorCode::Name));
   EXPECT_FALSE(book.hasDefinedName(QStringLiteral("单元")));
+}
+
+TEST(FormulaDates, TodayIsTheSerialOfTheSystemDate) {
+  Workbook book;
+  book.setFormula(1, 1, 1, QStringLiteral("=TODAY()"));
+  // Serials count days from 1899-12-30 for every date after February 1900.
+  const qint64 expected = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+  EXPECT_EQ(book.value(1, 1, 1), Num(static_cast<double>(expected)));
 }
 
 }  // namespace

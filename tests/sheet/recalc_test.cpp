@@ -1,5 +1,6 @@
 // Recalculation: dependency order, only what a change reaches, long chains, cycles.
 
+#include "sheet/cell_range.h"
 #include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,56 @@ TEST(Recalc, RangeReadersFollowFormulaCellsInTheRange) {
   EXPECT_EQ(book.number(1, 101, 1), 12);
   book.setFormula(1, 60, 1, QStringLiteral("=A101"));  // closes a cycle through the range
   EXPECT_EQ(book.value(1, 101, 1), CellValue::error(ErrorCode::Circular));
+}
+
+TEST(Recalc, WholeColumnAndRowReadersFollowTheirLines) {
+  Workbook book;
+  book.setFormula(1, 1, 3, QStringLiteral("=SUM(A:A)"));      // C1
+  book.setFormula(1, 2, 3, QStringLiteral("=C1*2"));          // C2
+  book.setFormula(1, 3, 3, QStringLiteral("=SUM($7:$7)"));    // C3
+  book.setFormula(1, 4, 3, QStringLiteral("=SUMIF(A:A,\">1\",B:B)"));  // C4
+  book.setFormula(1, 5, 3, QStringLiteral("=B:B*10"));        // C5: B5, the formula's row
+
+  std::uint64_t before = Evaluations(book);
+  book.setNumber(1, kMaxSheetRows, 1, 5);  // the sheet's last row
+  EXPECT_EQ(book.number(1, 1, 3), 5);
+  EXPECT_EQ(book.number(1, 2, 3), 10);
+  EXPECT_EQ(Evaluations(book) - before, 3u);  // C1, C2, C4
+
+  book.setNumber(1, 900000, 2, 7);
+  EXPECT_EQ(book.number(1, 4, 3), 0);  // A900000 is empty
+  book.setNumber(1, 900000, 1, 2);
+  EXPECT_EQ(book.number(1, 4, 3), 7);
+  EXPECT_EQ(book.number(1, 1, 3), 7);
+
+  before = Evaluations(book);
+  book.setNumber(1, 7, kMaxSheetCols, 3);  // XFD7
+  EXPECT_EQ(book.number(1, 3, 3), 3);
+  EXPECT_EQ(Evaluations(book) - before, 1u);
+
+  before = Evaluations(book);
+  book.setNumber(1, 8, 4, 1);  // D8: read by none of them
+  EXPECT_EQ(Evaluations(book), before);
+
+  book.setNumber(1, 5, 2, 4);
+  EXPECT_EQ(book.number(1, 5, 3), 40);
+
+  // A formula written below feeds the column sum too, and is computed before it.
+  book.setAutoRecalc(false);
+  book.setFormula(1, 20, 1, QStringLiteral("=C5+1"));
+  book.setNumber(1, 5, 2, 1);
+  book.recalc();
+  EXPECT_EQ(book.number(1, 1, 3), 18);  // 5 + 2 + (10 + 1)
+}
+
+TEST(Recalc, WholeColumnReadInsideItselfIsCircular) {
+  Workbook book;
+  book.setNumber(1, 1, 1, 1);
+  book.setFormula(1, 5, 1, QStringLiteral("=SUM(A:A)"));
+  EXPECT_EQ(book.value(1, 5, 1), CellValue::error(ErrorCode::Circular));
+  book.setFormula(1, 5, 1, QStringLiteral("=SUM(B:B)"));
+  book.setNumber(1, 3, 2, 2);
+  EXPECT_EQ(book.number(1, 5, 1), 2);
 }
 
 }  // namespace
