@@ -37,6 +37,15 @@ TEST_F(CopyPaste, RelativeReferencesMoveAbsoluteOnesStay) {
   EXPECT_EQ(source.formula(1, 1, 2), QStringLiteral("A1+$A$2"));
 }
 
+TEST_F(CopyPaste, WholeLinesMoveAlongTheirOwnAxisOnly) {
+  source.setFormula(1, 2, 3, QStringLiteral("=SUM(A:A)+SUM($1:1)+SUM({1,2})"));  // C2
+  const CellBlock block = source.copyRange(1, CellRange{2, 3, 2, 3});
+  source.paste(1, 5, 4, block);  // -> D5
+  EXPECT_EQ(source.formula(1, 5, 4), QStringLiteral("SUM(B:B)+SUM($1:4)+SUM({1,2})"));
+  // B:B holds 3, 30 and 30; rows 1 to 4 hold 1, 3, 2, 30, C2's 10 and 30.
+  EXPECT_EQ(source.number(1, 5, 4), 63 + 76 + 3);
+}
+
 TEST_F(CopyPaste, PasteIntoAnotherBookComputesThere) {
   Workbook target;
   target.setNumber(1, 1, 1, 100);

@@ -86,6 +86,42 @@ TEST_F(StructureEdit, ShiftedCellsMoveOnlyTheirBand) {
   EXPECT_EQ(book.formula(1, 6, 3), QStringLiteral("#REF!+#REF!"));
 }
 
+TEST_F(StructureEdit, WholeColumnsStayWholeUntilTheirColumnsGo) {
+  book.setFormula(1, 1, 5, QStringLiteral("=SUM(A:A)"));      // E1
+  book.setFormula(1, 2, 5, QStringLiteral("=SUM($A:B)"));     // E2
+  book.setFormula(1, 10, 5, QStringLiteral("=SUM(3:4)"));     // E10
+  book.setFormula(2, 1, 2, QStringLiteral("=SUM(Sheet1!A:A)"));
+  EXPECT_EQ(book.number(1, 2, 5), 54);
+  EXPECT_EQ(book.number(1, 10, 5), 11);
+
+  book.insertRows(1, 1, 2);
+  book.deleteRows(1, 1, 1);
+  EXPECT_EQ(book.formula(1, 2, 5), QStringLiteral("SUM(A:A)"));
+  EXPECT_EQ(book.formula(1, 3, 5), QStringLiteral("SUM($A:B)"));
+  EXPECT_EQ(book.formula(1, 11, 5), QStringLiteral("SUM(4:5)"));
+  EXPECT_EQ(book.number(1, 11, 5), 11);
+  book.insertCells(1, CellRange{1, 1, 1, 1}, ShiftDirection::Down);  // a whole column is not moved
+  EXPECT_EQ(book.formula(1, 2, 5), QStringLiteral("SUM(A:A)"));
+  EXPECT_EQ(book.number(1, 2, 5), 10);
+  book.deleteCells(1, CellRange{1, 1, 1, 1}, ShiftDirection::Up);
+
+  book.insertCols(1, 1, 1);
+  EXPECT_EQ(book.formula(1, 2, 6), QStringLiteral("SUM(B:B)"));
+  EXPECT_EQ(book.formula(1, 3, 6), QStringLiteral("SUM($B:C)"));
+  EXPECT_EQ(book.formula(1, 11, 6), QStringLiteral("SUM(4:5)"));
+  EXPECT_EQ(book.formula(2, 1, 2), QStringLiteral("SUM(Sheet1!B:B)"));
+  EXPECT_EQ(book.number(1, 2, 6), 10);
+  EXPECT_EQ(book.number(2, 1, 2), 10);
+
+  book.deleteCols(1, 2, 1);  // the numbers' column goes
+  EXPECT_EQ(book.formula(1, 2, 5), QStringLiteral("SUM(#REF!)"));
+  EXPECT_EQ(book.value(1, 2, 5), CellValue::error(ErrorCode::Ref));
+  EXPECT_EQ(book.formula(1, 3, 5), QStringLiteral("SUM($B:B)"));
+  EXPECT_EQ(book.value(2, 1, 2), CellValue::error(ErrorCode::Ref));
+  book.deleteRows(1, 4, 2);
+  EXPECT_EQ(book.formula(1, 9, 5), QStringLiteral("SUM(#REF!)"));
+}
+
 TEST_F(StructureEdit, SizesHiddenFlagsFormatsAndEntriesMoveWithRows) {
   Worksheet& sheet = book.worksheet(1);
   sheet.setRowHeight(3, 500);
