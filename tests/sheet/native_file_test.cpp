@@ -32,6 +32,8 @@ void FillBook(Workbook& book) {
   book.setFormula(1, 6, 2, QStringLiteral("SUM(B2:B5)+它表数据"));
   book.setFormula(1, 7, 2, QStringLiteral("CHOOSE(它表数据,0,\"0001\",\"12\",\"\",\"\")"));
   book.setFormula(1, 8, 2, QStringLiteral("'单元属性'!A1&\"元\""));
+  book.setFormula(1, 9, 4, QStringLiteral("SUM(B:B)+SUM($2:3)+INDEX({1,2;3,\"x\"},2,1)+"
+                                          "DATEDIF(DATE(2001,6,1),EOMONTH(\"2002-8-1\",0),\"YD\")"));
   const QString record = QStringLiteral("1       BB2").leftJustified(105, QLatin1Char(' ')) +
                          QStringLiteral("        1");
   book.setText(2, 2, 2, record);

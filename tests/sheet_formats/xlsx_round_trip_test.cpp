@@ -50,6 +50,10 @@ void FillSample(Workbook& book) {
   book.setValue(kFace, 7, 2, CellValue::logical(true));
   book.setNumber(kData, 1, 1, 21);
   book.setText(kData, 3, 3, QStringLiteral("=不是公式"));
+  book.setFormula(kData, 5, 4, QStringLiteral("SUM(A:A)+SUM($1:$1)+SUM(整列)"));
+  book.setFormula(kData, 6, 4, QStringLiteral("SUM({1,2;3,4}*2)&INDEX({5,\"六\",TRUE},2)"));
+  book.setFormula(kData, 7, 4, QStringLiteral("DATEDIF(DATE(2001,6,1),EOMONTH(DATE(2002,8,1),0),\"YD\")+"
+                                              "YEAR(EDATE(39448,12))+MONTH(TODAY())*0"));
   book.setFormat(kFace, 2, 2, AmountFormat());
   CellFormat percent;
   percent.numberFormat = QStringLiteral("0.00%");
@@ -57,6 +61,7 @@ void FillSample(Workbook& book) {
   book.setDefinedName(QStringLiteral("索引号"), QStringLiteral("12"));
   book.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("\"abc\""));
   book.setDefinedName(QStringLiteral("合计"), QStringLiteral("'资产负债表'!$B$4"));
+  book.setDefinedName(QStringLiteral("整列"), QStringLiteral("'Sheet 2 数据'!$A:$A"));
   Worksheet& face = book.worksheet(kFace);
   face.setColWidth(1, 3000);
   face.setColWidth(2, 1500);
@@ -103,14 +108,19 @@ TEST_F(XlsxRoundTrip, KeepsSheetsValuesAndFormulas) {
   EXPECT_DOUBLE_EQ(read_.number(kFace, 4, 2), 1234.25);
   EXPECT_DOUBLE_EQ(read_.number(kFace, 5, 2), 42);
   // Formulas are live after reading: a change flows through.
+  EXPECT_DOUBLE_EQ(read_.number(kData, 5, 4), 63);
+  EXPECT_EQ(read_.value(kData, 6, 4), CellValue::text(QStringLiteral("20六")));
+  EXPECT_DOUBLE_EQ(read_.number(kData, 7, 4), 91 + 2009);
   read_.setNumber(kData, 1, 1, 5);
   EXPECT_DOUBLE_EQ(read_.number(kFace, 5, 2), 10);
+  EXPECT_DOUBLE_EQ(read_.number(kData, 5, 4), 15);  // whole columns and rows stay live
 }
 
 TEST_F(XlsxRoundTrip, KeepsDefinedNames) {
   EXPECT_EQ(read_.definedNameValue(QStringLiteral("索引号")), CellValue::number(12));
   EXPECT_EQ(read_.definedNameValue(QStringLiteral("它表数据")), CellValue::text(QStringLiteral("abc")));
   EXPECT_EQ(read_.definedNameValue(QStringLiteral("合计")), CellValue::number(1234.25));
+  EXPECT_EQ(read_.definedName(QStringLiteral("整列")), QStringLiteral("'Sheet 2 数据'!$A:$A"));
 }
 
 TEST_F(XlsxRoundTrip, KeepsFormatsAndDisplayedTexts) {
