@@ -133,6 +133,10 @@ void BookEngine::addRangeListener(Worksheet* sheet, int row1, int col1, int row2
   const auto index = static_cast<std::uint32_t>(rangeListeners.size());
   rangeListeners.push_back({id, formulas[id].generation, sheet, row1, col1, row2, col2});
   SheetCells& cells = sheet->cells();
+  if (row1 == 1 && row2 == kMaxSheetRows) {  // whole columns: one entry a column, not a block
+    for (int col = col1; col <= col2; ++col) cells.column(col).wholeColumnRanges.push_back(index);
+    return;
+  }
   const int firstBlock = (row1 - 1) >> kRowBlockShift;
   const int lastBlock = (row2 - 1) >> kRowBlockShift;
   const std::size_t blocks =
@@ -193,6 +197,7 @@ void BookEngine::rebuildDependencies() {
     cells.wideRanges.clear();
     for (SheetColumn& column : cells.columns) {
       column.rangeBlocks.clear();
+      column.wholeColumnRanges.clear();
       column.formulaCount = 0;
       for (CellSlot& slot : column.entries) {
         slot.listeners = kNone;
@@ -285,6 +290,7 @@ void BookEngine::reachFromCell(Worksheet* sheet, int row, int col,
     const auto& blocks = cells.columns[col - 1].rangeBlocks;
     const std::size_t block = static_cast<std::size_t>(row - 1) >> kRowBlockShift;
     if (block < blocks.size()) reachRanges(blocks[block]);
+    reachRanges(cells.columns[col - 1].wholeColumnRanges);
   }
   reachRanges(cells.wideRanges);
 }

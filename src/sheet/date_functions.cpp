@@ -113,13 +113,17 @@ EvalItem DateFunction(Evaluator& ev, Fn id, const EvalItem* args, int argc) {
       const WholeOrError months = WholeArg(arg(1));
       if (months.error) return *months.error;
       const CivilDate& from = start.date;
-      if (id == Fn::EOMonth) return SerialResult(DateSerial(from.year, from.month + months.value + 1, 0));
-      // The same day of the month, or the month's last day when it is shorter.
-      const auto first = DateSerial(from.year, from.month + months.value, 1);
-      if (!first) return EvalItem::err(ErrorCode::Num);
-      const CivilDate target = SerialDate(*first);
-      const int day = std::min(from.day, DaysInMonth(target.year, target.month));
-      return SerialResult(DateSerial(target.year, target.month, day));
+      std::optional<int> result;
+      if (id == Fn::EOMonth) {
+        result = DateSerial(from.year, from.month + months.value + 1, 0);
+      } else if (const auto first = DateSerial(from.year, from.month + months.value, 1)) {
+        // The same day of the month, or the month's last day when it is shorter.
+        const CivilDate target = SerialDate(*first);
+        result = DateSerial(target.year, target.month, std::min(from.day, DaysInMonth(target.year, target.month)));
+      }
+      // Serial 0 stands for no real day here: a month before 1900 has none.
+      if (result && *result < 1) result.reset();
+      return SerialResult(result);
     }
     case Fn::DateDif: {
       const DateOrError start = DateArg(arg(0));

@@ -30,6 +30,7 @@ struct SheetColumn {
   std::vector<CellSlot> entries;                       // entries[row - 1]
   std::uint32_t formulaCount = 0;                    // formulas in this column
   std::vector<std::vector<std::uint32_t>> rangeBlocks;  // range listener ids per row block
+  std::vector<std::uint32_t> wholeColumnRanges;  // range listeners spanning every row
 };
 
 struct SheetCells {
