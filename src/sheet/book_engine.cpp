@@ -1,5 +1,6 @@
 #include "sheet/internal/book_engine.h"
 
+#include "sheet/internal/functions.h"
 #include "sheet/internal/sheet_cells.h"
 #include "sheet/workbook.h"
 
@@ -165,6 +166,12 @@ void ForEachName(const std::vector<DefinedName>& names, const CompiledFormula& c
   }
 }
 
+bool CallsToday(const CompiledFormula& code) {
+  return std::any_of(code.code.begin(), code.code.end(), [](const Instr& instr) {
+    return instr.op == OpCode::Call && instr.aux == static_cast<std::uint16_t>(Fn::Today);
+  });
+}
+
 }  // namespace
 
 void BookEngine::registerDependencies(std::uint32_t id) {
@@ -177,8 +184,12 @@ void BookEngine::registerDependencies(std::uint32_t id) {
     }
   });
   const std::uint32_t generation = formula.generation;
-  ForEachName(names, formula.code,
-              [&](std::uint32_t name) { names[name].listeners.emplace_back(id, generation); });
+  bool isVolatile = CallsToday(formula.code);
+  ForEachName(names, formula.code, [&](std::uint32_t name) {
+    names[name].listeners.emplace_back(id, generation);
+    isVolatile = isVolatile || (names[name].code && CallsToday(*names[name].code));
+  });
+  if (isVolatile) volatileFormulas.emplace_back(id, generation);
 }
 
 void BookEngine::unregisterDependencies(std::uint32_t id) {
@@ -206,6 +217,7 @@ void BookEngine::rebuildDependencies() {
     }
   }
   for (DefinedName& name : names) name.listeners.clear();
+  volatileFormulas.clear();
   for (std::uint32_t id = 0; id < formulas.size(); ++id) {
     if (formulas[id].sheet) registerDependencies(id);
   }
@@ -296,6 +308,11 @@ void BookEngine::reachFromCell(Worksheet* sheet, int row, int col,
 }
 
 void BookEngine::recalcDirty() {
+  std::erase_if(volatileFormulas, [&](const auto& entry) {
+    const FormulaCell& formula = formulas[entry.first];
+    return !formula.sheet || formula.generation != entry.second;
+  });
+  for (const auto& entry : volatileFormulas) markDirty(entry.first);
   std::vector<std::uint32_t> pending;
   pending.swap(dirty);
   std::vector<std::uint32_t> stack;

@@ -140,6 +140,23 @@ TEST(Recalc, WholeColumnAndRowReadersFollowTheirLines) {
   EXPECT_EQ(book.number(1, 1, 3), 18);  // 5 + 2 + (10 + 1)
 }
 
+TEST(Recalc, TodayIsComputedAtEveryRecalculation) {
+  Workbook book;
+  book.setDefinedName(QStringLiteral("今天"), QStringLiteral("TODAY()"));
+  book.setFormula(1, 1, 1, QStringLiteral("=TODAY()"));
+  book.setFormula(1, 2, 1, QStringLiteral("=A1+1"));
+  book.setFormula(1, 3, 1, QStringLiteral("=今天-A1"));
+  book.setFormula(1, 4, 1, QStringLiteral("=C7*2"));
+  std::uint64_t before = Evaluations(book);
+  book.setNumber(1, 5, 5, 1);  // read by none of them
+  EXPECT_EQ(Evaluations(book) - before, 3u);  // A1, A2 and A3, through the name
+  book.setFormula(1, 1, 1, QStringLiteral("=1"));
+  book.setFormula(1, 3, 1, QStringLiteral("=2"));
+  before = Evaluations(book);
+  book.setNumber(1, 5, 5, 2);
+  EXPECT_EQ(Evaluations(book), before);
+}
+
 TEST(Recalc, WholeColumnReadInsideItselfIsCircular) {
   Workbook book;
   book.setNumber(1, 1, 1, 1);

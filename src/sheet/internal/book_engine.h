@@ -141,6 +141,8 @@ struct BookEngine final : FormulaSymbols {
   std::vector<ListenerNode> listenerNodes;
   std::vector<std::uint32_t> freeListenerNodes;
   std::vector<RangeListener> rangeListeners;
+  // Formulas computed at every recalculation, whatever changed (TODAY): formula, generation.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> volatileFormulas;
   std::size_t staleRegistrations = 0;
   std::vector<std::uint32_t> dirty;
   bool autoRecalc = true;
