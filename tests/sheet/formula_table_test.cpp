@@ -45,6 +45,8 @@ class FormulaCaseTable : public ::testing::TestWithParam<FormulaCase> {
     b.setDefinedName(QStringLiteral("它表数据"), QStringLiteral("1"));
     b.setDefinedName(QStringLiteral("索引号"), QStringLiteral("\"57\""));
     b.setDefinedName(QStringLiteral("基数"), QStringLiteral("Data!$B$2"));
+    b.setDefinedName(QStringLiteral("系数"), QStringLiteral("{1,2,3}"));
+    b.setDefinedName(QStringLiteral("乙列"), QStringLiteral("Sheet1!$B:$B"));
   }
   static void TearDownTestSuite() {
     delete book_;
@@ -256,6 +258,8 @@ const FormulaCase kCases[] = {
     {"=SUM(-{1,2})", Num(-3)},
     {"=SUM(({1,2}>1)*5)", Num(5)},
     {"=INDEX({\"a\",\"b\"}&\"!\",2)", Txt("b!")},
+    {"=SUM(系数)*INDEX(系数,3)", Num(18)},
+    {"=SUM(乙列)", Num(10)},
     // Dates: serial days of the 1900 system, with its 1900-02-29.
     {"=DATE(2008,1,1)", Num(39448)},
     {"=DATE(1900,1,1)", Num(1)},

@@ -122,6 +122,14 @@ TEST_F(StructureEdit, WholeColumnsStayWholeUntilTheirColumnsGo) {
   EXPECT_EQ(book.formula(1, 9, 5), QStringLiteral("SUM(#REF!)"));
 }
 
+TEST_F(StructureEdit, ArrayConstantsAreWrittenBackAsTyped) {
+  book.setFormula(1, 6, 1, QStringLiteral("=A1+SUM({1,-2.5;\"a\"\"b\",TRUE})+COUNTA({#N/A,0.001})"));
+  EXPECT_EQ(book.number(1, 6, 1), 1.5);
+  book.insertRows(1, 1, 1);
+  EXPECT_EQ(book.formula(1, 7, 1), QStringLiteral("A2+SUM({1,-2.5;\"a\"\"b\",TRUE})+COUNTA({#N/A,0.001})"));
+  EXPECT_EQ(book.number(1, 7, 1), 1.5);
+}
+
 TEST_F(StructureEdit, SizesHiddenFlagsFormatsAndEntriesMoveWithRows) {
   Worksheet& sheet = book.worksheet(1);
   sheet.setRowHeight(3, 500);
