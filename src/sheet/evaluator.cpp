@@ -35,21 +35,21 @@ EvalItem NumberResult(double value) {
   return EvalItem::num(value);
 }
 
-// fn(a, b) for the values of two arrays side by side. As in the spreadsheet, an array of one
-// row (column) is repeated down (across) to the other's size; positions only one array has
-// are #N/A.
+// fn(a, b) for the values of two arrays side by side; a side without an array (nullptr) is
+// a scalar fn supplies itself. As in the spreadsheet, an array of one row (column) is repeated
+// down (across) to the other's size; positions only one array has are #N/A.
 template <class F>
-std::shared_ptr<const ArrayValue> MapArray(const ArrayValue& left, const ArrayValue& right, F&& fn) {
+std::shared_ptr<const ArrayValue> MapArray(const ArrayValue* left, const ArrayValue* right, F&& fn) {
   auto result = std::make_shared<ArrayValue>();
-  result->rows = std::max(left.rows, right.rows);
-  result->cols = std::max(left.cols, right.cols);
+  result->rows = std::max(left ? left->rows : 1, right ? right->rows : 1);
+  result->cols = std::max(left ? left->cols : 1, right ? right->cols : 1);
   result->values.reserve(static_cast<std::size_t>(result->rows) * result->cols);
-  auto value = [](const ArrayValue& array, int row, int col) -> std::optional<EvalItem> {
-    if (array.values.empty()) return EvalItem{};  // the scalar side: fn ignores it
-    const int r = array.rows == 1 ? 0 : row;
-    const int c = array.cols == 1 ? 0 : col;
-    if (r >= array.rows || c >= array.cols) return std::nullopt;
-    return EvalItem::of(array.at(r, c));
+  auto value = [](const ArrayValue* array, int row, int col) -> std::optional<EvalItem> {
+    if (!array) return EvalItem{};
+    const int r = array->rows == 1 ? 0 : row;
+    const int c = array->cols == 1 ? 0 : col;
+    if (r >= array->rows || c >= array->cols) return std::nullopt;
+    return EvalItem::of(array->at(r, c));
   };
   for (int row = 0; row < result->rows; ++row) {
     for (int col = 0; col < result->cols; ++col) {
@@ -237,7 +237,7 @@ void Evaluator::runCode(const CompiledFormula& formula) {
       case OpCode::Percent: {
         EvalItem& top = stack_.back();
         if (top.isArray()) {
-          top = EvalItem::of(MapArray(*top.array, *top.array, [&](const EvalItem& a, const EvalItem&) {
+          top = EvalItem::of(MapArray(top.array.get(), nullptr, [&](const EvalItem& a, const EvalItem&) {
             return unaryScalar(instr.op, a);
           }));
         } else {
@@ -306,11 +306,9 @@ void Evaluator::binary(OpCode op) {
   }
   const EvalItem left = slot.isArray() ? slot : scalar(slot);
   if (!right.isArray()) right = scalar(right);
-  const ArrayValue single{1, 1, {}};
-  slot = EvalItem::of(MapArray(left.isArray() ? *left.array : single, right.isArray() ? *right.array : single,
-                               [&](const EvalItem& a, const EvalItem& b) {
-                                 return binaryScalar(op, left.isArray() ? a : left, right.isArray() ? b : right);
-                               }));
+  slot = EvalItem::of(MapArray(left.array.get(), right.array.get(), [&](const EvalItem& a, const EvalItem& b) {
+    return binaryScalar(op, left.isArray() ? a : left, right.isArray() ? b : right);
+  }));
 }
 
 EvalItem Evaluator::binaryScalar(OpCode op, const EvalItem& left, const EvalItem& right) {
