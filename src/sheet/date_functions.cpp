@@ -15,20 +15,23 @@ namespace {
 // failing that, as a date. Errors pass through; other texts are #VALUE!.
 struct WholeOrError {
   long long value = 0;
+  bool negative = false;  // below zero before truncation (-0.5 is no date)
   std::optional<EvalItem> error;
 };
 
 WholeOrError WholeArg(const EvalItem& item) {
-  if (item.isError()) return {0, item};
+  if (item.isError()) return {0, false, item};
   if (item.kind == EvalItem::Kind::Text) {
     if (TextToNumber(item.text)) return WholeArg(EvalItem::num(*TextToNumber(item.text)));
-    if (const auto serial = ParseDateText(item.text)) return {*serial, std::nullopt};
-    return {0, EvalItem::err(ErrorCode::Value)};
+    if (const auto serial = ParseDateText(item.text)) return {*serial, false, std::nullopt};
+    return {0, false, EvalItem::err(ErrorCode::Value)};
   }
   const NumberOrError number = Evaluator::toNumber(item);
-  if (!number.ok) return {0, EvalItem::err(number.error)};
-  if (!std::isfinite(number.value) || std::fabs(number.value) > 1e15) return {0, EvalItem::err(ErrorCode::Num)};
-  return {static_cast<long long>(std::trunc(number.value)), std::nullopt};
+  if (!number.ok) return {0, false, EvalItem::err(number.error)};
+  if (!std::isfinite(number.value) || std::fabs(number.value) > 1e15) {
+    return {0, false, EvalItem::err(ErrorCode::Num)};
+  }
+  return {static_cast<long long>(std::trunc(number.value)), number.value < 0, std::nullopt};
 }
 
 // A date argument: a whole serial within the calendar, else #NUM!.
@@ -41,7 +44,7 @@ struct DateOrError {
 DateOrError DateArg(const EvalItem& item) {
   const WholeOrError whole = WholeArg(item);
   if (whole.error) return {0, {}, whole.error};
-  if (whole.value < 0 || whole.value > kMaxDateSerial) return {0, {}, EvalItem::err(ErrorCode::Num)};
+  if (whole.negative || whole.value > kMaxDateSerial) return {0, {}, EvalItem::err(ErrorCode::Num)};
   const int serial = static_cast<int>(whole.value);
   return {serial, SerialDate(serial), std::nullopt};
 }
