@@ -267,11 +267,13 @@ EvalItem SumIf(Evaluator& ev, const EvalItem* args, int argc) {
     if (args[2].kind != Kind::Ref || !args[2].sheet) return EvalItem::err(ErrorCode::Value);
     sumRange = args[2];
   }
-  // Rows past the sum range's last used row add nothing.
+  // Rows and columns past the sum range's last used ones add nothing.
   const int lastRow = std::min(range.row2, range.row1 + (UsedBottom(sumRange) - sumRange.row1));
+  const int usedRight = std::min<int>(sumRange.col2, static_cast<int>(sumRange.sheet->cells().columns.size()));
+  const int lastCol = std::min(range.col2, range.col1 + (usedRight - sumRange.col1));
   double sum = 0;
   for (int r = range.row1; r <= lastRow; ++r) {
-    for (int c = range.col1; c <= range.col2; ++c) {
+    for (int c = range.col1; c <= lastCol; ++c) {
       if (!criteria.matches(ev.cellItem(range.sheet, r, c))) continue;
       const EvalItem value =
           ev.cellItem(sumRange.sheet, sumRange.row1 + (r - range.row1), sumRange.col1 + (c - range.col1));

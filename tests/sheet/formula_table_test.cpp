@@ -220,6 +220,7 @@ const FormulaCase kCases[] = {
     {"=SUMIF(B:B,\">2\")", Num(7)},
     {"=SUMIF(A:A,\"abc\",B:B)", Num(3)},
     {"=SUMIF(A:A,\"<>abc\",B:B)", Num(7)},
+    {"=SUMIF(2:2,\">5\",1:1)", Num(10)},
     {"=INDEX(B:B,3)", Num(3)},
     {"=INDEX(A:B,2,2)", Num(2)},
     {"=INDEX(1:1,2)", Num(1)},
