@@ -41,10 +41,11 @@ struct DateOrError {
   std::optional<EvalItem> error;
 };
 
-DateOrError DateArg(const EvalItem& item) {
+// `outside`: the error of a number that is no date (EDATE says #VALUE!, the others #NUM!).
+DateOrError DateArg(const EvalItem& item, ErrorCode outside = ErrorCode::Num) {
   const WholeOrError whole = WholeArg(item);
   if (whole.error) return {0, {}, whole.error};
-  if (whole.negative || whole.value > kMaxDateSerial) return {0, {}, EvalItem::err(ErrorCode::Num)};
+  if (whole.negative || whole.value > kMaxDateSerial) return {0, {}, EvalItem::err(outside)};
   const int serial = static_cast<int>(whole.value);
   return {serial, SerialDate(serial), std::nullopt};
 }
@@ -111,7 +112,7 @@ EvalItem DateFunction(Evaluator& ev, Fn id, const EvalItem* args, int argc) {
     }
     case Fn::EDate:
     case Fn::EOMonth: {
-      const DateOrError start = DateArg(arg(0));
+      const DateOrError start = DateArg(arg(0), id == Fn::EDate ? ErrorCode::Value : ErrorCode::Num);
       if (start.error) return *start.error;
       const WholeOrError months = WholeArg(arg(1));
       if (months.error) return *months.error;
