@@ -17,8 +17,9 @@ struct CivilDate {
   int day = 0;  // serial 0 is "1900-01-00"
 };
 
-// The serial of a year, month and day, month and day rolling over into the next or previous
-// month and year as DATE does; nullopt outside 0..kMaxDateSerial.
+// The serial of a year, month and day as DATE takes them: a year 0 to 1899 counts from 1900,
+// one below 0 or past 9999 is no date; month and day roll over into the next or previous
+// month and year. nullopt outside 0..kMaxDateSerial.
 std::optional<int> DateSerial(long long year, long long month, long long day);
 // The date of a whole serial in 0..kMaxDateSerial.
 CivilDate SerialDate(int serial);
