@@ -123,7 +123,8 @@ EvalItem DateFunction(Evaluator& ev, Fn id, const EvalItem* args, int argc) {
       } else if (const auto first = DateSerial(from.year, from.month + months.value, 1)) {
         // The same day of the month, or the month's last day when it is shorter.
         const CivilDate target = SerialDate(*first);
-        result = DateSerial(target.year, target.month, std::min(from.day, DaysInMonth(target.year, target.month)));
+        result = DateSerial(target.year, target.month,
+                            std::min(from.day, SerialDaysInMonth(target.year, target.month)));
       }
       // Serial 0 stands for no real day here: a month before 1900 has none.
       if (result && *result < 1) result.reset();

@@ -59,7 +59,7 @@ CivilDate SerialDate(int serial) {
   return CivilFromDays(kEpoch + (serial > kFakeLeapDay ? serial - 1 : serial));
 }
 
-int DaysInMonth(int year, int month) {
+int SerialDaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month != 2) return kDays[month - 1];
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 || year == 1900;
@@ -75,7 +75,7 @@ std::optional<int> ParseDateText(QStringView text) {
   const int year = match.capturedView(1).toInt();
   const int month = match.capturedView(chinese ? 5 : 3).toInt();
   const int day = match.capturedView(chinese ? 6 : 4).toInt();
-  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > SerialDaysInMonth(year, month)) return std::nullopt;
   return DateSerial(year, month, day);
 }
 

@@ -23,8 +23,8 @@ struct CivilDate {
 std::optional<int> DateSerial(long long year, long long month, long long day);
 // The date of a whole serial in 0..kMaxDateSerial.
 CivilDate SerialDate(int serial);
-// Days of a month, February 1900 having 29.
-int DaysInMonth(int year, int month);
+// Days of a month in the serial calendar, February 1900 having 29 (calc has the true calendar).
+int SerialDaysInMonth(int year, int month);
 // The serial of a date typed as text: "2024-3-5", "2024/03/05", "2024年3月5日".
 std::optional<int> ParseDateText(QStringView text);
 
