@@ -13,7 +13,7 @@
 #include "sheet/book_image.h"
 #include "sheet/cell_format.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

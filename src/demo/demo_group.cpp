@@ -14,7 +14,7 @@
 #include "env/database.h"
 #include "schema/period.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq::demo {
 namespace {

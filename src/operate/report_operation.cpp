@@ -12,7 +12,7 @@
 #include "schema/frame_book.h"
 #include "schema/work_tables.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq {
 
@@ -96,7 +96,7 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   book_ = std::make_unique<Workbook>();
   Workbook& book = *book_;
   try {
-    LoadOperatedFrame(book, definition_.frame, unit_);
+    LoadFrameFromBytes(book, definition_.frame);
   } catch (const std::exception&) {
     return QString::fromUtf8(kUnreadableReportMessage);
   }
