@@ -125,6 +125,38 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
   }
 }
 
+// The windows closed by their own "退出", as a user closes them: the process ends normally,
+// with exit status 0 (the report database once was closed after Qt's own state had gone).
+TEST_F(Kqtybb, WindowCommandsExitCleanlyAfterTheirOwnExitCommand) {
+  const QString ini = WriteIni("KQTYBB.INI", dir_.filePath("demo.db"));
+  const Outcome demo = Kq({"--ini", ini, "init-db", "--demo"});
+  ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+  struct Case {
+    QStringList command;
+    QString presses;
+  };
+  const Case cases[] = {
+      {{"operate", "H001"}, QStringLiteral("确认(&Y)|退出")},
+      {{"vouchers"}, QStringLiteral("退出(&E)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.join(' ').toStdString());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KQTYBB_MESSAGES", "console");
+    env.insert("LD_PRELOAD", KQ_WINDOW_DRIVER_PATH);
+    env.insert("KQ_PRESS", c.presses);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KQ_KQTYBB_PATH), QStringList{"--ini", ini} + c.command);
+    const bool finished = process.waitForFinished(30000);
+    if (!finished) process.kill();
+    ASSERT_TRUE(finished) << "the window did not close: " << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+}
+
 TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {
   const QStringList cases[] = {{}, {"frobnicate"}, {"--ini"}, {"--ini", "x.ini"}};
   for (const QStringList& args : cases) {
