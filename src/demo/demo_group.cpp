@@ -299,6 +299,7 @@ void WriteTemplates(QSqlDatabase db, const Workbook& frame, const ReportFace& fa
 QString CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
   summary = {};
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   try {
     DeleteDemoRows(db);
     WriteUnits(db, summary);

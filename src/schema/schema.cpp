@@ -266,6 +266,7 @@ QString CreateReportSchema(QSqlDatabase db) {
   if (dialect.product() != SqlProduct::Sqlite && dialect.product() != SqlProduct::Postgres)
     return QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种");
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
   for (const QString& statement : ReportSchemaStatements(dialect)) {
     const QString error = OpenOrExec(query, statement, true);

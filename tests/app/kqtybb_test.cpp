@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "planted_links.h"
+
 namespace {
 
 struct Outcome {
@@ -127,7 +129,10 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
 
 // The windows closed by their own "退出", as a user closes them: the process ends normally,
 // with exit status 0 (the report database once was closed after Qt's own state had gone).
+// The operation window records its first undo state on opening: links planted at the old
+// scratch names in the temporary directory stay untouched.
 TEST_F(Kqtybb, WindowCommandsExitCleanlyAfterTheirOwnExitCommand) {
+  const kq::test::PlantedLinks links(dir_.filePath("planted"));
   const QString ini = WriteIni("KQTYBB.INI", dir_.filePath("demo.db"));
   const Outcome demo = Kq({"--ini", ini, "init-db", "--demo"});
   ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
@@ -147,6 +152,7 @@ TEST_F(Kqtybb, WindowCommandsExitCleanlyAfterTheirOwnExitCommand) {
     env.insert("KQTYBB_MESSAGES", "console");
     env.insert("LD_PRELOAD", KQ_WINDOW_DRIVER_PATH);
     env.insert("KQ_PRESS", c.presses);
+    env.insert("TMPDIR", links.temp());
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KQ_KQTYBB_PATH), QStringList{"--ini", ini} + c.command);
     const bool finished = process.waitForFinished(30000);
@@ -155,6 +161,7 @@ TEST_F(Kqtybb, WindowCommandsExitCleanlyAfterTheirOwnExitCommand) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
     EXPECT_EQ(process.exitCode(), 0);
   }
+  links.ExpectUntouched();
 }
 
 TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {
