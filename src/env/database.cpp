@@ -112,14 +112,20 @@ bool OpenConnection(QSqlDatabase& db) {
   return true;
 }
 
-bool OpenReportDatabase() {
+bool OpenReportDatabase(MissingDatabaseFile missing) {
   CloseReportDatabase();
   if (DatabaseType().isEmpty()) SetDatabaseType(ReadSetting(QStringLiteral("TYPE")).value_or(QString()));
   const ReportDbDialect dialect(ProductOf(DatabaseType()));
   QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), QString::fromLatin1(kReportConnectionName));
   ApplyConnectionSettings(db, dialect.product(), ReadConnectionSettings().value_or(ConnectionSettings{}));
+  const QString failure = QStringLiteral("无法打开报表数据库！");
+  if (dialect.product() == SqlProduct::Sqlite && missing == MissingDatabaseFile::Refuse &&
+      !QFileInfo::exists(db.databaseName())) {
+    ShowInfo(QStringLiteral("提示！"), failure + QStringLiteral("\n报表数据库文件不存在: ") + db.databaseName());
+    return false;
+  }
   if (db.isValid() && OpenConnection(db)) return true;
-  ShowInfo(QStringLiteral("提示！"), QStringLiteral("无法打开报表数据库！"));
+  ShowInfo(QStringLiteral("提示！"), failure);
   return false;
 }
 

@@ -20,8 +20,11 @@ void SetDatabaseType(const QString& type);
 // the setting "TYPE" when still empty), the parameters from section "Data". SQLITE: DATABASE
 // NAME is a file path, relative to the settings file's directory; PGSQL/POSTGRES: SERVER NAME
 // is host[:port]; other types go through ODBC with DATABASE NAME as the data source name.
-// On failure shows "无法打开报表数据库！" once and leaves the connection closed. Returns success.
-bool OpenReportDatabase();
+// On failure shows "无法打开报表数据库！" once and leaves the connection closed; a SQLite file
+// that does not exist is not created (a mistyped path would give an empty database) but named
+// in the message ("报表数据库文件不存在: " path), unless `missing` says to create it. Returns success.
+enum class MissingDatabaseFile { Refuse, Create };
+bool OpenReportDatabase(MissingDatabaseFile missing = MissingDatabaseFile::Refuse);
 void CloseReportDatabase();
 QSqlDatabase ReportDatabase();
 

@@ -117,14 +117,19 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
   const Case cases[] = {
       {"openable", dir_.filePath("report.db"), 0},
       {"missing directory", dir_.filePath("missing/dir/report.db"), 1},
+      {"missing file", dir_.filePath("mistyped.db"), 1},
   };
+  ASSERT_TRUE(QFile(dir_.filePath("report.db")).open(QIODevice::WriteOnly));  // an empty SQLite database
   const QString chooserQueryFailed = QStringLiteral("试图打开数据库失败");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const QString err = KqUntil({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"}, chooserQueryFailed);
     EXPECT_TRUE(err.contains(chooserQueryFailed)) << "the call must go on to the report chooser: " << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << err.toStdString();
+    EXPECT_EQ(err.contains(QStringLiteral("报表数据库文件不存在: ") + c.databaseName), c.failures > 0)
+        << err.toStdString();
   }
+  EXPECT_FALSE(QFile::exists(dir_.filePath("mistyped.db"))) << "a mistyped path must not become an empty database";
 }
 
 // The windows closed by their own "退出", as a user closes them: the process ends normally,

@@ -271,9 +271,32 @@ TEST_P(DatabaseTest, OpenReportDatabaseFailureShowsMessageOnce) {
   EXPECT_FALSE(ReportDatabase().isOpen());
   ASSERT_EQ(messages->calls().size(), 1u);
   EXPECT_EQ(Str(messages->calls()[0].caption), "提示！");
-  EXPECT_EQ(Str(messages->calls()[0].text), "无法打开报表数据库！");
+  const QString missingFile = QStringLiteral("\n报表数据库文件不存在: ") + settings.directory() + "/no/such/directory/report.db";
+  EXPECT_EQ(messages->calls()[0].text,
+            QStringLiteral("无法打开报表数据库！") + (backend() == Backend::Sqlite ? missingFile : QString()));
   QSqlQuery query(ReportDatabase());
   EXPECT_TRUE(OpenOrExec(query, QStringLiteral("select * from TBB_DW"), false).startsWith(QStringLiteral("打开SQL语句时出错：")));
+}
+
+// A mistyped path must not silently become an empty database: only init-db creates the file.
+TEST(SqliteFileTest, AMissingFileIsNamedAndCreatedOnlyWhenAsked) {
+  SettingsFile settings;
+  settings.writeData({QStringLiteral("TYPE=SQLITE"), QStringLiteral("DATABASE NAME=report.db")});
+  const QString path = settings.directory() + QStringLiteral("/report.db");
+  SetDatabaseType(QString());
+  ScriptedMessages messages;
+  EXPECT_FALSE(OpenReportDatabase());
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_EQ(messages->calls()[0].text, QStringLiteral("无法打开报表数据库！\n报表数据库文件不存在: ") + path);
+
+  EXPECT_TRUE(OpenReportDatabase(MissingDatabaseFile::Create));
+  CloseReportDatabase();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(OpenReportDatabase());
+  CloseReportDatabase();
+  EXPECT_EQ(messages->calls().size(), 1u);
+  SetDatabaseType(QString());
 }
 
 TEST(LockTimeoutTest, OnlyAWaitThatRanOutIsATimeout) {

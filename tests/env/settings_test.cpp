@@ -286,6 +286,34 @@ TEST_F(SettingsTest, TempDirectoryThatIsNotTheUsersOwnIsRefused) {
   qputenv("TMPDIR", savedTmp);
 }
 
+// A settings file saved as UTF-8 by a modern editor is read as UTF-8, and written back (by the
+// migration of the old section) in the encoding it was read in; anything else is GBK.
+TEST_F(SettingsTest, SettingsFileKeepsTheEncodingItWasReadIn) {
+  const QString before = QStringLiteral("; 集团报表\r\n[连接]\r\nDATABASE NAME=合并报表库\r\n");
+  const QString after = QStringLiteral("; 集团报表\r\n[Data]\r\nDATABASE NAME=合并报表库\r\n");
+  const QByteArray bom("\xEF\xBB\xBF");
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QString&)> encode;
+  } cases[] = {
+      {"GBK", [](const QString& text) { return Gbk(text); }},
+      {"UTF-8", [](const QString& text) { return text.toUtf8(); }},
+      {"UTF-8 with a byte order mark", [&](const QString& text) { return bom + text.toUtf8(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.encode(before));
+    file.close();
+    EXPECT_EQ(ReadSetting(QStringLiteral("DATABASE NAME")), QStringLiteral("合并报表库"));
+    EXPECT_EQ(iniBytes(), c.encode(after));
+  }
+  // "目录" in GBK is also valid UTF-8 (two Latin letters): it stays GBK.
+  writeIni(QStringLiteral("[Data]\r\nDATABASE NAME=目录\r\n"));
+  EXPECT_EQ(ReadSetting(QStringLiteral("DATABASE NAME")), QStringLiteral("目录"));
+}
+
 TEST_F(SettingsTest, UserNameComesFromTheUserSection) {
   writeIni(QStringLiteral("[用户]\r\nUSERNAME=张三\r\n"));
   EXPECT_EQ(ReadUserName(), QStringLiteral("张三"));
