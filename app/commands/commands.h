@@ -38,6 +38,7 @@ Command PeriodCommand();
 Command ShowCommand();
 Command SqlCommand();
 Command VouchersListCommand();
+Command VouchersUnlockCommand();
 Command WorksheetCommand();
 std::vector<Command> WindowCommands();  // operate, define, new, vouchers, query
 

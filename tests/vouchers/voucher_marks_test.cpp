@@ -84,7 +84,9 @@ TEST_P(VoucherMarksTest, AMarkCountsOnlyWhileItsHolderCanBeAtWork) {
     EXPECT_EQ(editor.isHeldElsewhere(number), held);
     EXPECT_EQ(editor.claim(number), held ? VoucherClaim::HeldElsewhere : VoucherClaim::Claimed);
     EXPECT_EQ(Marked(number), 1);
-    if (!held) EXPECT_TRUE(store_->isHeldElsewhere(number)) << "claimed: now the editor's";
+    if (!held) {
+      EXPECT_TRUE(store_->isHeldElsewhere(number)) << "claimed: now the editor's";
+    }
   }
 }
 
@@ -209,14 +211,15 @@ TEST_P(VoucherHostTest, UnlockFreesMarksOnlyWhenTheAnswerIsYes) {
   MarkWithHolder(number, VoucherHolder{"张三", "elsewhere", 4242, QDateTime::currentDateTimeUtc()});
   const auto unlock = [&](const QStringList& args, const QByteArray& answer) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     StartHost(process, QStringList{"vouchers-unlock"} + args);
     process.write(answer);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(30000));
-    return std::pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+    return std::pair(process.exitCode(), QString::fromUtf8(process.readAll()));
   };
   const auto [declined, question] = unlock({"--report", demo::kDemoConsolidatedReport, "--voucher", number}, "n\n");
-  EXPECT_EQ(declined, 1);
+  EXPECT_EQ(declined, 2) << "nothing done";
   EXPECT_TRUE(question.contains(number + "  张三@elsewhere 进程 4242")) << question.toStdString();
   EXPECT_TRUE(question.contains("解除以上 1 张凭证的占用标记吗?")) << question.toStdString();
   EXPECT_EQ(Marked(number), 1);
@@ -225,8 +228,15 @@ TEST_P(VoucherHostTest, UnlockFreesMarksOnlyWhenTheAnswerIsYes) {
   EXPECT_EQ(freed, 0) << text.toStdString();
   EXPECT_EQ(Marked(number), 0);
   EXPECT_EQ(HolderRows(number), 0);
-  EXPECT_EQ(unlock({"--report", demo::kDemoConsolidatedReport}, "y\n").first, 1) << "nothing left to free";
+  const auto [again, nothing] = unlock({"--report", demo::kDemoConsolidatedReport}, "y\n");
+  EXPECT_EQ(again, 0);
+  EXPECT_TRUE(nothing.contains("没有被占用的抵销凭证.")) << nothing.toStdString();
   EXPECT_EQ(unlock({"--voucher", number}, "y\n").first, 2) << "the report is required";
+  MarkWithHolder(number, std::nullopt);
+  const auto [unknown, refusal] = unlock({"--report", "H999"}, "y\n");
+  EXPECT_EQ(unknown, 2);
+  EXPECT_TRUE(refusal.contains("报表[ H999 ]不存在.")) << refusal.toStdString();
+  EXPECT_EQ(Marked(number), 1) << "nothing freed for an unknown report";
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(VoucherMarksTest);
