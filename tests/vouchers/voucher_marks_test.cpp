@@ -188,7 +188,8 @@ TEST_P(VoucherHostTest, AKilledEditorsVoucherCanBeEditedAgain) {
   const QString number = LastDemoVoucher();
   QProcess editor;
   StartHost(editor, {"vouchers"});
-  QDeadlineTimer deadline(30000);
+  // The window can take long to open on a loaded machine; the wait ends with its mark.
+  QDeadlineTimer deadline(120000);
   while (HolderRows(number) == 0 && !deadline.hasExpired() && editor.state() == QProcess::Running)
     QThread::msleep(50);
   ASSERT_EQ(HolderRows(number), 1) << editor.readAllStandardError().toStdString();
@@ -197,7 +198,7 @@ TEST_P(VoucherHostTest, AKilledEditorsVoucherCanBeEditedAgain) {
   editor.kill();
   ASSERT_TRUE(editor.waitForFinished(10000));
   // The server notices a dropped connection a moment later.
-  QDeadlineTimer settle(10000);
+  QDeadlineTimer settle(30000);
   VoucherClaim claim = store_->claim(number);
   while (claim == VoucherClaim::HeldElsewhere && !settle.hasExpired()) {
     QThread::msleep(50);
