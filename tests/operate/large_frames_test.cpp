@@ -1,7 +1,8 @@
 // Two consolidated reports of one unit, with frames far above 64 KiB, consolidated and saved
 // at the same moment by two runs of the host program, on SQLite and PostgreSQL: each keeps
 // its own frame and figures (frames once went through one file named after the unit), and
-// links planted at the module's old scratch names change nothing.
+// links planted at the module's old scratch names change nothing. Two runs saving the same
+// report, unit and period at once both succeed (the second once failed on the first's rows).
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,27 @@ TEST_P(LargeFramesTest, TwoReportsOfOneUnitConsolidateAtOnceEachWithItsOwnFrame)
         EXPECT_EQ(QString::fromUtf8(runs[i].readAllStandardOutput()), ExpectedCsv(i * 10)) << reports[i].toStdString();
       }
     }
+  }
+  links_.ExpectUntouched();
+}
+
+TEST_P(LargeFramesTest, TwoSavesOfOneReportUnitAndPeriodAtOnceBothSucceed) {
+  constexpr int kRounds = 3;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE(round);
+    QProcess runs[2];
+    for (QProcess& run : runs) Start(run, Args("consolidate", "H001"));
+    for (QProcess& run : runs) {
+      ASSERT_TRUE(run.waitForFinished(60000));
+      EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+      EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()), ExpectedCsv(0));
+    }
+    QProcess show;
+    Start(show, Args("show", "H001"));
+    ASSERT_TRUE(show.waitForFinished(60000));
+    EXPECT_EQ(show.exitCode(), 0) << show.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(show.readAllStandardOutput()), ExpectedCsv(0));
   }
   links_.ExpectUntouched();
 }
