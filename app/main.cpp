@@ -77,8 +77,11 @@ void UseSettingsFile(const QString& path) {
 }
 
 int Run(const Command& command, const kq::cli::Arguments& arguments) {
-  if (command.needs != Needs::ReportDatabase) return command.run(arguments);
-  if (!kq::OpenReportDatabase()) return kq::cli::kCheckFailed;  // the message has been shown
+  if (command.needs != Needs::ReportDatabase && command.needs != Needs::NewReportDatabase)
+    return command.run(arguments);
+  const kq::MissingDatabaseFile missing =
+      command.needs == Needs::NewReportDatabase ? kq::MissingDatabaseFile::Create : kq::MissingDatabaseFile::Refuse;
+  if (!kq::OpenReportDatabase(missing)) return kq::cli::kCheckFailed;  // the message has been shown
   const int code = command.run(arguments);
   kq::CloseReportDatabase();
   return code;

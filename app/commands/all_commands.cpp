@@ -9,7 +9,7 @@ const std::vector<Command>& AllCommands() {
     std::vector<Command> all = {AuditCommand(),        BookCommand(),     ConsolidateCommand(), DictExprCommand(),
                                 ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
                                 ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
-                                VouchersListCommand(), WorksheetCommand()};
+                                VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
     for (Command& window : WindowCommands()) all.push_back(std::move(window));
     std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.spec.name < b.spec.name; });
     return all;

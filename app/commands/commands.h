@@ -11,6 +11,7 @@ namespace kq::commands {
 enum class Needs {
   Nothing,
   ReportDatabase,  // opened from the settings before the command runs, closed after it
+  NewReportDatabase,  // the same, a SQLite file created when it does not exist yet
   Windows,         // a QApplication: the command shows the module's windows
 };
 
@@ -37,6 +38,7 @@ Command PeriodCommand();
 Command ShowCommand();
 Command SqlCommand();
 Command VouchersListCommand();
+Command VouchersUnlockCommand();
 Command WorksheetCommand();
 std::vector<Command> WindowCommands();  // operate, define, new, vouchers, query
 

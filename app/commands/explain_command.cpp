@@ -7,7 +7,7 @@
 #include "define/formula_services.h"
 #include "env/database.h"
 #include "operate/report_checks.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
 

@@ -1,4 +1,5 @@
-// "init-db": creates the report tables on the configured database and the current-period row.
+// "init-db": creates the report tables on the configured database (a SQLite file too, when it
+// does not exist yet) and the current-period row.
 // Safe to run again: existing tables and an existing period row are kept. With --demo it also
 // fills the demo group (its rows replaced on every run).
 
@@ -68,7 +69,7 @@ Command InitDbCommand() {
            QStringLiteral("create the report tables on the configured database; --demo also fills the demo group"),
            {{QStringLiteral("--demo"), QString(), cli::Presence::Optional,
              QStringLiteral("fill the demo group (its rows replaced on every run)")}}},
-          Needs::ReportDatabase,
+          Needs::NewReportDatabase,
           RunInitDb};
 }
 

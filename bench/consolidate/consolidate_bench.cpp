@@ -19,7 +19,7 @@
 #include "schema/schema.h"
 #include "sheet/cell_range.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "define/definition_params.h"
 #include "env/database.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

@@ -7,7 +7,7 @@
 #include "calc/cell_attribute.h"
 #include "env/database.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -23,6 +23,7 @@ QString ErrorText(const QSqlQuery& query) { return query.lastError().text(); }
 QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress) {
   const Worksheet& face = book.worksheet(1);
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
   const QString updated =
       ExecQuery(query, u"UPDATE TBB_HDBF SET FHBB_RCOU=?, FHBB_CCOU=?, FHBB_FRAME=? WHERE FHBB_NO=?"_s,

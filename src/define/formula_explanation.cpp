@@ -10,7 +10,7 @@
 #include "fetch/fetch_explainer.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

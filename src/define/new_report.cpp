@@ -13,7 +13,7 @@
 #include "sheet/book_image.h"
 #include "sheet/cell_format.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {
@@ -239,7 +239,9 @@ bool StoreConsolidatedReport(const NewReportRequest& request, const DerivedRepor
   const Worksheet& face = report.frame->worksheet(kFaceSheet);
   Transaction transaction;
   QSqlQuery query(ReportDatabase());
-  QString error = ExecQuery(query,
+  QString error = transaction.begun() ? QString() : transaction.error().text();
+  if (error.isEmpty())
+    error = ExecQuery(query,
                             u"INSERT INTO TBB_HDBF(FHBB_NO,FBB_NO,FHBB_NAME,FHDW_NO,FHBB_DKIND,FHBB_RCOU,FHBB_CCOU,"
                             "FHBB_KINDS,FHBB_FRAME) VALUES(?,?,?,?,?,?,?,?,?)"_s,
                             {request.number, request.baseReport, request.name, request.unit, report.timeKind,

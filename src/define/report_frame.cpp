@@ -9,7 +9,7 @@
 #include "schema/frame_book.h"
 #include "sheet/book_image.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

@@ -14,7 +14,7 @@
 #include "env/database.h"
 #include "schema/period.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq::demo {
 namespace {
@@ -299,6 +299,7 @@ void WriteTemplates(QSqlDatabase db, const Workbook& frame, const ReportFace& fa
 QString CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
   summary = {};
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   try {
     DeleteDemoRows(db);
     WriteUnits(db, summary);

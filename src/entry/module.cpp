@@ -25,19 +25,21 @@ void ChooseMessageSink() {
   InstallMessageSink(std::make_unique<ConsoleMessageSink>());
 }
 
+// The report database goes with whichever comes first: the library's unloading, or the end of
+// the host's application object. A library that cannot be unloaded (its C++ symbols keep it in
+// place) has its statics destroyed only after main() has returned, when Qt's SQL drivers are
+// gone: closing the database then crashed the host at exit.
 class ModuleState {
  public:
   ModuleState() = default;
   ModuleState(const ModuleState&) = delete;
   ModuleState& operator=(const ModuleState&) = delete;
-  // Runs when the library is unloaded (or the process ends).
-  ~ModuleState() {
-    if (started_) CloseReportDatabase();
-  }
+  ~ModuleState() { stop(); }
 
   void start() {
     if (started_) return;
     started_ = true;
+    qAddPostRoutine(&StopAtApplicationEnd);
     const QString iniOverride = qEnvironmentVariable("KQTYBB_INI");
     if (!iniOverride.isEmpty()) OverrideSettingsFile(iniOverride);
     ChooseMessageSink();
@@ -47,7 +49,16 @@ class ModuleState {
     OpenReportDatabase();
   }
 
+  void stop() {
+    if (!started_) return;
+    started_ = false;
+    qRemovePostRoutine(&StopAtApplicationEnd);
+    CloseReportDatabase();
+  }
+
  private:
+  static void StopAtApplicationEnd();
+
   bool started_ = false;
 };
 
@@ -55,6 +66,9 @@ ModuleState& State() {
   static ModuleState state;
   return state;
 }
+
+// Runs while the application object is being destroyed, before Qt's own state goes.
+void ModuleState::StopAtApplicationEnd() { State().stop(); }
 
 }  // namespace
 

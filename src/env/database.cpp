@@ -112,14 +112,20 @@ bool OpenConnection(QSqlDatabase& db) {
   return true;
 }
 
-bool OpenReportDatabase() {
+bool OpenReportDatabase(MissingDatabaseFile missing) {
   CloseReportDatabase();
   if (DatabaseType().isEmpty()) SetDatabaseType(ReadSetting(QStringLiteral("TYPE")).value_or(QString()));
   const ReportDbDialect dialect(ProductOf(DatabaseType()));
   QSqlDatabase db = QSqlDatabase::addDatabase(dialect.driverName(), QString::fromLatin1(kReportConnectionName));
   ApplyConnectionSettings(db, dialect.product(), ReadConnectionSettings().value_or(ConnectionSettings{}));
+  const QString failure = QStringLiteral("无法打开报表数据库！");
+  if (dialect.product() == SqlProduct::Sqlite && missing == MissingDatabaseFile::Refuse &&
+      !QFileInfo::exists(db.databaseName())) {
+    ShowInfo(QStringLiteral("提示！"), failure + QStringLiteral("\n报表数据库文件不存在: ") + db.databaseName());
+    return false;
+  }
   if (db.isValid() && OpenConnection(db)) return true;
-  ShowInfo(QStringLiteral("提示！"), QStringLiteral("无法打开报表数据库！"));
+  ShowInfo(QStringLiteral("提示！"), failure);
   return false;
 }
 
@@ -152,18 +158,80 @@ QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& valu
   return QStringLiteral("执行语句失败！") + sql;
 }
 
+namespace {
+
+// Open transactions per connection of this thread (a connection belongs to one thread).
+int& TransactionDepth(const QSqlDatabase& db) {
+  thread_local QHash<QString, int> depths;
+  return depths[db.connectionName()];
+}
+
+}  // namespace
+
 Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
-  active_ = db_.isOpen() && db_.transaction();
+  if (!db_.isOpen()) {
+    error_ = QSqlError(QString(), QStringLiteral("数据库连接没有打开"), QSqlError::ConnectionError);
+    return;
+  }
+  int& depth = TransactionDepth(db_);
+  if (depth > 0) {
+    ++depth;
+    begun_ = true;
+    return;
+  }
+  if (ProductOf(db_) == SqlProduct::Sqlite) {
+    QSqlQuery begin(db_);
+    begun_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begun_) error_ = begin.lastError();
+  } else {
+    begun_ = db_.transaction();
+    if (!begun_) error_ = db_.lastError();
+  }
+  if (!begun_) return;
+  outermost_ = true;
+  depth = 1;
 }
 
 Transaction::~Transaction() {
-  if (active_) db_.rollback();
+  if (!begun_) return;
+  --TransactionDepth(db_);
+  if (outermost_) db_.rollback();
+}
+
+bool Transaction::lockKey(const QString& key) {
+  if (!begun_) return false;
+  if (ProductOf(db_) != SqlProduct::Postgres) return true;
+  QSqlQuery lock(db_);
+  if (lock.exec(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kLockWaitSeconds)) &&
+      lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"))) {
+    lock.addBindValue(key);
+    if (lock.exec()) return true;
+  }
+  error_ = lock.lastError();
+  return false;
 }
 
 bool Transaction::commit() {
-  if (!active_ || !db_.commit()) return false;
-  active_ = false;
-  return true;
+  if (!begun_) return false;
+  begun_ = false;
+  --TransactionDepth(db_);
+  if (!outermost_) return true;
+  if (db_.commit()) return true;
+  error_ = db_.lastError();
+  db_.rollback();
+  return false;
+}
+
+bool IsLockTimeout(const QSqlError& error) {
+  const QString code = error.nativeErrorCode();
+  if (code == u"55P03") return true;
+  bool numeric = false;
+  const int primary = code.toInt(&numeric) & 0xff;  // SQLite's extended codes keep the primary code low
+  return numeric && primary == 5;                   // SQLITE_BUSY
+}
+
+QString LockTimeoutMessage(const QString& work) {
+  return QStringLiteral("%1正由其他用户写入, 等待%2秒后仍未能写入, 请稍后再试.").arg(work).arg(kLockWaitSeconds);
 }
 
 QString FilterSuffix(int) { return {}; }

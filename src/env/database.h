@@ -3,6 +3,7 @@
 // Every value that comes from a user, a formula or stored data is bound, never spliced.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -19,8 +20,11 @@ void SetDatabaseType(const QString& type);
 // the setting "TYPE" when still empty), the parameters from section "Data". SQLITE: DATABASE
 // NAME is a file path, relative to the settings file's directory; PGSQL/POSTGRES: SERVER NAME
 // is host[:port]; other types go through ODBC with DATABASE NAME as the data source name.
-// On failure shows "无法打开报表数据库！" once and leaves the connection closed. Returns success.
-bool OpenReportDatabase();
+// On failure shows "无法打开报表数据库！" once and leaves the connection closed; a SQLite file
+// that does not exist is not created (a mistyped path would give an empty database) but named
+// in the message ("报表数据库文件不存在: " path), unless `missing` says to create it. Returns success.
+enum class MissingDatabaseFile { Refuse, Create };
+bool OpenReportDatabase(MissingDatabaseFile missing = MissingDatabaseFile::Refuse);
 void CloseReportDatabase();
 QSqlDatabase ReportDatabase();
 
@@ -38,19 +42,42 @@ QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVa
 QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 
-// Multi-statement writes: rolls back unless commit() succeeded.
+// How long a writer waits for another one before it gives up: SQLite's busy timeout and
+// PostgreSQL's lock timeout within a Transaction.
+inline constexpr int kLockWaitSeconds = 10;
+
+// Multi-statement writes: rolls back unless commit() succeeded. On SQLite it takes the
+// database's write lock at once (BEGIN IMMEDIATE, waiting up to kLockWaitSeconds), so that
+// two writers queue instead of one failing halfway. A Transaction made while another is open
+// on the same connection (and thread) joins it: the outer one commits or rolls back.
 class Transaction {
  public:
   explicit Transaction(QSqlDatabase db = ReportDatabase());
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
+
+  // False when the transaction could not begin (error() says why): nothing may be written.
+  bool begun() const { return begun_; }
+  const QSqlError& error() const { return error_; }
+  // Waits until no other transaction holds `key`, which then stays this one's until it ends:
+  // writers of the same rows queue on it. PostgreSQL: a transaction-level advisory lock
+  // (lock waits give up after kLockWaitSeconds); SQLite's write lock already serializes every
+  // writer. False on a timeout or an error (error()).
+  bool lockKey(const QString& key);
   bool commit();
 
  private:
   QSqlDatabase db_;
-  bool active_ = false;
+  bool begun_ = false;
+  bool outermost_ = false;
+  QSqlError error_;
 };
+
+// A wait for another writer that ran out: SQLite's busy database, PostgreSQL's lock timeout.
+bool IsLockTimeout(const QSqlError& error);
+// What the user reads then: `work` names what is being written, e.g. "报表[ H001 ]的数据".
+QString LockTimeoutMessage(const QString& work);
 
 // Report-table filter suffix: always empty in this module.
 QString FilterSuffix(int mode);

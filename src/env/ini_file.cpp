@@ -11,6 +11,23 @@ namespace {
 
 constexpr const char* kFileEncoding = "GB18030";  // a superset of GBK: GBK files read unchanged
 
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
+// Text saved as UTF-8 by a modern editor: valid UTF-8 holding characters of three bytes or
+// more (Chinese text in UTF-8 always does). Short GBK text can be valid UTF-8 too ("目录" in
+// GBK reads as two Latin letters), but then only of two-byte characters or C1 controls.
+bool IsUtf8Text(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder(bytes);
+  if (decoder.hasError()) return false;
+  bool wide = false;
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) return false;
+    wide = wide || c.unicode() >= 0x800;
+  }
+  return wide;
+}
+
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Windows trims spaces and tabs only, not every Unicode white space.
@@ -48,10 +65,14 @@ QString ValueOf(const QString& line) {
 std::optional<IniFile> IniFile::load(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QStringDecoder decoder(kFileEncoding);
-  const QString text = decoder(file.readAll());
-
   IniFile ini;
+  QByteArray bytes = file.readAll();
+  ini.utf8Bom_ = bytes.startsWith(kUtf8Bom);
+  if (ini.utf8Bom_) bytes.remove(0, qsizetype(sizeof kUtf8Bom) - 1);
+  ini.utf8_ = ini.utf8Bom_ || IsUtf8Text(bytes);
+  QStringDecoder decoder(ini.utf8_ ? "UTF-8" : kFileEncoding);
+  const QString text = decoder(bytes);
+
   if (!text.contains(u"\r\n") && text.contains(u'\n')) ini.lineBreak_ = QStringLiteral("\n");
 
   QStringList lines = text.split(u'\n');
@@ -79,8 +100,8 @@ bool IniFile::save(const QString& path) const {
   QString text = lines.join(lineBreak_);
   if (!lines.isEmpty()) text += lineBreak_;
 
-  QStringEncoder encoder(kFileEncoding);
-  const QByteArray bytes = encoder(text);
+  QStringEncoder encoder(utf8_ ? "UTF-8" : kFileEncoding);
+  const QByteArray bytes = (utf8Bom_ ? QByteArray(kUtf8Bom) : QByteArray()) + QByteArray(encoder(text));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(bytes);

@@ -1,7 +1,9 @@
 #pragma once
-// A Windows profile file held in memory: GBK bytes on disk, names matched without regard
-// to case, values trimmed and stripped of enclosing quotes on reading, backslashes literal.
-// Lines that are not "key=value" pairs are written back as they were read.
+// A Windows profile file held in memory: GBK bytes on disk, or UTF-8 when the file is valid
+// UTF-8 with Chinese (or other non-Latin) text, or begins with a byte order mark; written back
+// in the encoding it was read in; names matched without regard to case, values trimmed and stripped of
+// enclosing quotes on reading, backslashes literal. Lines that are not "key=value" pairs are
+// written back as they were read.
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,8 @@ class IniFile {
 
   std::vector<Section> sections_;  // the first holds the lines before any header
   QString lineBreak_ = QStringLiteral("\r\n");
+  bool utf8_ = false;     // read as UTF-8, so written as UTF-8
+  bool utf8Bom_ = false;  // and it began with a byte order mark
 };
 
 }  // namespace kq

@@ -1,5 +1,8 @@
 #include "env/settings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,6 +43,15 @@ void MigrateOldDataSection(IniFile& ini) {
   for (const auto& [key, value] : ini.entries(kOldDataSection)) ini.setValue(kDataSection, key, value);
   ini.removeSection(kOldDataSection);
   ini.save(SettingsFilePath());
+}
+
+// A directory the user alone can write into: their own, not a symbolic link, without write
+// permission for group or others. Any other directory another local user could fill with
+// files or links of their choosing.
+bool IsPrivateDirectory(const QString& path) {
+  struct stat status {};
+  if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &status) != 0) return false;
+  return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -87,8 +99,10 @@ QString ReadDirectorySetting(const QString& key, const QString& defaultValue) {
 
 QString TempDirectory() {
   const QString defaultDirectory = QDir::tempPath() + QStringLiteral("/KQBBTemp");
-  if (!DirectoryExists(defaultDirectory)) QDir().mkdir(defaultDirectory);  // a failure shows as an empty result
-  return ReadDirectorySetting(QStringLiteral("TEMPDIR"), defaultDirectory);
+  // Created for this user alone; an existing one (perhaps another user's) is checked below.
+  mkdir(QFile::encodeName(defaultDirectory).constData(), 0700);
+  const QString directory = ReadDirectorySetting(QStringLiteral("TEMPDIR"), defaultDirectory);
+  return IsPrivateDirectory(directory) ? directory : QString();
 }
 
 std::optional<QString> ReadUserName() {

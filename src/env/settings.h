@@ -31,9 +31,10 @@ std::optional<ConnectionSettings> ReadConnectionSettings();
 
 // Section "目录": the value when it names an existing directory, else empty.
 QString ReadDirectorySetting(const QString& key, const QString& defaultValue);
-// The module's temporary directory: system temp + "/KQBBTemp" (created when missing) unless
-// "TEMPDIR" of section "目录" says otherwise; empty when the settings file is missing or the
-// directory does not exist.
+// The module's temporary directory: system temp + "/KQBBTemp" (created when missing, for the
+// user alone) unless "TEMPDIR" of section "目录" says otherwise; empty when the settings file
+// is missing, the directory does not exist, or it is not the user's own private directory (a
+// symbolic link, another user's, or writable by group or others).
 QString TempDirectory();
 // Section "用户", key "USERNAME"; std::nullopt when the settings file does not exist.
 std::optional<QString> ReadUserName();

@@ -5,7 +5,7 @@
 
 #include "env/database.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq {
 

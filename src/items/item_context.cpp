@@ -6,7 +6,7 @@
 
 #include "env/database.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

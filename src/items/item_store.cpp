@@ -34,6 +34,7 @@ CellSpot SpotOf(const QSqlQuery& query, int first) {
 QString ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString& condition,
                      const QVariantList& conditionValues) {
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
   if (QString error = ExecQuery(query, kDeleteItems, {context.report}); !error.isEmpty()) return error;
   QVariantList values{context.report, context.baseReport};

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <exception>
 
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/workbook.h"
 
 namespace kq {

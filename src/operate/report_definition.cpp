@@ -2,10 +2,22 @@
 
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 #include "env/database.h"
+#include "sheet/cell_range.h"
 
 namespace kq {
+namespace {
+
+// Fractions cut off; a count no int holds (or not a number) reads as 0, which no area has.
+int CountOf(const QVariant& value) {
+  const double count = std::trunc(value.toDouble());
+  if (!(count >= std::numeric_limits<int>::min() && count <= std::numeric_limits<int>::max())) return 0;
+  return static_cast<int>(count);
+}
+
+}  // namespace
 
 std::optional<ReportDefinition> ReadReportDefinition(QSqlDatabase db, const QString& report) {
   QSqlQuery query(db);
@@ -24,10 +36,19 @@ std::optional<ReportDefinition> ReadReportDefinition(QSqlDatabase db, const QStr
   definition.unit = query.value(3).toString().trimmed();
   definition.kindCode = query.value(4).toString().trimmed();
   definition.kind = ReportKindFromCode(definition.kindCode.toUpper()).value_or(ReportKind::Daily);
-  definition.rowCount = static_cast<int>(std::trunc(query.value(5).toDouble()));
-  definition.colCount = static_cast<int>(std::trunc(query.value(6).toDouble()));
+  definition.rowCount = CountOf(query.value(5));
+  definition.colCount = CountOf(query.value(6));
   definition.frame = query.value(7).toByteArray();
   return definition;
+}
+
+bool HasUsableArea(const ReportDefinition& definition) {
+  return definition.rowCount >= 1 && definition.rowCount <= kMaxSheetRows && definition.colCount >= 1 &&
+         definition.colCount <= kMaxSheetCols;
+}
+
+QString DamagedReportMessage(const QString& report) {
+  return QStringLiteral("报表[ ") + report + QStringLiteral(" ]已损坏.   ");
 }
 
 QString ReadUnitName(QSqlDatabase db, const QString& unit) {

@@ -25,6 +25,13 @@ struct ReportDefinition {
 // std::nullopt when the report has no row (or the query failed).
 std::optional<ReportDefinition> ReadReportDefinition(QSqlDatabase db, const QString& report);
 
+// Row and column counts a sheet can hold: at least one of each, within the sheet's limits.
+// Anything else (a negative, missing or absurd count) is a damaged definition, which no run
+// may act on.
+bool HasUsableArea(const ReportDefinition& definition);
+// The message for a definition that cannot be used.
+QString DamagedReportMessage(const QString& report);
+
 // FDW_NAME of a unit; empty when unknown.
 QString ReadUnitName(QSqlDatabase db, const QString& unit);
 

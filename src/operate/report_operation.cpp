@@ -12,7 +12,7 @@
 #include "schema/frame_book.h"
 #include "schema/work_tables.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq {
 
@@ -86,6 +86,7 @@ OperationContext ReportOperation::context() const {
 QString ReportOperation::Open(const QString& report, const QString& unit, const CurrentPeriod& period) {
   const std::optional<ReportDefinition> definition = ReadReportDefinition(db_, report);
   if (!definition) return QString::fromUtf8(kUnreadableReportMessage);
+  if (!HasUsableArea(*definition)) return DamagedReportMessage(definition->number);
   if (definition->unit.compare(unit.trimmed(), Qt::CaseInsensitive) != 0)
     return QStringLiteral("单位“%1”没有定义合并报表“%2”").arg(unit.trimmed(), report);
   definition_ = *definition;
@@ -96,7 +97,7 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   book_ = std::make_unique<Workbook>();
   Workbook& book = *book_;
   try {
-    LoadOperatedFrame(book, definition_.frame, unit_);
+    LoadFrameFromBytes(book, definition_.frame);
   } catch (const std::exception&) {
     return QString::fromUtf8(kUnreadableReportMessage);
   }
@@ -187,6 +188,14 @@ bool ReportOperation::ReplaceSummedRows() {
   summed_ = true;
   lastError_.clear();
   cellPositions_ = ReadCellPositions(db_, definition_.number);
+  // A cell table pointing outside the report area is damaged: refused before anything is deleted.
+  for (const CellPos& position : std::as_const(cellPositions_)) {
+    if (position.row < 1 || position.row > definition_.rowCount || position.col < 1 ||
+        position.col > definition_.colCount) {
+      lastError_ = DamagedReportMessage(definition_.number);
+      return false;
+    }
+  }
   const std::vector<MemberSum> sums =
       ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
   if (!lastError_.isEmpty()) return false;
@@ -196,6 +205,10 @@ bool ReportOperation::ReplaceSummedRows() {
     return true;
   }
   Transaction transaction(db_);
+  if (Result<> locked = LockStoredRows(transaction, definition_.number, unit_, periodKey()); !locked) {
+    lastError_ = locked.error();
+    return false;
+  }
   lastError_ = DeleteConsolidatedRows(db_, definition_.number, unit_, kind(), periodKey());
   if (!lastError_.isEmpty()) return false;
   SumMemberUnits(sums);
@@ -204,7 +217,7 @@ bool ReportOperation::ReplaceSummedRows() {
   for (auto it = summedValues_.cbegin(); it != summedValues_.cend(); ++it) rows.push_back({it.key(), it.value()});
   std::sort(rows.begin(), rows.end(), [](const SummedRow& a, const SummedRow& b) { return a.cellId < b.cellId; });
   lastError_ = InsertSummedRows(db_, definition_.number, unit_, periodKey(), rows);
-  if (lastError_.isEmpty() && !transaction.commit()) lastError_ = db_.lastError().text();
+  if (lastError_.isEmpty() && !transaction.commit()) lastError_ = transaction.error().text();
   return lastError_.isEmpty();
 }
 
@@ -399,8 +412,8 @@ QString ReportOperation::SaveReportData() {
     if (const auto row = work.constFind(CellIdKey(cell.id)); row != work.cend()) figure.work = *row;
     figures.push_back(std::move(figure));
   }
-  const QString error = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures);
-  if (!error.isEmpty()) return error;
+  if (Result<> stored = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures); !stored)
+    return stored.error();
   savedRows_ = static_cast<int>(figures.size());
   modified_ = false;
   book_->setModified(false);

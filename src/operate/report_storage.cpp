@@ -17,7 +17,23 @@ QVariant OptionalText(const std::optional<QString>& text) {
   return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
 }
 
+QString PeriodKeyText(const PeriodKey& key) {
+  QString text = QString::number(key.year);
+  if (key.month > 0) text += QStringLiteral("-%1").arg(key.month, 2, 10, QLatin1Char('0'));
+  if (key.day > 0) text += QStringLiteral("-%1").arg(key.day, 2, 10, QLatin1Char('0'));
+  return text;
+}
+
 }  // namespace
+
+Result<> LockStoredRows(Transaction& transaction, const QString& report, const QString& unit, const PeriodKey& key) {
+  const QString lockKey =
+      QStringLiteral("TBB_HDATA|%1|%2|%3|%4|%5").arg(report, unit).arg(key.year).arg(key.month).arg(key.day);
+  if (transaction.begun() && transaction.lockKey(lockKey)) return {};
+  if (!IsLockTimeout(transaction.error())) return Failure(transaction.error().text());
+  return Failure(LockTimeoutMessage(QStringLiteral("报表[ %1 ]单位[ %2 ]期间[ %3 ]的数据")
+                                        .arg(report, unit, PeriodKeyText(key))));
+}
 
 std::vector<StoredFigure> ReadStoredFigures(QSqlDatabase db, const QString& report, const QString& unit,
                                             const PeriodKey& key, QString& error) {
@@ -71,6 +87,7 @@ QString InsertSummedRows(QSqlDatabase db, const QString& report, const QString& 
 QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& unit, int year, int month, int day,
                         const std::vector<WorkRow>& rows) {
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   QSqlQuery clear(db);
   if (const QString error = ExecQuery(clear, QStringLiteral("DELETE FROM TBB_HDATA2")); !error.isEmpty()) return error;
   RowInserter insert(db, QStringLiteral("TBB_HDATA2"),
@@ -109,15 +126,16 @@ QHash<QString, WorkRow> ReadWorkRows(QSqlDatabase db, const QString& report, con
   return rows;
 }
 
-QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
-                             const std::vector<SavedFigure>& figures) {
+Result<> ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
+                              const std::vector<SavedFigure>& figures) {
   Transaction transaction(db);
+  if (Result<> locked = LockStoredRows(transaction, report, unit, key); !locked) return locked;
   QSqlQuery remove(db);
   const QString removed = ExecQuery(remove,
                                     QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND"
                                                    " FHDATA_YEAR = ? AND FHDATA_MON = ? AND FHDATA_DAY = ?"),
                                     {report, unit, key.year, key.month, key.day});
-  if (!removed.isEmpty()) return removed;
+  if (!removed.isEmpty()) return Failure(removed);
   RowInserter insert(db, QStringLiteral("TBB_HDATA"),
                      {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_VALUE",
                       "FHDATA_TEXT", "FHDATA_EXPRE", "FHDATA_JVALUE", "FHDATA_DVALUE", "FHDATA_HVALUE"});
@@ -128,10 +146,11 @@ QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QStri
          figure.work ? AmountBinding(figure.work->debit) : NullAmount(),
          figure.work ? AmountBinding(figure.work->credit) : NullAmount(),
          figure.work ? AmountBinding(figure.work->summed) : NullAmount()});
-    if (!error.isEmpty()) return error;
+    if (!error.isEmpty()) return Failure(error);
   }
-  if (const QString error = insert.finish(); !error.isEmpty()) return error;
-  return transaction.commit() ? QString() : db.lastError().text();
+  if (const QString error = insert.finish(); !error.isEmpty()) return Failure(error);
+  if (!transaction.commit()) return Failure(transaction.error().text());
+  return {};
 }
 
 }  // namespace kq

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "calc/period_kind.h"
+#include "env/database.h"
+#include "env/result.h"
 #include "operate/amount.h"
 
 namespace kq {
@@ -27,6 +29,12 @@ struct StoredFigure {
 // a summation alone hold none); rows whose cell has no position are left out.
 std::vector<StoredFigure> ReadStoredFigures(QSqlDatabase db, const QString& report, const QString& unit,
                                             const PeriodKey& key, QString& error);
+
+// Locks the stored rows of the report, unit and period for the caller's transaction, before
+// any of them is deleted or written: two writers of the same rows queue, the second waiting
+// until the first has committed and then replacing its rows. Fails with the database's
+// message, or LockTimeoutMessage naming the rows when another writer held them too long.
+Result<> LockStoredRows(Transaction& transaction, const QString& report, const QString& unit, const PeriodKey& key);
 
 // Removes the stored rows of the report and unit whose period fields match (PeriodCondition).
 QString DeleteConsolidatedRows(QSqlDatabase db, const QString& report, const QString& unit, ReportKind kind,
@@ -63,8 +71,9 @@ struct SavedFigure {
   std::optional<QString> formula;  // kept only after a summation
   std::optional<WorkRow> work;     // item cells after a consolidation run
 };
-// Replaces the period's rows of the report and unit by `figures`, all or nothing.
-QString ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
+// Replaces the period's rows of the report and unit by `figures`, all or nothing, once the
+// rows are locked (LockStoredRows).
+Result<> ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
                              const std::vector<SavedFigure>& figures);
 
 }  // namespace kq

@@ -130,6 +130,11 @@ const std::vector<Table>& Tables() {
         {"FPZ_DAY", kInteger},
         {"FPZ_USED", kInteger}},
        {"FPZ_NO", "FPZ_FLNO"}},
+      // Who holds a voucher's in-use mark (FPZ_USED of TBB_DXPZ), and since when (UTC, ISO 8601).
+      {"TBB_PZZY",
+       {{"FPZ_NO", kText, 7}, {"FZY_USER", kText, 40}, {"FZY_HOST", kText, 64}, {"FZY_PID", kInteger},
+        {"FZY_TIME", kText, 20}},
+       {"FPZ_NO"}},
       {"TBB_PZMB",
        {{"FPZ_NO", kText, 8},
         {"FPZ_FLNO", kText, 4},
@@ -261,11 +266,25 @@ QStringList ReportSchemaStatements(const ReportDbDialect& dialect) {
   return statements;
 }
 
+QString CreateTableIfMissing(QSqlDatabase db, const QString& table) {
+  const ReportDbDialect dialect = ReportDbDialect::Of(db);
+  for (const Table& candidate : Tables()) {
+    if (table != QLatin1String(candidate.name)) continue;
+    QSqlQuery query(db);
+    const QString error =
+        OpenOrExec(query, CreateTableSql(QStringLiteral("CREATE TABLE IF NOT EXISTS"), candidate, dialect), true);
+    // Another session may have created it at the same moment.
+    return error.isEmpty() || db.tables().contains(table, Qt::CaseInsensitive) ? QString() : error;
+  }
+  return QStringLiteral("no table %1 in the report schema").arg(table);
+}
+
 QString CreateReportSchema(QSqlDatabase db) {
   const ReportDbDialect dialect = ReportDbDialect::Of(db);
   if (dialect.product() != SqlProduct::Sqlite && dialect.product() != SqlProduct::Postgres)
     return QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种");
   Transaction transaction(db);
+  if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
   for (const QString& statement : ReportSchemaStatements(dialect)) {
     const QString error = OpenOrExec(query, statement, true);

@@ -13,6 +13,10 @@ namespace kq {
 // CREATE TABLE / CREATE INDEX statements of every permanent table, each IF NOT EXISTS.
 QStringList ReportSchemaStatements(const ReportDbDialect& dialect);
 
+// Creates one permanent table of the schema when it is missing: a table added since the
+// database was set up. Error text, empty on success.
+QString CreateTableIfMissing(QSqlDatabase db, const QString& table);
+
 // Creates every table and index that is missing, in one transaction. Error text, empty on
 // success. Only SQLite and PostgreSQL have scripts; other products are set up by the suite.
 QString CreateReportSchema(QSqlDatabase db);

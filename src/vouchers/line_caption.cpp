@@ -6,7 +6,7 @@
 #include "define/formula_services.h"
 #include "env/database.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq {
 

@@ -39,7 +39,16 @@ bool IsKeyViolation(const QSqlError& error) {
 
 }  // namespace
 
-VoucherStore::VoucherStore(QSqlDatabase db) : db_(std::move(db)) {}
+VoucherStore::VoucherStore(QSqlDatabase db) : db_(std::move(db)), marks_(db_) {}
+
+bool VoucherStore::lockMonth(Transaction& transaction, const QString& month) {
+  if (transaction.begun() && transaction.lockKey(QStringLiteral("TBB_DXPZ|") + month)) return true;
+  lastSqlError_ = transaction.error();
+  lastError_ = IsLockTimeout(lastSqlError_)
+                   ? LockTimeoutMessage(QStringLiteral("%1年%2月的抵销凭证").arg(month.left(2), month.mid(2, 2)))
+                   : lastSqlError_.text();
+  return false;
+}
 
 bool VoucherStore::exec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   lastError_ = ExecQuery(query, sql, values);
@@ -47,8 +56,8 @@ bool VoucherStore::exec(QSqlQuery& query, const QString& sql, const QVariantList
   return lastError_.isEmpty();
 }
 
-void VoucherStore::failCommit() {
-  lastSqlError_ = db_.lastError();
+void VoucherStore::failCommit(const Transaction& transaction) {
+  lastSqlError_ = transaction.error();
   lastError_ = lastSqlError_.text();
 }
 
@@ -95,24 +104,32 @@ QString VoucherStore::unitName(const QString& unit) const {
   return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
-bool VoucherStore::isHeld(const QString& number) const {
-  QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select count(FPZ_NO) from TBB_DXPZ where FPZ_NO=? and FPZ_USED=1"),
-                         {number});
-  return query.next() && query.value(0).toInt() > 0;
+VoucherClaim VoucherStore::claim(const QString& number) {
+  const VoucherClaim claimed = marks_.claim(number);
+  lastSqlError_ = marks_.lastError();
+  lastError_ = lastSqlError_.text();
+  return claimed;
 }
 
-bool VoucherStore::setHeld(const QString& number, bool held) {
-  QSqlQuery query(db_);
-  exec(query, QStringLiteral("update TBB_DXPZ set FPZ_USED=? where FPZ_NO=?"), {held ? 1 : 0, number});
-  return lastError_.isEmpty();
+bool VoucherStore::release(const QString& number) {
+  const bool released = marks_.release(number);
+  lastSqlError_ = marks_.lastError();
+  lastError_ = lastSqlError_.text();
+  return released;
 }
+
+bool VoucherStore::isHeldElsewhere(const QString& number) { return marks_.holderElsewhere(number).has_value(); }
 
 PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entry, const QDate& voucherDate) {
   PostResult result;
+  const bool newVoucher = number.isEmpty() || number == kNewVoucher;
   Transaction transaction(db_);
+  if (!lockMonth(transaction, newVoucher ? VoucherMonthPrefix(voucherDate) : number.left(4))) {
+    const bool busy = IsLockTimeout(lastSqlError_);
+    return {busy ? PostFailure::Busy : PostFailure::Database, {}, {}, lastError_, lastSqlError_};
+  }
   result.voucherNumber = number;
-  if (number.isEmpty() || number == kNewVoucher) {
+  if (newVoucher) {
     const std::optional<QString> next = nextVoucherNo(voucherDate);
     if (!next) return {PostFailure::MonthFull, {}, {}, {}, {}};
     result.voucherNumber = *next;
@@ -135,8 +152,11 @@ PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entr
     result.sqlError = lastSqlError_;
     return result;
   }
+  if (newVoucher && claim(result.voucherNumber) != VoucherClaim::Claimed)
+    return {PostFailure::Database, {}, {}, lastError_, lastSqlError_};
   if (!transaction.commit()) {
-    failCommit();
+    release(result.voucherNumber);
+    failCommit(transaction);
     return {PostFailure::Database, {}, {}, lastError_, lastSqlError_};
   }
   return result;
@@ -174,6 +194,7 @@ bool VoucherStore::renumber(const QString& number) {
 
 bool VoucherStore::deleteLines(const QString& number, const QStringList& lineNos) {
   Transaction transaction(db_);
+  if (!lockMonth(transaction, number.left(4))) return false;
   for (const QString& lineNo : lineNos) {
     QSqlQuery query(db_);
     exec(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=? and FPZ_FLNO=?"), {number, lineNo});
@@ -181,19 +202,24 @@ bool VoucherStore::deleteLines(const QString& number, const QStringList& lineNos
   }
   if (!renumber(number)) return false;
   if (transaction.commit()) return true;
-  failCommit();
+  failCommit(transaction);
   return false;
 }
 
 bool VoucherStore::deleteVoucher(const QString& number) {
   QSqlQuery query(db_);
   exec(query, QStringLiteral("delete from TBB_DXPZ where FPZ_NO=?"), {number});
-  return lastError_.isEmpty();
+  return lastError_.isEmpty() && release(number);
 }
 
 bool VoucherStore::copyLinesToTemplate(const QString& number, const QString& templateNo,
                                        const QString& templateDescription) {
   Transaction transaction(db_);
+  if (!transaction.begun()) {
+    lastSqlError_ = transaction.error();
+    lastError_ = lastSqlError_.text();
+    return false;
+  }
   QSqlQuery remove(db_);
   exec(remove, QStringLiteral("delete from TBB_PZMB where FPZ_NO=?"), {templateNo});
   if (!lastError_.isEmpty()) return false;
@@ -206,12 +232,13 @@ bool VoucherStore::copyLinesToTemplate(const QString& number, const QString& tem
     if (!lastError_.isEmpty()) return false;
   }
   if (transaction.commit()) return true;
-  failCommit();
+  failCommit(transaction);
   return false;
 }
 
 std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, const QDate& voucherDate) {
   Transaction transaction(db_);
+  if (!lockMonth(transaction, VoucherMonthPrefix(voucherDate))) return std::nullopt;
   const std::optional<QString> number = nextVoucherNo(voucherDate);
   if (!number) return std::nullopt;
   QSqlQuery lines(db_);
@@ -233,8 +260,10 @@ std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, c
                             parts.day});
     if (!lastError_.isEmpty()) return std::nullopt;
   }
+  if (claim(*number) != VoucherClaim::Claimed) return std::nullopt;
   if (!transaction.commit()) {
-    failCommit();
+    release(*number);
+    failCommit(transaction);
     return std::nullopt;
   }
   return number;

@@ -1,7 +1,9 @@
 #pragma once
 // The stored voucher lines (TBB_DXPZ): reading, numbering, posting, deleting and the in-use
 // mark. Every write that takes more than one statement runs in one transaction, so a failure
-// leaves the voucher as it was.
+// leaves the voucher as it was. A new voucher's number is taken and its first line written
+// under the lock of its voucher month, so two posters never take one number or add to each
+// other's voucher.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -12,7 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "env/database.h"
 #include "vouchers/voucher_line.h"
+#include "vouchers/voucher_marks.h"
 
 namespace kq {
 
@@ -26,19 +30,22 @@ struct LineEntry {
   QString description;
 };
 
-enum class PostFailure { None, KeyViolation, MonthFull, Database };
+// Busy: another user kept the voucher month locked longer than the lock wait (`error` says so).
+enum class PostFailure { None, KeyViolation, MonthFull, Database, Busy };
 
 struct PostResult {
   PostFailure failure = PostFailure::None;
   QString voucherNumber;  // the voucher the line went to (numbered when it was new)
   QString lineNo;
-  QString error;          // the database's text on PostFailure::Database
+  QString error;          // the database's text on PostFailure::Database, the message on Busy
   QSqlError sqlError;
 };
 
 class VoucherStore {
  public:
   explicit VoucherStore(QSqlDatabase db);
+  VoucherStore(const VoucherStore&) = delete;
+  VoucherStore& operator=(const VoucherStore&) = delete;
 
   // Voucher numbers in the order previous and next walk them.
   QStringList voucherNumbers() const;
@@ -51,12 +58,14 @@ class VoucherStore {
   QString reportName(const QString& report) const;
   QString unitName(const QString& unit) const;
 
-  // In-use mark.
-  bool isHeld(const QString& number) const;
-  bool setHeld(const QString& number, bool held);
+  // In-use mark (VoucherMarks): claimed by this store, released, or held by a holder elsewhere
+  // that still counts. The store releases what it holds when it goes.
+  VoucherClaim claim(const QString& number);
+  bool release(const QString& number);
+  bool isHeldElsewhere(const QString& number);
 
   // A new line at the end of `number` (kNewVoucher or empty: a new voucher numbered from the
-  // voucher date), with its period parts by the report's period kind, held.
+  // voucher date), with its period parts by the report's period kind, held by this store.
   PostResult insertLine(const QString& number, const LineEntry& entry, const QDate& voucherDate);
   // An existing line takes the entry's direction, report, item, unit and amount.
   bool updateLine(const QString& number, const QString& lineNo, const LineEntry& entry);
@@ -68,7 +77,8 @@ class VoucherStore {
 
   // Templates. The copy replaces a template of the same number by the voucher's lines (report,
   // item, direction) under the template description. The import makes a new voucher of the
-  // template's lines, dated `voucherDate`, with unit "11" and amount 0 for the user to set, held;
+  // template's lines, dated `voucherDate`, with unit "11" and amount 0 for the user to set, held
+  // by this store;
   // its number, std::nullopt on failure. Each runs in one transaction.
   bool copyLinesToTemplate(const QString& number, const QString& templateNo, const QString& templateDescription);
   std::optional<QString> importTemplate(const QString& templateNo, const QDate& voucherDate);
@@ -83,9 +93,12 @@ class VoucherStore {
  private:
   bool renumber(const QString& number);
   bool exec(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
-  void failCommit();
+  void failCommit(const Transaction& transaction);
+  // Begins the write of a voucher month ("yymm") under its lock; false with the error set.
+  bool lockMonth(Transaction& transaction, const QString& month);
 
   QSqlDatabase db_;
+  VoucherMarks marks_;
   mutable QString lastError_;
   QSqlError lastSqlError_;
 };

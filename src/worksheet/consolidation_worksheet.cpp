@@ -8,7 +8,7 @@
 #include "operate/report_definition.h"
 #include "sheet/book_image.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "worksheet/worksheet_period.h"
 
 namespace kq {

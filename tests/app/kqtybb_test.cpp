@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "planted_links.h"
+
 namespace {
 
 struct Outcome {
@@ -115,14 +117,56 @@ TEST_F(Kqtybb, OperateReportsAnUnopenableDatabaseOnceAndGoesOn) {
   const Case cases[] = {
       {"openable", dir_.filePath("report.db"), 0},
       {"missing directory", dir_.filePath("missing/dir/report.db"), 1},
+      {"missing file", dir_.filePath("mistyped.db"), 1},
   };
+  ASSERT_TRUE(QFile(dir_.filePath("report.db")).open(QIODevice::WriteOnly));  // an empty SQLite database
   const QString chooserQueryFailed = QStringLiteral("试图打开数据库失败");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const QString err = KqUntil({"--ini", WriteIni("missing-db.ini", c.databaseName), "operate"}, chooserQueryFailed);
     EXPECT_TRUE(err.contains(chooserQueryFailed)) << "the call must go on to the report chooser: " << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("无法打开报表数据库！")), c.failures) << err.toStdString();
+    EXPECT_EQ(err.contains(QStringLiteral("报表数据库文件不存在: ") + c.databaseName), c.failures > 0)
+        << err.toStdString();
   }
+  EXPECT_FALSE(QFile::exists(dir_.filePath("mistyped.db"))) << "a mistyped path must not become an empty database";
+}
+
+// The windows closed by their own "退出", as a user closes them: the process ends normally,
+// with exit status 0 (the report database once was closed after Qt's own state had gone).
+// The operation window records its first undo state on opening: links planted at the old
+// scratch names in the temporary directory stay untouched.
+TEST_F(Kqtybb, WindowCommandsExitCleanlyAfterTheirOwnExitCommand) {
+  const kq::test::PlantedLinks links(dir_.filePath("planted"));
+  const QString ini = WriteIni("KQTYBB.INI", dir_.filePath("demo.db"));
+  const Outcome demo = Kq({"--ini", ini, "init-db", "--demo"});
+  ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+  struct Case {
+    QStringList command;
+    QString presses;
+  };
+  const Case cases[] = {
+      {{"operate", "H001"}, QStringLiteral("确认(&Y)|退出")},
+      {{"vouchers"}, QStringLiteral("退出(&E)")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.join(' ').toStdString());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KQTYBB_MESSAGES", "console");
+    env.insert("LD_PRELOAD", KQ_WINDOW_DRIVER_PATH);
+    env.insert("KQ_PRESS", c.presses);
+    env.insert("TMPDIR", links.temp());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KQ_KQTYBB_PATH), QStringList{"--ini", ini} + c.command);
+    const bool finished = process.waitForFinished(30000);
+    if (!finished) process.kill();
+    ASSERT_TRUE(finished) << "the window did not close: " << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+  links.ExpectUntouched();
 }
 
 TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {

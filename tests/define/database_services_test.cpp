@@ -11,7 +11,7 @@
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "define/report_frame.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

@@ -14,7 +14,7 @@
 #include "define/definition_structure.h"
 #include "report_db.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "ten_row_frame.h"
 
 namespace kq {

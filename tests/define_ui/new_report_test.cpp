@@ -20,7 +20,7 @@
 #include "frame_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "ui_application.h"
 
 namespace kq {

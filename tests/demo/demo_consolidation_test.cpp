@@ -14,7 +14,7 @@
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq::demo {
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <memory>
@@ -46,6 +47,7 @@ class ModuleLifecycle : public ::testing::Test {
 };
 
 TEST_F(ModuleLifecycle, DatabaseOpensOnFirstCallAndClosesOnUnload) {
+  ASSERT_TRUE(QFile(dir_.filePath("report.db")).open(QIODevice::WriteOnly));  // an empty SQLite database
   kq::test::UseSqliteSettings(dir_.filePath("KQTYBB.INI"), dir_.filePath("report.db"));
   for (int load = 1; load <= 2; ++load) {
     SCOPED_TRACE(load);

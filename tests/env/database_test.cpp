@@ -271,9 +271,70 @@ TEST_P(DatabaseTest, OpenReportDatabaseFailureShowsMessageOnce) {
   EXPECT_FALSE(ReportDatabase().isOpen());
   ASSERT_EQ(messages->calls().size(), 1u);
   EXPECT_EQ(Str(messages->calls()[0].caption), "提示！");
-  EXPECT_EQ(Str(messages->calls()[0].text), "无法打开报表数据库！");
+  const QString missingFile = QStringLiteral("\n报表数据库文件不存在: ") + settings.directory() + "/no/such/directory/report.db";
+  EXPECT_EQ(messages->calls()[0].text,
+            QStringLiteral("无法打开报表数据库！") + (backend() == Backend::Sqlite ? missingFile : QString()));
   QSqlQuery query(ReportDatabase());
   EXPECT_TRUE(OpenOrExec(query, QStringLiteral("select * from TBB_DW"), false).startsWith(QStringLiteral("打开SQL语句时出错：")));
+}
+
+// A mistyped path must not silently become an empty database: only init-db creates the file.
+TEST(SqliteFileTest, AMissingFileIsNamedAndCreatedOnlyWhenAsked) {
+  SettingsFile settings;
+  settings.writeData({QStringLiteral("TYPE=SQLITE"), QStringLiteral("DATABASE NAME=report.db")});
+  const QString path = settings.directory() + QStringLiteral("/report.db");
+  SetDatabaseType(QString());
+  ScriptedMessages messages;
+  EXPECT_FALSE(OpenReportDatabase());
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_EQ(messages->calls().size(), 1u);
+  EXPECT_EQ(messages->calls()[0].text, QStringLiteral("无法打开报表数据库！\n报表数据库文件不存在: ") + path);
+
+  EXPECT_TRUE(OpenReportDatabase(MissingDatabaseFile::Create));
+  CloseReportDatabase();
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(OpenReportDatabase());
+  CloseReportDatabase();
+  EXPECT_EQ(messages->calls().size(), 1u);
+  SetDatabaseType(QString());
+}
+
+TEST(LockTimeoutTest, OnlyAWaitThatRanOutIsATimeout) {
+  const struct {
+    const char* code;
+    bool timeout;
+  } cases[] = {
+      {"55P03", true},  // PostgreSQL lock_not_available
+      {"5", true},      // SQLITE_BUSY
+      {"517", true},    // SQLITE_BUSY_SNAPSHOT
+      {"6", false},     // SQLITE_LOCKED: a conflict, not a wait
+      {"23505", false}, {"40P01", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsLockTimeout(QSqlError("", "", QSqlError::StatementError, QString::fromLatin1(c.code))), c.timeout)
+        << c.code;
+  }
+  const QString message = LockTimeoutMessage(QStringLiteral("报表[ H001 ]的数据"));
+  EXPECT_TRUE(message.startsWith(QStringLiteral("报表[ H001 ]的数据正由其他用户写入"))) << Str(message);
+}
+
+// A transaction begun inside another on the same connection joins it: the outer one decides.
+TEST_P(DatabaseTest, ATransactionInsideAnotherJoinsIt) {
+  {
+    Transaction outer(db());
+    ASSERT_TRUE(outer.begun());
+    Exec(QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {QStringLiteral("01")});
+    {
+      Transaction inner(db());
+      ASSERT_TRUE(inner.begun());
+      EXPECT_TRUE(inner.lockKey(QStringLiteral("TBB_DW")));
+      Exec(QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {QStringLiteral("02")});
+      EXPECT_TRUE(inner.commit());
+    }
+  }
+  EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW")), 0) << "the outer one rolled back";
+  Transaction again(db());
+  EXPECT_TRUE(again.begun()) << "nothing left open";
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(DatabaseTest);

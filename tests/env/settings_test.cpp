@@ -1,6 +1,7 @@
 #include "env/settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -232,6 +233,8 @@ TEST_F(SettingsTest, TempDirectoryIsCreatedUnderSystemTempUnlessConfigured) {
   writeIni(QStringLiteral("[Data]\r\nTYPE=MSSQL\r\n"));
   EXPECT_EQ(TempDirectory(), defaultDirectory);
   EXPECT_TRUE(DirectoryExists(defaultDirectory));
+  const QFile::Permissions groupAndOthers(0x0077);
+  EXPECT_EQ(QFileInfo(defaultDirectory).permissions() & groupAndOthers, QFile::Permissions()) << "created for the user alone";
 
   ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("mine"))));
   writeIni(QStringLiteral("[目录]\r\nTEMPDIR=") + path(QStringLiteral("mine")) + QStringLiteral("\r\n"));
@@ -241,6 +244,74 @@ TEST_F(SettingsTest, TempDirectoryIsCreatedUnderSystemTempUnlessConfigured) {
   EXPECT_EQ(TempDirectory(), QString());
 
   qputenv("TMPDIR", savedTmp);
+}
+
+// A directory another local user could have prepared is never the module's: a link, a
+// directory open to others' writes, or one that belongs to someone else.
+TEST_F(SettingsTest, TempDirectoryThatIsNotTheUsersOwnIsRefused) {
+  const QByteArray savedTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", dir_.path().toLocal8Bit());
+  const QString defaultDirectory = QDir::tempPath() + QStringLiteral("/KQBBTemp");
+  const QString elsewhere = path(QStringLiteral("elsewhere"));
+  ASSERT_TRUE(QDir().mkdir(elsewhere));
+  writeIni(QStringLiteral("[Data]\r\nTYPE=SQLITE\r\n"));
+
+  struct Case {
+    const char* name;
+    std::function<bool()> prepare;  // false: the case cannot be set up by this user
+  };
+  const Case cases[] = {
+      {"a link to a directory", [&] { return QFile::link(elsewhere, defaultDirectory); }},
+      {"writable by others", [&] {
+         return QDir().mkdir(defaultDirectory) && QFile::setPermissions(defaultDirectory, QFile::Permissions(0x7777));
+       }},
+      {"another user's", [&] {
+         return QDir().mkdir(defaultDirectory) && geteuid() == 0 &&
+                chown(QFile::encodeName(defaultDirectory).constData(), 65534, 65534) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(defaultDirectory);
+    QDir(defaultDirectory).removeRecursively();
+    if (!c.prepare()) continue;
+    EXPECT_EQ(TempDirectory(), QString());
+  }
+  const QString shared = path(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkdir(shared));
+  ASSERT_TRUE(QFile::setPermissions(shared, QFile::Permissions(0x7777)));
+  writeIni(QStringLiteral("[目录]\r\nTEMPDIR=") + shared + QStringLiteral("\r\n"));
+  EXPECT_EQ(TempDirectory(), QString()) << "a configured directory is checked as well";
+  EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  qputenv("TMPDIR", savedTmp);
+}
+
+// A settings file saved as UTF-8 by a modern editor is read as UTF-8, and written back (by the
+// migration of the old section) in the encoding it was read in; anything else is GBK.
+TEST_F(SettingsTest, SettingsFileKeepsTheEncodingItWasReadIn) {
+  const QString before = QStringLiteral("; 集团报表\r\n[连接]\r\nDATABASE NAME=合并报表库\r\n");
+  const QString after = QStringLiteral("; 集团报表\r\n[Data]\r\nDATABASE NAME=合并报表库\r\n");
+  const QByteArray bom("\xEF\xBB\xBF");
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QString&)> encode;
+  } cases[] = {
+      {"GBK", [](const QString& text) { return Gbk(text); }},
+      {"UTF-8", [](const QString& text) { return text.toUtf8(); }},
+      {"UTF-8 with a byte order mark", [&](const QString& text) { return bom + text.toUtf8(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.encode(before));
+    file.close();
+    EXPECT_EQ(ReadSetting(QStringLiteral("DATABASE NAME")), QStringLiteral("合并报表库"));
+    EXPECT_EQ(iniBytes(), c.encode(after));
+  }
+  // "目录" in GBK is also valid UTF-8 (two Latin letters): it stays GBK.
+  writeIni(QStringLiteral("[Data]\r\nDATABASE NAME=目录\r\n"));
+  EXPECT_EQ(ReadSetting(QStringLiteral("DATABASE NAME")), QStringLiteral("目录"));
 }
 
 TEST_F(SettingsTest, UserNameComesFromTheUserSection) {

@@ -59,6 +59,18 @@ TEST_F(CommandLine, SavedFiguresAreShownAgain) {
   EXPECT_EQ(shown.out, kConsolidatedCsv);
 }
 
+// A damaged definition (a negative column count) is refused before the save deletes anything.
+TEST_F(CommandLine, ADamagedDefinitionIsRefusedAndTheStoredFiguresStay) {
+  const QStringList save = {"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--save"};
+  ASSERT_EQ(Kq(save).exitCode, 0);
+  ASSERT_EQ(StoredRows(), 5);
+  ASSERT_TRUE(QSqlQuery(db()).exec("UPDATE TBB_HDBF SET FHBB_CCOU = -5"));
+  const test::HostOutcome run = Kq(save);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("报表[ H001 ]已损坏."))) << run.err.toStdString();
+  EXPECT_EQ(StoredRows(), 5);
+}
+
 TEST_F(CommandLine, TableAlignsLabelsAndFigures) {
   const test::HostOutcome run = Kq({"consolidate", "--report", "H001", "--unit", "01", "--period", "2004-03", "--mode", "sum"});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

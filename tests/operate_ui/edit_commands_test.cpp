@@ -1,9 +1,9 @@
-// The operation window's editing commands: undo and redo over the snapshot files, cut,
+// The operation window's editing commands: undo and redo over the snapshots, cut,
 // copy, paste and clear with their refusals by cell kind, and locking rows and columns.
 
 #include <QAction>
 #include <QClipboard>
-#include <QFile>
+#include <QDir>
 #include <QGuiApplication>
 
 #include "commands_fixture.h"
@@ -17,11 +17,12 @@ class EditCommandsTest : public test::CommandsTest {};
 
 TEST_F(EditCommandsTest, UndoAndRedoStepThroughTheEditsAndAnEditAfterAnUndoEndsTheRedo) {
   Open(false);
-  EXPECT_TRUE(QFile::exists(temp() + "/BB001.vts"));
+  EXPECT_EQ(window().snapshots().count(), 1);
+  EXPECT_EQ(QDir(temp()).entryList({"*.vts"}, QDir::Files), QStringList()) << "the history stays in memory";
   EXPECT_FALSE(window().command("撤销")->isEnabled());
   Enter(3, 2, "95");
   Enter(3, 2, "96");
-  EXPECT_EQ(window().snapshots().FileCount(), 3);
+  EXPECT_EQ(window().snapshots().count(), 3);
   ASSERT_TRUE(window().command("撤销(&U)")->isEnabled());
 
   Trigger("撤销");
@@ -57,21 +58,21 @@ TEST_F(EditCommandsTest, AConsolidationIsUndoneBackToTheOpenedFigures) {
 TEST_F(EditCommandsTest, AWrongNumberIsRefusedWithoutASnapshot) {
   Open();
   Enter(3, 2, "12");
-  const int snapshots = window().snapshots().FileCount();
+  const int snapshots = window().snapshots().count();
   grid()->setFocus();
   grid()->moveTo(3, 2);
   ASSERT_TRUE(grid()->startEdit(QStringLiteral("12a")));
   QTest::keyClick(grid()->cellEditor(), Qt::Key_Return);
   EXPECT_EQ(LastMessage(), "该单元只允许输入有效的数字.请您正确输入!");
   EXPECT_EQ(book().number(1, 3, 2), 12);
-  EXPECT_EQ(window().snapshots().FileCount(), snapshots);
+  EXPECT_EQ(window().snapshots().count(), snapshots);
 }
 
 TEST_F(EditCommandsTest, SavingStartsANewHistory) {
   Open();
   Enter(3, 2, "95");
   Trigger("保存");
-  EXPECT_EQ(window().snapshots().FileCount(), 1);
+  EXPECT_EQ(window().snapshots().count(), 1);
   EXPECT_FALSE(window().command("撤销")->isEnabled());
   Enter(3, 2, "70");
   Trigger("撤销");
@@ -115,7 +116,7 @@ TEST_F(EditCommandsTest, CellCommandsRefuseByKindAndSelection) {
   }
   EXPECT_EQ(book().number(1, 3, 2), 80);
   EXPECT_EQ(book().value(1, 2, 1).toString(), "货币资金");
-  EXPECT_EQ(window().snapshots().FileCount(), 1);
+  EXPECT_EQ(window().snapshots().count(), 1);
 }
 
 TEST_F(EditCommandsTest, CopyAndPasteCarryTheFigureAndTheFormula) {

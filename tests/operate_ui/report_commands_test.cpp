@@ -14,7 +14,7 @@
 #include "operate/ui/balance_check_dialog.h"
 #include "print/ui/print_preview_dialog.h"
 #include "sheet/formats/book_formats.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/ui/page_setup_dialog.h"
 #include "sheet/worksheet.h"
 #include "worksheet/consolidation_worksheet.h"

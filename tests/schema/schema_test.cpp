@@ -42,6 +42,7 @@ TEST_P(SchemaTest, EveryTableHasItsColumns) {
       {"TBB_DXPZ",
        "FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED"},
       {"TBB_PZMB", "FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FPZ_DESC, FPZ_FX"},
+      {"TBB_PZZY", "FPZ_NO, FZY_USER, FZY_HOST, FZY_PID, FZY_TIME"},
       {"TBB_ZCBL", "FHDW_NO, FHDW_ZNO, FBL_ZCBL"},
       {"TBB_KIND", "FKIND_NO, FKIND_NAME"},
   };
@@ -58,6 +59,20 @@ TEST_P(SchemaTest, CreatingTwiceKeepsTablesAndRows) {
   ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW"), false).toStdString(), "");
   ASSERT_TRUE(query.next());
   EXPECT_EQ(query.value(0).toString().toStdString(), "总部");
+}
+
+// A database set up before a table was added gets it when it is first needed.
+TEST_P(SchemaTest, AMissingTableIsCreatedAlone) {
+  Exec(QStringLiteral("drop table TBB_PZZY"));
+  Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME) values (?, ?)"), {QStringLiteral("01"), QStringLiteral("总部")});
+  EXPECT_EQ(CreateTableIfMissing(db(), QStringLiteral("TBB_PZZY")).toStdString(), "");
+  EXPECT_EQ(Run(QStringLiteral("select FPZ_NO, FZY_USER, FZY_HOST, FZY_PID, FZY_TIME from TBB_PZZY")).toStdString(), "");
+  EXPECT_EQ(CreateTableIfMissing(db(), QStringLiteral("TBB_PZZY")).toStdString(), "") << "a second time changes nothing";
+  EXPECT_FALSE(CreateTableIfMissing(db(), QStringLiteral("TBB_NONE")).isEmpty());
+  QSqlQuery query(db());
+  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select count(*) from TBB_DW"), false).toStdString(), "");
+  ASSERT_TRUE(query.next());
+  EXPECT_EQ(query.value(0).toInt(), 1);
 }
 
 TEST_P(SchemaTest, KeysRefuseDuplicatesAndMissingParts) {

@@ -23,7 +23,7 @@
 #include "qstring_printer.h"
 #include "sheet/cell_range.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 
 namespace kq::test {

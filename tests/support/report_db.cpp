@@ -1,8 +1,11 @@
 #include "report_db.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QStringEncoder>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <atomic>
 
 #include "env/database.h"
 #include "schema/schema.h"
@@ -118,6 +121,31 @@ void ScratchReportDatabase::dropDatabase() {
   const QString error =
       RunOnAdminDatabase(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(databaseName_));
   if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
+}
+
+std::thread StartWithOwnConnection(const ScratchReportDatabase& database, std::function<void(QSqlDatabase)> work) {
+  static std::atomic<int> threads = 0;
+  const QString name = QStringLiteral("kq_thread_%1_%2").arg(QCoreApplication::applicationPid()).arg(++threads);
+  const QString source = database.connectionName();
+  return std::thread([name, source, work = std::move(work)] {
+    {
+      QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+      if (OpenConnection(db)) {
+        work(db);
+      } else {
+        ADD_FAILURE() << "cannot open " << name.toStdString() << ": " << db.lastError().text().toStdString();
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  });
+}
+
+void WriteHostSettings(const ScratchReportDatabase& database, const QString& path) {
+  QFile ini(path);
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly)) << path.toStdString();
+  const QString type = database.backend() == Backend::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("PGSQL");
+  ini.write(QStringEncoder("GB18030")(QStringLiteral("[Data]\nTYPE=%1\nDATABASE NAME=%2\n").arg(type, database.databaseName())));
 }
 
 void ReportDbTest::SetUp() {

@@ -14,8 +14,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace kq {
 
@@ -60,6 +62,15 @@ class ScratchReportDatabase {
   QString previousDatabaseType_;
   std::unique_ptr<QTemporaryDir> directory_;
 };
+
+// Runs `work` on a thread of its own, with a connection of that thread to the database (a
+// connection belongs to the thread that opened it): another accountant at the same moment.
+// Join the thread before the database goes.
+std::thread StartWithOwnConnection(const ScratchReportDatabase& database, std::function<void(QSqlDatabase)> work);
+
+// Writes a settings file (KQTYBB.INI, GBK) at `path` naming the database, for the host
+// program run as a child process (PostgreSQL: server and user from the PG* environment).
+void WriteHostSettings(const ScratchReportDatabase& database, const QString& path);
 
 class ReportDbTest : public ::testing::TestWithParam<Backend> {
  protected:

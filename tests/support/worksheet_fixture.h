@@ -29,7 +29,7 @@
 #include "calc/cell_attribute.h"
 #include "sheet/cell_range.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq::test {
 

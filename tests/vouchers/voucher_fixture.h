@@ -28,6 +28,12 @@ class VoucherDbTest : public ReportDbTest {
     store_ = std::make_unique<VoucherStore>(db());
   }
 
+  // The store releases its marks while the database is still there.
+  void TearDown() override {
+    store_.reset();
+    ReportDbTest::TearDown();
+  }
+
   LineEntry Entry(const char* direction, const QString& amount, int item = 0) const {
     return {direction, demo::kDemoConsolidatedReport, items_[item], "0101",
             AmountFromVariant(QVariant(amount)).value(), QStringLiteral("内部往来抵销")};

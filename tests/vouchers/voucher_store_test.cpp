@@ -64,10 +64,15 @@ TEST_P(VoucherStoreTest, AFailedRenumberingLeavesEveryLineInPlace) {
 
 TEST_P(VoucherStoreTest, TheInUseMarkHoldsEveryLine) {
   const QString number = PostVoucher({Entry("1", "5"), Entry("2", "5")});
-  EXPECT_TRUE(store_->isHeld(number));
-  ASSERT_TRUE(store_->setHeld(number, false));
-  EXPECT_FALSE(store_->isHeld(number));
+  for (const VoucherLine& line : store_->lines(number)) EXPECT_TRUE(line.held);
+  VoucherStore other(database().openExtraConnection());
+  EXPECT_TRUE(other.isHeldElsewhere(number)) << "the poster holds its new voucher";
+  EXPECT_EQ(other.claim(number), VoucherClaim::HeldElsewhere);
+  ASSERT_TRUE(store_->release(number));
   for (const VoucherLine& line : store_->lines(number)) EXPECT_FALSE(line.held);
+  EXPECT_FALSE(other.isHeldElsewhere(number));
+  EXPECT_EQ(other.claim(number), VoucherClaim::Claimed);
+  EXPECT_TRUE(store_->isHeldElsewhere(number));
 }
 
 TEST_P(VoucherStoreTest, NumbersAreListedInOrderAndADeletedVoucherIsGone) {

@@ -18,6 +18,7 @@
 #include "vouchers/ui/voucher_editor.h"
 #include "vouchers/ui/voucher_lines_model.h"
 #include "vouchers/ui/data_grid.h"
+#include "vouchers/voucher_marks.h"
 
 namespace kq::test {
 
@@ -108,6 +109,12 @@ class EditorTest : public ::testing::Test {
     QTest::keyClicks(CurrentInput(editor), amount);
   }
 
+  // Another editor, on a connection of its own, holds the voucher until the test ends.
+  void HoldElsewhere(const QString& number) {
+    elsewhere_ = std::make_unique<VoucherMarks>(database_->openExtraConnection());
+    ASSERT_EQ(elsewhere_->claim(number), VoucherClaim::Claimed);
+  }
+
   // Where typed keys go: the open editor of the grid, or the grid.
   static QWidget* CurrentInput(ScriptedEditor& editor) {
     QWidget* cellEditor = editor.grid()->indexWidget(editor.grid()->currentIndex());
@@ -115,6 +122,7 @@ class EditorTest : public ::testing::Test {
   }
 
   std::unique_ptr<ScratchReportDatabase> database_;
+  std::unique_ptr<VoucherMarks> elsewhere_;
   ScriptedMessages messages_;
   QStringList items_;
 };

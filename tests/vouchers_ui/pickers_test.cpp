@@ -3,7 +3,7 @@
 
 #include "editor_fixture.h"
 #include "sheet/cell_range.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/ui/workbook_view.h"
 #include "vouchers/ui/code_name_chooser.h"
 #include "vouchers/ui/elimination_cell_chooser.h"

@@ -146,10 +146,7 @@ TEST_F(EditorTest, ALetterInTheAmountColumnIsDiscardedAndMovesToTheUnit) {
 
 TEST_F(EditorTest, AVoucherHeldElsewhereIsReadOnlyAndSaysSoWhenMovedTo) {
   const QStringList numbers = Numbers();
-  QSqlQuery hold(db());
-  hold.prepare("UPDATE TBB_DXPZ SET FPZ_USED = 1 WHERE FPZ_NO = ?");
-  hold.addBindValue(numbers.last());
-  ASSERT_TRUE(hold.exec());
+  HoldElsewhere(numbers.last());
   auto editor = OpenEditor();
   EXPECT_TRUE(editor->isReadOnly());
   EXPECT_FALSE(editor->navigator()->isVisible());
@@ -245,10 +242,7 @@ TEST_F(EditorTest, LineFeedCyclesThroughTheEntryColumns) {
 
 TEST_F(EditorTest, AReadOnlyVoucherRefusesTyping) {
   const QStringList numbers = Numbers();
-  QSqlQuery hold(db());
-  hold.prepare("UPDATE TBB_DXPZ SET FPZ_USED = 1 WHERE FPZ_NO = ?");
-  hold.addBindValue(numbers.last());
-  ASSERT_TRUE(hold.exec());
+  HoldElsewhere(numbers.last());
   auto editor = OpenEditor();
   const QString before = editor->descriptionField()->text();
   QTest::keyClick(editor->descriptionField(), Qt::Key_A);

@@ -155,7 +155,7 @@ TEST_F(TemplateDialogsTest, ImportIsRefusedWithoutTemplatesOrOnAVoucherHeldElsew
     EXPECT_EQ(editor->currentVoucher(), current);
     EXPECT_EQ(Held(current), 1);  // still ours
   }
-  QSqlQuery(db()).exec("UPDATE TBB_DXPZ SET FPZ_USED = 1");
+  HoldElsewhere(Numbers().last());
   auto editor = OpenTemplateEditor();
   ASSERT_TRUE(editor->isReadOnly());
   editor->ImportTemplate();

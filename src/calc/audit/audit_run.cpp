@@ -7,7 +7,7 @@
 #include "schema/frame_book.h"
 #include "sheet/book_image.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 
 namespace kq {
 

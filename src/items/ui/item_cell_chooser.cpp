@@ -11,7 +11,7 @@
 #include "env/messages.h"
 #include "items/item_messages.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/ui/workbook_view.h"
 #include "sheet/worksheet.h"
 

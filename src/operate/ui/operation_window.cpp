@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "env/messages.h"
-#include "env/settings.h"
 #include "operate/report_operation.h"
 #include "operate/undo_snapshots.h"
 #include "operate/ui/operated_report_view.h"
@@ -33,7 +32,7 @@ OperationWindow::OperationWindow(QSqlDatabase db, QWidget* parent)
     : QDialog(parent, Qt::Window),
       db_(std::move(db)),
       operation_(std::make_unique<ReportOperation>(db_)),
-      snapshots_(std::make_unique<UndoSnapshots>(TempDirectory())) {
+      snapshots_(std::make_unique<UndoSnapshots>()) {
   setWindowTitle(QStringLiteral("操作合并报表"));
   view_ = new OperatedReportView(this);
   connect(view_, &WorkbookView::OnKeyPress, this, &OperationWindow::FilterTypedText);

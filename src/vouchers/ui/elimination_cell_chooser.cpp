@@ -15,7 +15,7 @@
 #include "env/messages.h"
 #include "env/ui/told_lookup.h"
 #include "sheet/workbook.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/ui/workbook_view.h"
 #include "vouchers/elimination_cells.h"
 #include "vouchers/line_caption.h"

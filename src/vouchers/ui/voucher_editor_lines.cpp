@@ -79,6 +79,9 @@ bool VoucherEditor::PostLine() {
       case PostFailure::Database:
         ReportVoucherError(result.sqlError);
         return false;
+      case PostFailure::Busy:
+        ShowInfo(kVoucherCaption, result.error);
+        return false;
     }
   } else if (!store_.updateLine(voucherNumber_, line.lineNo, entry)) {
     ReportVoucherError(store_.lastSqlError());

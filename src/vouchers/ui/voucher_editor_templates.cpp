@@ -31,7 +31,7 @@ void VoucherEditor::ImportTemplate() {
     grid_->setFocus();
     return;
   }
-  if (voucherNumber_ != kNewVoucher && !store_.setHeld(voucherNumber_, false)) {
+  if (voucherNumber_ != kNewVoucher && !store_.release(voucherNumber_)) {
     ReportVoucherError(store_.lastSqlError());
   }
   const std::optional<QString> number = store_.importTemplate(chosen, voucherDate_);

@@ -52,16 +52,17 @@ void VoucherEditor::RefreshVoucherList() {
 bool VoucherEditor::ClaimVoucher(Claim claim) {
   setReadOnly(false);
   if (voucherNumber_ == kNewVoucher) return true;
-  if (claim == Claim::Test && store_.isHeld(voucherNumber_)) {
+  const VoucherClaim claimed = store_.claim(voucherNumber_);
+  if (claim == Claim::Test && claimed == VoucherClaim::HeldElsewhere) {
     setReadOnly(true);
     return false;
   }
-  if (!store_.setHeld(voucherNumber_, true)) ReportVoucherError(store_.lastSqlError());
+  if (claimed == VoucherClaim::Failed) ReportVoucherError(store_.lastSqlError());
   return true;
 }
 
 void VoucherEditor::ReclaimVoucher() {
-  if (!store_.setHeld(voucherNumber_, true)) ReportVoucherError(store_.lastSqlError());
+  if (store_.claim(voucherNumber_) == VoucherClaim::Failed) ReportVoucherError(store_.lastSqlError());
   setReadOnly(false);
 }
 
@@ -93,7 +94,7 @@ void VoucherEditor::LoadVoucher(const QString& number, Claim claim, bool toFirst
 bool VoucherEditor::LeaveVoucher() {
   model_->cancelPending();
   if (readOnly_ || voucherNumber_ == kNewVoucher) return true;
-  if (!store_.setHeld(voucherNumber_, false)) ReportVoucherError(store_.lastSqlError());
+  if (!store_.release(voucherNumber_)) ReportVoucherError(store_.lastSqlError());
   const CheckResult result = CheckVoucher(store_, voucherNumber_);
   switch (result) {
     case CheckResult::Balanced:
