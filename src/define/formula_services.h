@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "calc/descriptions.h"
+#include "sheet/cell_range.h"
 
 namespace kq {
 
@@ -53,5 +54,8 @@ enum class DeletedBand { Rows, Columns };
 // Before rows (or columns) first..last are deleted: references to cells of the band are
 // removed from every formula outside it. Returns the number of formulas rewritten.
 int StripReferences(Workbook& book, DeletedBand band, int first, int last);
+// The same before the cells of a rectangle are deleted and their neighbours shift in: a
+// single reference or a SUM wholly inside the rectangle goes.
+int StripReferences(Workbook& book, const CellRange& cells);
 
 }  // namespace kq

@@ -201,5 +201,17 @@ TEST_F(FrameTest, DeletedCellsPullTheirNeighboursWithRecordsAndFormulas) {
   EXPECT_EQ(CellAddressOf(CellAttributeAt(book_, 4, 1)), u"A4"_s);
 }
 
+TEST_F(FrameTest, ShiftedDeletionStripsReferencesIntoTheDeletedCells) {
+  test::SetReportCell(book_, 9, 4, u'B', u"=B4+B5+B6"_s);
+  test::SetReportCell(book_, 8, 4, u'B', u"=SUM(C5:C6)+C7"_s);
+  DeleteShiftedCells(book_, {5, 2, 5, 2}, ShiftDirection::Up);
+  // B5 went; B6 moved up into its place. No "#REF!" is left behind.
+  EXPECT_EQ(book_.formula(1, 9, 4), u"B4+B5"_s);
+  EXPECT_EQ(book_.formula(1, 8, 4), u"SUM(C5:C6)+C7"_s);
+
+  DeleteShiftedCells(book_, {5, 3, 6, 3}, ShiftDirection::Left);
+  EXPECT_EQ(book_.formula(1, 8, 4), u"C7"_s);  // the SUM lay wholly inside
+}
+
 }  // namespace
 }  // namespace kq

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +158,21 @@ TEST_F(EditorDialogCommandsTest, DeletingPartOfAColumnMovesFormulasAndRecordsTog
   EXPECT_EQ(CellAddressOf(CellAttributeAt(book(), kCurrentRow - 2, kValueColumn)), u"C7"_s);
   EXPECT_EQ(window_->kindAt(kCurrentRow - 2, kValueColumn), CellKind::NumberFormula);
   EXPECT_TRUE(book().hasFormula(1, kCurrentRow - 2, kValueColumn));
+}
+
+TEST_F(EditorDialogCommandsTest, DeletingACellShiftedUpLeavesNoHiddenReferenceError) {
+  // C16 adds C9 and C13; C9 alone goes and the cells below it move up one row.
+  Select(kCurrentRow, kValueColumn, kCurrentRow, kValueColumn);
+  Run<CellDeleteDialog>(u"删除"_s, [](CellDeleteDialog& dialog) {
+    dialog.option(1)->click();  // 下侧单元格上移
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(book().formula(1, kTotalRow - 1, kValueColumn), u"C12"_s);
+  for (const CellPos cell : book().usedCells(1))
+    EXPECT_FALSE(book().formula(1, cell.row, cell.col).contains(u"#REF!"_s)) << cell.row << "," << cell.col;
+  window_->bookView()->moveTo(kTotalRow - 1, kValueColumn);
+  QDir().mkpath(KQ_SCREENSHOT_DIR);
+  EXPECT_TRUE(window_->grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/definition_shifted_delete.png")));
 }
 
 TEST_F(EditorDialogCommandsTest, BorderPaletteOutlinesTheSelection) {
