@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "calc/descriptions.h"
+#include "env/result.h"
 #include "sheet/cell_range.h"
 
 namespace kq {
@@ -43,11 +44,14 @@ QString ExportProgressText(int done, int total);
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
                            const ExportProgress& progress = {});
 
-// The export command: the calculation formulas appended to `fileName` (".TXT" added when the
-// name lacks it) under a heading of the report and unit, with the command's messages.
-// Returns whether a file was written; a file that cannot be opened throws std::runtime_error.
-bool ExportFormulasToFile(const ExplainContext& context, const QString& reportName, const QString& unit,
-                          const QString& fileName);
+// "       <report>  <name>     <unit>单位  <unit name>  计算公式": the heading of an exported
+// or printed formula list.
+QString FormulaListHeading(const QString& report, const QString& reportName, const QString& unit,
+                           const QString& unitName);
+
+// The export command's file: an empty line, the heading, an empty line and the lines, appended
+// to `fileName` (".TXT" added when the name lacks it). The path written, or why it failed.
+Result<QString> AppendFormulaExport(const QString& fileName, const QString& heading, const QStringList& lines);
 
 enum class DeletedBand { Rows, Columns };
 

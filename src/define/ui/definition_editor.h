@@ -20,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QProgressBar;
 class QStatusBar;
 class QTimer;
@@ -89,6 +90,8 @@ class DefinitionEditor : public QDialog {
   void PrinterSetupClick();
   void ExportFormulasClick();
   void PrintFormulasClick();
+  // The calculation formulas in words printed on `printer`; the pages printed (0 for none).
+  int PrintFormulas(QPrinter& printer);
   void ImportFormatClick();
   void ConsolidationItemsClick();  // "合并项目..."
   void EliminationItemsClick();    // "抵消项目..."
@@ -124,6 +127,10 @@ class DefinitionEditor : public QDialog {
   void AfterStructureChange();
   void ShowFrame(std::shared_ptr<Workbook> frame);
   bool AskToSave();
+  // The calculation formulas in words, read under the waiting window.
+  QStringList ExportedFormulas();
+  QString FormulaHeading() const;
+  int PrintFormulaLines(QPrinter& printer, const QStringList& lines) const;
 
   QSqlDatabase db_;
   ItemDialogs itemDialogs_;

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
@@ -12,6 +14,8 @@
 #include "define/ui/cell_edit_dialogs.h"
 #include "define/ui/definition_editor.h"
 #include "env/messages.h"
+#include "env/ui/wait_window.h"
+#include "print/ui/grid_printing.h"
 #include "print/ui/print_preview_dialog.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
@@ -224,33 +228,52 @@ void DefinitionEditor::PrinterSetupClick() {
   book().setModified(true);
 }
 
-void DefinitionEditor::PrintFormulasClick() {
+QStringList DefinitionEditor::ExportedFormulas() {
   const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
-  const QStringList lines = ExportFormulas(context, params_.unit, FormulaExportMode::Calculation);
+  WaitWindow wait(this, QString::fromUtf8(kExportWaitCaption), QString::fromUtf8(kExportWaitStart));
+  return ExportFormulas(context, params_.unit, FormulaExportMode::Calculation,
+                        [&wait](int done, int total) { wait.setText(ExportProgressText(done, total)); });
+}
+
+QString DefinitionEditor::FormulaHeading() const {
+  return FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName);
+}
+
+void DefinitionEditor::PrintFormulasClick() {
+  const QStringList lines = ExportedFormulas();
   if (lines.isEmpty()) {
     ShowInfo(kPromptCaption, u"当前报表无计算公式可供打印！   "_s);
     return;
   }
-  const auto printed =
-      FormulaPrintBook(FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName), lines);
-  PrintPreviewDialog preview(*printed, this);
-  preview.exec();
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (PrintFormulaLines(printer, lines) == 0) ShowInfo(kPromptCaption, u"打印失败!   "_s);
+}
+
+int DefinitionEditor::PrintFormulas(QPrinter& printer) {
+  const QStringList lines = ExportedFormulas();
+  return lines.isEmpty() ? 0 : PrintFormulaLines(printer, lines);
+}
+
+int DefinitionEditor::PrintFormulaLines(QPrinter& printer, const QStringList& lines) const {
+  return PrintBookSheet(*FormulaPrintBook(FormulaHeading(), lines), 1, printer);
 }
 
 void DefinitionEditor::ExportFormulasClick() {
-  const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
-  if (ExportFormulas(context, params_.unit, FormulaExportMode::Calculation).isEmpty()) {
+  const QStringList lines = ExportedFormulas();
+  if (lines.isEmpty()) {
     ShowInfo(kPromptCaption, u"当前报表无计算公式可供导出！   "_s);
     return;
   }
   const std::optional<QString> chosen =
       CurrentMessageSink().saveFileName(u"导出公式"_s, QString(), u"Text File(*.txt)"_s);
   if (!chosen) return;
-  try {
-    ExportFormulasToFile(context, params_.name, params_.unit, *chosen);
-  } catch (const std::exception& error) {
-    ShowWarning(kPromptCaption, QString::fromStdString(error.what()));
+  if (const Result<QString> written = AppendFormulaExport(*chosen, FormulaHeading(), lines); !written) {
+    ShowWarning(kPromptCaption, written.error());
+    return;
   }
+  ShowInfo(kPromptCaption, u"公式导出成功！   "_s);
 }
 
 }  // namespace kq
