@@ -122,7 +122,7 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   EXPECT_EQ(book.worksheet(2).MaxRow(), 16);
   EXPECT_EQ(book.worksheet(1).MaxCol(), 6);
   EXPECT_EQ(book.definedNameValue(QStringLiteral("业务数据")).toString(), "1");
-  EXPECT_FALSE(book.Modified());
+  EXPECT_FALSE(window->isModified());
   EXPECT_FALSE(window->bookView()->view().ShowTabs);
 
   window->bookView()->moveTo(kCurrentRow, kValueColumn);
@@ -154,10 +154,10 @@ TEST_F(DefinitionEditorTest, FormulaAndKindSavedAndSeenAgain) {
   Select(*window, kCashRow, kValueColumn, kCashRow + 1, kValueColumn);
   window->SetSelectionKind(CellKind::TextInput);
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 文字输入");
-  EXPECT_TRUE(window->book().Modified());
+  EXPECT_TRUE(window->isModified());
 
   window->command(QStringLiteral("保存[&S]"))->trigger();
-  EXPECT_FALSE(window->book().Modified());
+  EXPECT_FALSE(window->isModified());
   EXPECT_EQ(StoredKind(window->book(), kCashRow + 1, kValueColumn), "D");
   window->command(QStringLiteral("退出[E&xit]"))->trigger();
   EXPECT_FALSE(window->isVisible());
@@ -340,7 +340,7 @@ TEST_F(DefinitionEditorTest, FailedSaveKeepsTheStoredDefinitionAndTheEdits) {
   EXPECT_FALSE(window->SaveClick());
   ASSERT_FALSE(messages_->calls().empty());
   EXPECT_EQ(messages_->calls().back().kind, MessageKind::Warning);
-  EXPECT_TRUE(book.Modified());
+  EXPECT_TRUE(window->isModified());
   EXPECT_EQ(StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
             cells);
   window.reset();
@@ -485,7 +485,7 @@ TEST_F(DefinitionEditorTest, OutsideFormatBecomesABlankFrame) {
   EXPECT_EQ(CellAddressOf(CellAttributeAt(book, 12, 4)), "D12");
   EXPECT_EQ(book.definedNameValue(QStringLiteral("索引号")).toString(), "48");
   EXPECT_EQ(book.definedNameValue(QStringLiteral("审核公式")).toString(), "0");
-  EXPECT_TRUE(book.Modified());
+  EXPECT_TRUE(window->isModified());
 
   window->SaveClick();
   EXPECT_EQ(StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
@@ -541,7 +541,7 @@ TEST_F(DefinitionEditorTest, LockingAndHidingRows) {
   EXPECT_TRUE(face.isRowHidden(5));
   EXPECT_TRUE(face.isRowHidden(6));
   EXPECT_FALSE(face.isRowHidden(7));
-  EXPECT_TRUE(window->book().Modified());
+  EXPECT_TRUE(window->isModified());
   window->command(QStringLiteral("取消行隐藏"))->trigger();
   EXPECT_FALSE(face.isRowHidden(5));
   EXPECT_TRUE(messages_->calls().empty());

@@ -104,7 +104,7 @@ TEST_F(EditorDialogCommandsTest, CellKindDialogMakesUnitLabelsOfTheSelection) {
     EXPECT_EQ(window_->kindAt(row, kValueColumn), CellKind::Label);
     EXPECT_EQ(book().formattedText(1, row, kValueColumn), u"编制单位:DW"_s);
   }
-  EXPECT_TRUE(book().Modified());
+  EXPECT_TRUE(window_->isModified());
 }
 
 TEST_F(EditorDialogCommandsTest, CellKindDialogGivenUpLeavesTheCellsAlone) {
@@ -120,7 +120,7 @@ TEST_F(EditorDialogCommandsTest, CellKindDialogGivenUpLeavesTheCellsAlone) {
   EXPECT_EQ(messages_->calls()[0].text, u"未设置公式类型, 该设置无效. 是否重新设置?   "_s);
   EXPECT_EQ(window_->kindAt(kCurrentRow, kValueColumn), CellKind::NumberFormula);
   EXPECT_EQ(book().formula(1, kCurrentRow, kValueColumn), formula);
-  EXPECT_FALSE(book().Modified());
+  EXPECT_FALSE(window_->isModified());
 }
 
 TEST_F(EditorDialogCommandsTest, FormulaExplanationOfTheCurrentCell) {
@@ -190,7 +190,7 @@ TEST_F(EditorDialogCommandsTest, BorderPaletteOutlinesTheSelection) {
   EXPECT_EQ(book().format(1, kCashRow, 2).borders.top.style, BorderStyle::Thin);
   EXPECT_EQ(book().format(1, kCashRow, 2).borders.bottom.style, BorderStyle::None);
   EXPECT_EQ(book().format(1, kCashRow + 1, kValueColumn).borders.right.style, BorderStyle::Thin);
-  EXPECT_TRUE(book().Modified());
+  EXPECT_TRUE(window_->isModified());
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ namespace kq {
 
 class WorkbookView;
 class Workbook;
+class UndoSnapshots;
 class BorderPalette;
 struct BookView;
 struct CellFormat;
@@ -48,6 +49,9 @@ class DefinitionEditor : public QDialog {
   bool OpenDefinition(const DefinitionParams& params);
 
   const DefinitionParams& params() const { return params_; }
+  // The definition differs from the stored one (asked about on closing).
+  bool isModified() const;
+  UndoSnapshots& snapshots() const { return *snapshots_; }
   WorkbookView* bookView() const { return view_; }
   Workbook& book() const;
   QMenuBar* menuBar() const { return menuBar_; }
@@ -65,6 +69,8 @@ class DefinitionEditor : public QDialog {
 
   // The commands.
   bool SaveClick();                      // true when the definition was stored
+  void UndoClick();                      // "撤消"
+  void RedoClick();                      // "重复"
   void SetSelectionKind(CellKind kind);  // what the cell-kind dialog hands back
   void CellTypeClick();
   void CellNameClick();
@@ -111,6 +117,16 @@ class DefinitionEditor : public QDialog {
   QAction* AddCommand(const QString& caption, const std::function<void()>& run = {});
   QAction* AddToggle(const QString& caption, const std::function<void(bool)>& run);
   void UpdateTime();
+  // The undo history.
+  static std::unique_ptr<UndoSnapshots> CreateHistory();
+  void WatchFrame();
+  void QueueRecord();
+  void RecordChange();
+  void FrameChanged();  // a change the book does not mark itself (a sheet's layout)
+  void RestartHistory();
+  void UpdateUndoCommands();
+  void StepHistory(bool (UndoSnapshots::*step)(Workbook&));
+  void AfterItemDialog(bool unsaved);
   void UpdateKindPanel();
 
   // Cell events of the report control.
@@ -149,6 +165,9 @@ class DefinitionEditor : public QDialog {
   QAction* borderButton_ = nullptr;
   BorderPalette* border_ = nullptr;
   QHash<QString, QAction*> commands_;
+  std::unique_ptr<UndoSnapshots> snapshots_;
+  bool unsaved_ = false;
+  bool recordPending_ = false;
   bool closing_ = false;
 };
 

@@ -97,8 +97,13 @@ void DefinitionEditor::BuildMenus() {
   file->addAction(AddCommand(u"退出[E&xit]"_s, [this] { reject(); }));
 
   QMenu* edit = menuBar_->addMenu(u"编辑[&E]"_s);
-  edit->addAction(Hidden(AddCommand(u"撤消"_s)));
-  edit->addAction(Hidden(AddCommand(u"重复"_s)));
+  QAction* undo = AddCommand(u"撤消"_s, [this] { UndoClick(); });
+  undo->setShortcut(QKeySequence::Undo);
+  edit->addAction(undo);
+  QAction* redo = AddCommand(u"重复"_s, [this] { RedoClick(); });
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  edit->addAction(redo);
+  edit->addSeparator();
   edit->addAction(AddCommand(u"剪切"_s, [this] { view_->cut(); }));
   edit->addAction(AddCommand(u"复制"_s, [this] { view_->copy(); }));
   edit->addAction(AddCommand(u"粘贴"_s, [this] { view_->paste(); }));

@@ -87,7 +87,7 @@ void DefinitionEditor::HideRowsClick(bool hidden) {
   for (int i = 0; i < book().SelectionCount(); ++i)
     for (int row = book().selection(i).top; row <= std::min(book().selection(i).bottom, face.MaxRow()); ++row)
       face.setRowHidden(row, hidden);
-  book().setModified(true);
+  FrameChanged();
   view_->refresh();
 }
 
@@ -100,19 +100,19 @@ void DefinitionEditor::HideColsClick(bool hidden) {
   for (int i = 0; i < book().SelectionCount(); ++i)
     for (int column = book().selection(i).left; column <= std::min(book().selection(i).right, face.MaxCol()); ++column)
       face.setColHidden(column, hidden);
-  book().setModified(true);
+  FrameChanged();
   view_->refresh();
 }
 
 void DefinitionEditor::RowHeightClick() {
   if (book().SelectionCount() == 0) return ShowInfo(kPromptCaption, u"请首先选择欲设置高度的行, 再使用此命令.   "_s);
-  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::RowHeight)) book().setModified(true);
+  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::RowHeight)) FrameChanged();
   view_->refresh();
 }
 
 void DefinitionEditor::ColWidthClick() {
   if (book().SelectionCount() == 0) return ShowInfo(kPromptCaption, u"请首先选择欲设置宽度的列, 再使用此命令.   "_s);
-  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::ColumnWidth)) book().setModified(true);
+  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::ColumnWidth)) FrameChanged();
   view_->refresh();
 }
 
@@ -130,6 +130,7 @@ void DefinitionEditor::LockRowsClick() {
     panes.rows = book().selection(0).top - 1;
   }
   face.setFrozenPanes(panes);
+  FrameChanged();
   command(u"锁定行"_s)->setText(panes.rows > 0 ? u"取消行锁定"_s : u"锁定行"_s);
   view_->refresh();
 }
@@ -148,6 +149,7 @@ void DefinitionEditor::LockColsClick() {
     panes.cols = book().selection(0).left - 1;
   }
   face.setFrozenPanes(panes);
+  FrameChanged();
   command(u"锁定列"_s)->setText(panes.cols > 0 ? u"取消列锁定"_s : u"锁定列"_s);
   view_->refresh();
 }
@@ -207,7 +209,7 @@ void DefinitionEditor::ImportFormatClick() {
   params_.columnCount = face.MaxCol();
   PrepareFrameForEditing(*imported, params_);
   ShowFrame(imported);
-  imported->setModified(true);
+  unsaved_ = true;
 }
 
 void DefinitionEditor::PreviewClick() {
@@ -217,7 +219,7 @@ void DefinitionEditor::PreviewClick() {
 }
 
 void DefinitionEditor::PageSetupClick() {
-  if (PageSetupDialog::EditSheet(this, book(), kFaceSheet)) book().setModified(true);
+  if (PageSetupDialog::EditSheet(this, book(), kFaceSheet)) FrameChanged();
 }
 
 void DefinitionEditor::PrinterSetupClick() {
@@ -225,7 +227,7 @@ void DefinitionEditor::PrinterSetupClick() {
   PrintSettings print = face.printSettings();
   if (!ShowPrinterSetup(this, print.page)) return;
   face.setPrintSettings(print);
-  book().setModified(true);
+  FrameChanged();
 }
 
 QStringList DefinitionEditor::ExportedFormulas() {

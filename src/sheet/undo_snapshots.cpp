@@ -1,4 +1,4 @@
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-// The undo history of the operation window: snapshot files, the ten-file limit, stepping
+// The undo history of a window's book: snapshot files, the ten-file limit, stepping
 // back and forth, and what an edit after an undo or a redo keeps.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 #include "sheet/workbook.h"
 #include "sheet/native_file.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// The undo history of the operation window: states of the report book kept as native files
-// "BB00<n>.vts" (n = 1 to 10, the oldest first) in the module's temporary directory.
+// The undo history of a window's book (the operation window, the definition editor): states
+// of the book kept as native files "BB00<n>.vts" (n = 1 to 10, the oldest first) in the
+// directory the window gives.
 //
 // Every change made through the window's editing commands is recorded after it happened,
 // so with nothing undone the newest file is the state shown. Changes the window does not
