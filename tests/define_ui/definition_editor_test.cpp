@@ -130,15 +130,16 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   window->bookView()->moveTo(kCashRow, kValueColumn);
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 数字输入");
 
-  // Commands whose dialogs are not installed here, or that the model lacks, are shown, not usable.
-  for (const char* caption : {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式...",
-                              "格式刷", "自动填充", "图表", "直线"}) {
+  // Commands whose dialogs are not installed here are shown, not usable.
+  for (const char* caption : {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式..."}) {
     SCOPED_TRACE(caption);
     QAction* action = window->command(QString::fromUtf8(caption));
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible());
     EXPECT_FALSE(action->isEnabled());
   }
+  for (const char* caption : {"格式刷", "自动填充", "图表", "直线", "弧", "矩形", "圆", "边框和图形"})
+    EXPECT_TRUE(window->command(QString::fromUtf8(caption))->isEnabled()) << caption;
 
   QDir().mkpath(KQ_SCREENSHOT_DIR);
   QApplication::processEvents();

@@ -34,6 +34,7 @@ DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWi
   connect(view_, &WorkbookView::OnDblClick, this, &DefinitionEditor::BookDblClick);
   connect(view_, &WorkbookView::OnSelChange, this, &DefinitionEditor::UpdateKindPanel);
 
+  BuildDrawingBar();  // its tools are also the menu's
   BuildMenus();
   BuildStandardBar();
   BuildFormatBar();
@@ -45,6 +46,7 @@ DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWi
   layout->setMenuBar(menuBar_);
   layout->addWidget(standardBar_);
   layout->addWidget(formatBar_);
+  layout->addWidget(drawingBar_);
   layout->addWidget(view_, 1);
   layout->addWidget(statusBar_);
   resize(1000, 640);

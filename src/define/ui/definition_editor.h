@@ -13,7 +13,9 @@
 #include "calc/cell_attribute.h"
 #include "define/definition_params.h"
 #include "define/ui/item_dialogs.h"
+#include "sheet/sheet_settings.h"
 #include "sheet/ui/book_view_events.h"
+#include "sheet/workbook.h"
 
 class QAction;
 class QComboBox;
@@ -57,6 +59,7 @@ class DefinitionEditor : public QDialog {
   QMenuBar* menuBar() const { return menuBar_; }
   QToolBar* standardBar() const { return standardBar_; }
   QToolBar* formatBar() const { return formatBar_; }
+  QToolBar* drawingBar() const { return drawingBar_; }
   QStatusBar* statusBar() const { return statusBar_; }
   QComboBox* scaleBox() const { return scaleBox_; }
   QLabel* statusPanel(int panel) const;  // 1, 2, 4 or 5
@@ -78,6 +81,9 @@ class DefinitionEditor : public QDialog {
   void PrintTitleClick();
   void InsertCellsClick();
   void BorderClick();
+  void DrawClick(DrawingKind kind);  // "直线", "弧", "矩形", "圆", "图表": the next drag draws
+  void FormatPainterClick();         // "格式刷": the next selection takes the chosen formats
+  void AutoFillClick();              // "自动填充"
   BorderPalette* borderPalette() const { return border_; }  // null until first shown
   void FormulaClick();
   void InsertRowsClick();
@@ -114,6 +120,8 @@ class DefinitionEditor : public QDialog {
   void BuildStandardBar();
   void BuildFormatBar();
   void BuildStatusBar();
+  void BuildDrawingBar();
+  void PaintFormats(Qt::MouseButton button);
   QAction* AddCommand(const QString& caption, const std::function<void()>& run = {});
   QAction* AddToggle(const QString& caption, const std::function<void(bool)>& run);
   void UpdateTime();
@@ -155,6 +163,8 @@ class DefinitionEditor : public QDialog {
   QMenuBar* menuBar_ = nullptr;
   QToolBar* standardBar_ = nullptr;
   QToolBar* formatBar_ = nullptr;
+  QToolBar* drawingBar_ = nullptr;
+  std::optional<CellBlock> painterFormats_;  // while the format painter waits for its target
   QStatusBar* statusBar_ = nullptr;
   QComboBox* scaleBox_ = nullptr;
   QComboBox* fontBox_ = nullptr;

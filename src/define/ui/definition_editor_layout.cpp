@@ -55,6 +55,8 @@ void DefinitionEditor::InsertColsClick() {
 }
 
 void DefinitionEditor::DeleteClick() {
+  // A chosen drawing object is deleted instead of cells.
+  if (view_->selectedDrawing()) return view_->deleteSelectedDrawing();
   if (book().SelectionCount() == 0) return;
   const Worksheet& face = book().worksheet(kFaceSheet);
   const CellRange range = book().selection(0);
