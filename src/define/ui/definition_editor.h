@@ -114,6 +114,11 @@ class DefinitionEditor : public QDialog {
  protected:
   void reject() override;  // closing asks to save a modified definition
   void closeEvent(QCloseEvent* event) override;
+  // Seams of "计算公式..." on several cells: the question "操作方式" (0 cancel, 1 change the
+  // cells with formulas, 2 set those without) and the data-fetch wizard run on the calls (one
+  // empty call: a new one); none when the author cancels.
+  virtual int AskOperationMode(const QString& address, int withFormula, int withoutFormula);
+  virtual std::optional<QStringList> RunWizardOnCalls(const QStringList& calls);
 
  private:
   void BuildMenus();
@@ -144,6 +149,9 @@ class DefinitionEditor : public QDialog {
   void BookDblClick(int row, int column);
 
   void EditSingleFormula(int row, int column);
+  void EditRangeFormulas(const CellRange& range);
+  void ChangeFetchCalls(const std::vector<CellPos>& cells);
+  void SetFetchCall(const std::vector<CellPos>& cells);
   bool SingleRangeSelected(const QString& noSelection, const QString& several);
   void ModifyFormat(const std::function<void(CellFormat&)>& change);
   void EditFormat(int pages);
@@ -165,6 +173,7 @@ class DefinitionEditor : public QDialog {
   QToolBar* formatBar_ = nullptr;
   QToolBar* drawingBar_ = nullptr;
   std::optional<CellBlock> painterFormats_;  // while the format painter waits for its target
+  QString fetchDatabase_;                    // the data-fetch wizard's database chosen last
   QStatusBar* statusBar_ = nullptr;
   QComboBox* scaleBox_ = nullptr;
   QComboBox* fontBox_ = nullptr;
