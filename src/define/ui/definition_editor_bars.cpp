@@ -92,12 +92,8 @@ void DefinitionEditor::BuildMenus() {
   file->addAction(AddCommand(u"退出[E&xit]"_s, [this] { reject(); }));
 
   QMenu* edit = menuBar_->addMenu(u"编辑[&E]"_s);
-  QAction* undo = AddCommand(u"撤消"_s, [this] { UndoClick(); });
-  undo->setShortcut(QKeySequence::Undo);
-  edit->addAction(undo);
-  QAction* redo = AddCommand(u"重复"_s, [this] { RedoClick(); });
-  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  edit->addAction(redo);
+  edit->addAction(Keyed(AddCommand(u"撤消"_s, [this] { UndoClick(); }), QKeySequence::Undo));
+  edit->addAction(Keyed(AddCommand(u"重复"_s, [this] { RedoClick(); }), QKeySequence(Qt::CTRL | Qt::Key_Y)));
   edit->addSeparator();
   edit->addAction(AddCommand(u"剪切"_s, [this] { view_->cut(); }));
   edit->addAction(AddCommand(u"复制"_s, [this] { view_->copy(); }));
