@@ -4,6 +4,7 @@
 
 #include "calc/cell_attribute.h"
 #include "define/definition_structure.h"
+#include "define/formula_services.h"
 #include "schema/frame_book.h"
 #include "sheet/worksheet.h"
 
@@ -47,6 +48,9 @@ void InsertShiftedCells(Workbook& book, const CellRange& requested, ShiftDirecti
 void DeleteShiftedCells(Workbook& book, const CellRange& requested, ShiftDirection direction) {
   const CellRange range = Clipped(book, requested);
   if (range.bottom < range.top || range.right < range.left) return;
+  // As when whole rows go: formulas lose their references into the deleted cells rather than
+  // keeping a "#REF!" the author cannot see.
+  StripReferences(book, range);
   for (const int sheet : MovingSheets(book)) book.deleteCells(sheet, range, direction);
   RewriteMoved(book, range, direction);
 }

@@ -10,7 +10,8 @@ namespace kq {
 
 // `direction` is Right or Down.
 void InsertShiftedCells(Workbook& book, const CellRange& range, ShiftDirection direction);
-// `direction` is Left or Up.
+// `direction` is Left or Up. References into the deleted cells are stripped from the formulas
+// first, as for deleted rows and columns.
 void DeleteShiftedCells(Workbook& book, const CellRange& range, ShiftDirection direction);
 
 }  // namespace kq

@@ -1,9 +1,7 @@
 #include <QFile>
-#include <stdexcept>
 
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
-#include "env/messages.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
@@ -55,28 +53,21 @@ QStringList ExportFormulas(const ExplainContext& context, const QString& unit, F
   return lines;
 }
 
-bool ExportFormulasToFile(const ExplainContext& context, const QString& reportName, const QString& unit,
-                          const QString& fileName) {
-  const QStringList lines = ExportFormulas(context, unit, FormulaExportMode::Calculation);
-  if (lines.isEmpty()) {
-    ShowInfo(QStringLiteral("提示:"), QStringLiteral("当前报表无计算公式可供导出！   "));
-    return false;
-  }
+QString FormulaListHeading(const QString& report, const QString& reportName, const QString& unit,
+                           const QString& unitName) {
+  return u"       "_s + report + u"  "_s + reportName + u"     "_s + unit + u"单位  "_s + unitName + u"  计算公式"_s;
+}
+
+Result<QString> AppendFormulaExport(const QString& fileName, const QString& heading, const QStringList& lines) {
   QString path = fileName;
   if (!path.toUpper().contains(u".TXT"_s)) path += u".TXT"_s;
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-    throw std::runtime_error((path + u": "_s + file.errorString()).toStdString());
-
-  const QString heading = u"       "_s + context.report + u"  "_s + reportName + u"     "_s + unit + u"单位  "_s +
-                          UnitName(unit) + u"  计算公式"_s;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return Failure(path + u": "_s + file.errorString());
   QStringList text{QString(), heading, QString()};
   text << lines;
   if (file.write((text.join(QStringLiteral("\r\n")) + u"\r\n"_s).toUtf8()) < 0)
-    throw std::runtime_error((path + u": "_s + file.errorString()).toStdString());
-  file.close();
-  ShowInfo(QStringLiteral("提示:"), QStringLiteral("公式导出成功！   "));
-  return true;
+    return Failure(path + u": "_s + file.errorString());
+  return path;
 }
 
 }  // namespace kq

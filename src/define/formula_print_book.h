@@ -1,6 +1,7 @@
 #pragma once
-// The book "公式打印..." previews: the heading of the formula export in bold "黑体", then
-// the exported lines in "宋体", one per row of a single wide column.
+// The book "公式打印..." prints: the heading of the formula export in bold "黑体", then the
+// exported lines in "宋体" in a single column as wide as a portrait page; a line too long for
+// the page goes on in the rows below it.
 
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,9 @@ namespace kq {
 
 class Workbook;
 
-// "       <report>  <name>     <unit>单位  <unit name>  计算公式"
-QString FormulaListHeading(const QString& report, const QString& reportName, const QString& unit,
-                           const QString& unitName);
+// The pieces of a line that fit `width` half-width characters each (a Chinese character
+// takes two); an empty line stays one empty piece.
+QStringList WrapPrintedLine(const QString& line, int width);
 
 std::unique_ptr<Workbook> FormulaPrintBook(const QString& heading, const QStringList& lines);
 

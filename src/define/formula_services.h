@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "calc/descriptions.h"
+#include "env/result.h"
+#include "sheet/cell_range.h"
 
 namespace kq {
 
@@ -42,16 +44,22 @@ QString ExportProgressText(int done, int total);
 QStringList ExportFormulas(const ExplainContext& context, const QString& unit, FormulaExportMode mode,
                            const ExportProgress& progress = {});
 
-// The export command: the calculation formulas appended to `fileName` (".TXT" added when the
-// name lacks it) under a heading of the report and unit, with the command's messages.
-// Returns whether a file was written; a file that cannot be opened throws std::runtime_error.
-bool ExportFormulasToFile(const ExplainContext& context, const QString& reportName, const QString& unit,
-                          const QString& fileName);
+// "       <report>  <name>     <unit>单位  <unit name>  计算公式": the heading of an exported
+// or printed formula list.
+QString FormulaListHeading(const QString& report, const QString& reportName, const QString& unit,
+                           const QString& unitName);
+
+// The export command's file: an empty line, the heading, an empty line and the lines, appended
+// to `fileName` (".TXT" added when the name lacks it). The path written, or why it failed.
+Result<QString> AppendFormulaExport(const QString& fileName, const QString& heading, const QStringList& lines);
 
 enum class DeletedBand { Rows, Columns };
 
 // Before rows (or columns) first..last are deleted: references to cells of the band are
 // removed from every formula outside it. Returns the number of formulas rewritten.
 int StripReferences(Workbook& book, DeletedBand band, int first, int last);
+// The same before the cells of a rectangle are deleted and their neighbours shift in: a
+// single reference or a SUM wholly inside the rectangle goes.
+int StripReferences(Workbook& book, const CellRange& cells);
 
 }  // namespace kq

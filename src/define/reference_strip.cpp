@@ -14,40 +14,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Band {
-  DeletedBand direction;
-  int first;
-  int last;
+// The deleted cells: a band of whole rows or columns is a rectangle open to the sheet's edges.
+struct Deleted {
+  CellRange cells;
 
-  bool holds(int index) const { return index >= first && index <= last; }
-  bool holds(CellPlace place) const {
-    if (place == CellPlace{}) return false;
-    return holds(direction == DeletedBand::Rows ? place.row : place.column);
-  }
+  bool holds(int row, int column) const { return cells.contains(row, column); }
+  bool holds(CellPlace place) const { return place != CellPlace{} && holds(place.row, place.column); }
 };
 
 CellPlace PlaceOf(const QString& address) { return AddressToPosition(QString(address).remove(u'$')); }
 
-// A SUM over a range (or one cell) that lies wholly inside the band.
-bool SumInsideBand(const QString& operand, const CallSpan& call, const Band& band) {
+// A SUM over a range (or one cell) that lies wholly inside the deleted cells.
+bool SumInside(const QString& operand, const CallSpan& call, const Deleted& deleted) {
   const QStringList arguments = CallArguments(operand, call);
   if (arguments.size() != 1) return false;
   const QString range = arguments.front().trimmed();
   const qsizetype colon = range.indexOf(u':');
-  if (colon < 0) return band.holds(PlaceOf(range));
-  return band.holds(PlaceOf(range.left(colon))) && band.holds(PlaceOf(range.mid(colon + 1)));
+  if (colon < 0) return deleted.holds(PlaceOf(range));
+  const CellPlace first = PlaceOf(range.left(colon));
+  const CellPlace last = PlaceOf(range.mid(colon + 1));
+  return deleted.holds(first) && deleted.holds(last) && deleted.holds(first.row, last.column) &&
+         deleted.holds(last.row, first.column);
 }
 
-QString StripOperand(const QString& operand, const Band& band) {
+QString StripOperand(const QString& operand, const Deleted& deleted) {
   if (ContainsFetchCall(operand) || operand.contains(u"CHOOSE("_s, Qt::CaseInsensitive)) return operand;
   if (operand.contains(u"SUM("_s, Qt::CaseInsensitive)) {
     return ReplaceCalls(operand, QStringLiteral("SUM"), [&](const CallSpan& call) {
-      return SumInsideBand(operand, call, band) ? QString() : operand.mid(call.nameStart, call.close - call.nameStart + 1);
+      return SumInside(operand, call, deleted) ? QString() : operand.mid(call.nameStart, call.close - call.nameStart + 1);
     });
   }
   const BareOperand bare = StripGrouping(operand);
   if (bare.core.contains(u'"') || IsNumberText(bare.core)) return operand;
-  return band.holds(PlaceOf(bare.core)) ? bare.before + bare.after : operand;
+  return deleted.holds(PlaceOf(bare.core)) ? bare.before + bare.after : operand;
 }
 
 
@@ -79,10 +78,10 @@ QString CleanRemains(QString text) {
   return text;
 }
 
-QString StripFormula(const QString& formula, const Band& band) {
+QString StripFormula(const QString& formula, const Deleted& deleted) {
   QString text;
   for (const FormulaPiece& piece : SplitAtOperators(formula)) {
-    const QString operand = StripOperand(piece.operand, band);
+    const QString operand = StripOperand(piece.operand, deleted);
     // An operand dropped whole goes with the operator in front of it.
     if (operand.trimmed().isEmpty() && !piece.operand.trimmed().isEmpty()) continue;
     if (!piece.op.isNull()) text += piece.op;
@@ -115,20 +114,26 @@ bool WriteFormula(Workbook& book, int sheet, int row, int column, const QString&
 
 }  // namespace
 
-int StripReferences(Workbook& book, DeletedBand direction, int first, int last) {
-  const Band band{direction, first, last};
+int StripReferences(Workbook& book, DeletedBand band, int first, int last) {
+  const CellRange cells = band == DeletedBand::Rows ? CellRange{first, 1, last, kMaxSheetCols}
+                                                    : CellRange{1, first, kMaxSheetRows, last};
+  return StripReferences(book, cells);
+}
+
+int StripReferences(Workbook& book, const CellRange& cells) {
+  const Deleted deleted{cells};
   const int maxRow = book.worksheet(kFaceSheet).MaxRow();
   const int maxColumn = book.worksheet(kFaceSheet).MaxCol();
   int rewritten = 0;
   for (int row = 1; row <= maxRow; ++row) {
     for (int column = 1; column <= maxColumn; ++column) {
-      if (band.holds(direction == DeletedBand::Rows ? row : column)) continue;
+      if (deleted.holds(row, column)) continue;
       const std::optional<CellKind> kind = CellKindOf(CellAttributeAt(book, row, column));
       if (!kind || !IsFormulaKind(*kind)) continue;
       for (const int sheet : FormulaSheets(book, *kind)) {
         const QString formula = book.formula(sheet, row, column);
         if (formula.isEmpty()) continue;
-        const QString stripped = StripFormula(formula, band);
+        const QString stripped = StripFormula(formula, deleted);
         if (stripped != formula && WriteFormula(book, sheet, row, column, stripped)) ++rewritten;
       }
     }

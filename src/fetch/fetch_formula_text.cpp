@@ -38,6 +38,19 @@ QString MakeFetchCall(bool textValue, const QString& database, const QString& so
   return (textValue ? u"T(\""_s : u"N(\""_s) + database + u'.' + source + u'(' + arguments + kCallEnd;
 }
 
+QString ReplaceArgumentsFrom(const QString& formula, int n, const QString& text) {
+  const QString kept = ReplaceArgument(formula, n, QString());
+  const qsizetype open = ArgumentsOpen(kept);
+  if (open < 0 || n < 1) return formula;
+  qsizetype start = open + 1;
+  for (int comma = 1; comma < n; ++comma) {
+    const qsizetype at = kept.indexOf(u',', start);
+    if (at < 0) return kept.left(kept.size() - kCallEnd.size()) + u',' + text + kCallEnd;
+    start = at + 1;
+  }
+  return kept.left(start) + text + kCallEnd;
+}
+
 QString ReplaceArgument(const QString& formula, int n, const QString& value) {
   const qsizetype open = ArgumentsOpen(formula);
   if (open < 0 || n < 1) return formula;

@@ -17,5 +17,7 @@ QStringList FetchCallArguments(const QString& formula);
 QString MakeFetchCall(bool textValue, const QString& database, const QString& source, const QString& arguments);
 // Argument n (from 1) replaced by value; appended as a new last argument when there are fewer.
 QString ReplaceArgument(const QString& formula, int n, const QString& value);
+// Every argument from n (from 1) on replaced by text.
+QString ReplaceArgumentsFrom(const QString& formula, int n, const QString& text);
 
 }  // namespace kq

@@ -28,6 +28,33 @@ struct PeriodLevel {
   const char16_t* nameSuffix;
 };
 
+// The editors of a bound pair: a start and an end editor when both come from the arguments,
+// one plain editor for a single bound.
+void AddBoundPair(std::vector<EditorSpec>& editors, const PeriodLevel& level, int start, int end,
+                  const QString& scope) {
+  const bool fromStart = start == kBoundFromArgument;
+  const bool fromEnd = end == kBoundFromArgument;
+  if (!fromStart && !fromEnd) return;
+  const QString caption = QString::fromUtf16(level.caption);
+  const QString suffix = QString::fromUtf16(level.nameSuffix);
+  const QStringList choices = PeriodChoices(level.kind, scope);
+  const bool quarter = level.kind == EditorKind::Quarter;
+  if (fromStart && fromEnd) {
+    editors.push_back({u"STA"_s + suffix, u"起始"_s + caption, level.kind, {}, false, choices,
+                       quarter ? u"1"_s : QString()});
+    // The end is typed: its list would only repeat the start's.
+    editors.push_back({u"END"_s + suffix, u"终止"_s + caption, level.kind, {}, false, {},
+                       quarter ? u"4"_s : QString()});
+    return;
+  }
+  QString initial;
+  if (level.kind == EditorKind::Year) initial = u"本年"_s;
+  if (quarter && !choices.isEmpty()) initial = choices.front();
+  editors.push_back({(fromStart ? u"STA"_s : u"END"_s) + suffix, caption, level.kind, {}, false, choices, initial});
+}
+
+}  // namespace
+
 QStringList PeriodChoices(EditorKind kind, const QString& scope) {
   switch (kind) {
     case EditorKind::Year:
@@ -54,31 +81,6 @@ QStringList PeriodChoices(EditorKind kind, const QString& scope) {
   }
 }
 
-// The editors of a bound pair: a start and an end editor when both come from the arguments,
-// one plain editor for a single bound.
-void AddBoundPair(std::vector<EditorSpec>& editors, const PeriodLevel& level, int start, int end,
-                  const QString& scope) {
-  const bool fromStart = start == kBoundFromArgument;
-  const bool fromEnd = end == kBoundFromArgument;
-  if (!fromStart && !fromEnd) return;
-  const QString caption = QString::fromUtf16(level.caption);
-  const QString suffix = QString::fromUtf16(level.nameSuffix);
-  const QStringList choices = PeriodChoices(level.kind, scope);
-  const bool quarter = level.kind == EditorKind::Quarter;
-  if (fromStart && fromEnd) {
-    editors.push_back({u"STA"_s + suffix, u"起始"_s + caption, level.kind, {}, false, choices,
-                       quarter ? u"1"_s : QString()});
-    // The end is typed: its list would only repeat the start's.
-    editors.push_back({u"END"_s + suffix, u"终止"_s + caption, level.kind, {}, false, {},
-                       quarter ? u"4"_s : QString()});
-    return;
-  }
-  QString initial;
-  if (level.kind == EditorKind::Year) initial = u"本年"_s;
-  if (quarter && !choices.isEmpty()) initial = choices.front();
-  editors.push_back({(fromStart ? u"STA"_s : u"END"_s) + suffix, caption, level.kind, {}, false, choices, initial});
-}
-
 EditorSpec FieldEditor(const QString& code, const DictField* field, bool item) {
   EditorSpec editor;
   editor.name = code;
@@ -88,8 +90,6 @@ EditorSpec FieldEditor(const QString& code, const DictField* field, bool item) {
   if (editor.dataType == u'L') editor.choices = QStringList{u"是"_s, u"否"_s};
   return editor;
 }
-
-}  // namespace
 
 std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope) {
   std::vector<EditorSpec> editors;

@@ -27,6 +27,13 @@ struct EditorSpec {
   bool IsPeriod() const { return kind >= EditorKind::Year; }
 };
 
+// The drop-down lines of a period editor; scope is the period kind letter of the report being
+// defined.
+QStringList PeriodChoices(EditorKind kind, const QString& scope);
+
+// The editor of a parameter or, taking several values, of an item.
+EditorSpec FieldEditor(const QString& code, const DictField* field, bool item);
+
 // The editors of an ordinary dictionary's source, in argument order. scope is the period kind
 // letter of the report being defined; it chooses the period lists.
 std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope);

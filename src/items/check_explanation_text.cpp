@@ -40,6 +40,21 @@ QString Heading(const Workbook& book, int row, int column, bool inRow) {
   return QString();
 }
 
+// A JH(, DZJH( or XS( call whose "(" is never closed.
+bool HasUnclosedCheckCall(const QString& side) {
+  static const QRegularExpression call(QStringLiteral("(JH|XS)\\("), QRegularExpression::CaseInsensitiveOption);
+  for (QRegularExpressionMatchIterator it = call.globalMatch(side); it.hasNext();) {
+    int depth = 0;
+    qsizetype i = it.next().capturedEnd() - 1;
+    for (; i < side.size(); ++i) {
+      if (side[i] == u'(') ++depth;
+      if (side[i] == u')' && --depth == 0) break;
+    }
+    if (i == side.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ReportSide FrameReportSide(const Workbook& book) {
@@ -60,6 +75,7 @@ CheckFormulaExplainer::CheckFormulaExplainer(QSqlDatabase db, const Workbook& bo
 }
 
 QString CheckFormulaExplainer::ExplainCheckSide(const QString& side) {
+  if (HasUnclosedCheckCall(side)) return side + QStringLiteral(",括号不对称");
   try {
     return explainer_.Explain(side);
   } catch (const AuditQueryError&) {

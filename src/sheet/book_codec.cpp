@@ -35,14 +35,18 @@ ByteReader& operator>>(ByteReader& in, CellRange& r) { return in >> r.top >> r.l
 ByteWriter& operator<<(ByteWriter& out, const CellPos& p) { return out << qint32(p.row) << qint32(p.col); }
 ByteReader& operator>>(ByteReader& in, CellPos& p) { return in >> p.row >> p.col; }
 
+// Only a chart stores its source range: images without charts read as they always did.
 ByteWriter& operator<<(ByteWriter& out, const DrawingObject& d) {
   WriteEnum(out, d.kind);
-  return out << d.x1 << d.y1 << d.x2 << d.y2 << d.lineColor << qint32(d.lineWidth)
-             << qint32(d.lineStyle) << d.fillColor;
+  out << d.x1 << d.y1 << d.x2 << d.y2 << d.lineColor << qint32(d.lineWidth) << qint32(d.lineStyle) << d.fillColor;
+  if (d.kind == DrawingKind::Chart) out << d.source;
+  return out;
 }
 ByteReader& operator>>(ByteReader& in, DrawingObject& d) {
-  ReadEnum(in, d.kind, int(DrawingKind::Arc));
-  return in >> d.x1 >> d.y1 >> d.x2 >> d.y2 >> d.lineColor >> d.lineWidth >> d.lineStyle >> d.fillColor;
+  ReadEnum(in, d.kind, int(DrawingKind::Chart));
+  in >> d.x1 >> d.y1 >> d.x2 >> d.y2 >> d.lineColor >> d.lineWidth >> d.lineStyle >> d.fillColor;
+  if (d.kind == DrawingKind::Chart) in >> d.source;
+  return in;
 }
 
 template <typename T>

@@ -23,6 +23,8 @@ const QStringList kFallbackFamilies{QStringLiteral("WenQuanYi Micro Hei"),
 
 constexpr double kPaddingTwips = 30;  // 2 pixels at 100 %
 
+const QColor kChartBar(70, 110, 180);
+
 struct CellText {
   CellFormat format;
   QString text;
@@ -315,6 +317,37 @@ void CellPainter::paintRange(QPainter& painter, const CellRange& range, QPointF 
   painter.restore();
 }
 
+void CellPainter::paintChart(QPainter& painter, const QRectF& box, const CellRange& source) const {
+  painter.save();
+  painter.setBrush(Qt::white);
+  painter.drawRect(box);
+  std::vector<double> figures;
+  for (int row = source.top; source.isValid() && row <= source.bottom; ++row)
+    for (int col = source.left; col <= source.right; ++col) figures.push_back(book_.number(sheet_, row, col));
+  double low = 0;
+  double high = 0;
+  for (const double figure : figures) {
+    low = std::min(low, figure);
+    high = std::max(high, figure);
+  }
+  if (!figures.empty() && high > low) {
+    // Bars stand on the zero line, which lies between the lowest and the highest figure.
+    const QRectF plot = box.adjusted(box.width() * 0.06, box.height() * 0.08, -box.width() * 0.06, -box.height() * 0.08);
+    const double perUnit = plot.height() / (high - low);
+    const double zero = plot.bottom() + low * perUnit;
+    const double slot = plot.width() / static_cast<double>(figures.size());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kChartBar);
+    for (size_t i = 0; i < figures.size(); ++i) {
+      const double left = plot.left() + slot * (static_cast<double>(i) + 0.15);
+      painter.drawRect(QRectF(QPointF(left, zero), QPointF(left + slot * 0.7, zero - figures[i] * perUnit)).normalized());
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+  }
+  painter.restore();
+}
+
 void CellPainter::paintDrawings(QPainter& painter, const CellRange& range, QPointF origin) {
   const Worksheet& sheet = book_.worksheet(sheet_);
   const auto& drawings = sheet.drawings();
@@ -368,6 +401,9 @@ void CellPainter::paintDrawings(QPainter& painter, const CellRange& range, QPoin
         painter.drawPath(path);
         break;
       }
+      case DrawingKind::Chart:
+        paintChart(painter, box, object.source);
+        break;
     }
   }
   painter.restore();

@@ -67,6 +67,9 @@ class CellPainter {
   const CellPaintOptions& options() const { return options_; }
 
  private:
+  // A chart's box: a white panel with a bar for every figure of its source.
+  void paintChart(QPainter& painter, const QRectF& box, const CellRange& source) const;
+
   const Workbook& book_;
   int sheet_;
   CellPaintOptions options_;

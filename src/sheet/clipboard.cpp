@@ -1,4 +1,5 @@
-// Copy and paste of cell rectangles, within a book and between books.
+// Copy and paste of cell rectangles, within a book and between books, and the fills and the
+// format painter built on them.
 
 #include "sheet/internal/book_engine.h"
 #include "sheet/internal/sheet_cells.h"
@@ -102,6 +103,29 @@ void Workbook::paste(int sheet, int row, int col, const CellBlock& block) {
   }
   engine_->afterEdit();
   touch(sheet);
+}
+
+void Workbook::pasteFormats(int sheet, const CellRange& target, const CellBlock& block) {
+  if (!target.isValid() || block.rows <= 0 || block.cols <= 0) return;
+  std::vector<CellFormat> pattern(static_cast<size_t>(block.rows) * block.cols);
+  for (const CopiedCell& cell : block.cells)
+    pattern[static_cast<size_t>(cell.rowOffset) * block.cols + cell.colOffset] = cell.format;
+  for (int row = target.top; row <= target.bottom; ++row)
+    for (int col = target.left; col <= target.right; ++col)
+      setFormat(sheet, row, col,
+                pattern[static_cast<size_t>((row - target.top) % block.rows) * block.cols + (col - target.left) % block.cols]);
+}
+
+void Workbook::fillDown(int sheet, const CellRange& range) {
+  if (!range.isValid()) return;
+  const CellBlock first = copyRange(sheet, {range.top, range.left, range.top, range.right});
+  for (int row = range.top + 1; row <= range.bottom; ++row) paste(sheet, row, range.left, first);
+}
+
+void Workbook::fillRight(int sheet, const CellRange& range) {
+  if (!range.isValid()) return;
+  const CellBlock first = copyRange(sheet, {range.top, range.left, range.bottom, range.left});
+  for (int col = range.left + 1; col <= range.right; ++col) paste(sheet, range.top, col, first);
 }
 
 }  // namespace kq

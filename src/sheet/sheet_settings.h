@@ -81,10 +81,11 @@ struct PrintSettings {
   bool operator==(const PrintSettings&) const = default;
 };
 
-enum class DrawingKind { Line, Rectangle, Ellipse, Arc };
+enum class DrawingKind { Line, Rectangle, Ellipse, Arc, Chart };
 
 // A simple drawing object anchored to the grid: positions are fractional column and row
-// coordinates (2.5 = the middle of column/row 2).
+// coordinates (2.5 = the middle of column/row 2). A chart shows the figures of its source
+// range, row by row, as bars in its box.
 struct DrawingObject {
   DrawingKind kind = DrawingKind::Line;
   double x1 = 1, y1 = 1, x2 = 2, y2 = 2;
@@ -92,6 +93,7 @@ struct DrawingObject {
   int lineWidth = 1;    // pixels at 100%
   int lineStyle = 0;    // 0 solid, 1 dash, 2 dot
   QColor fillColor;     // invalid: not filled
+  CellRange source;     // a chart's figures, on the sheet the chart is on
   bool operator==(const DrawingObject&) const = default;
 };
 

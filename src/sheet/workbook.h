@@ -132,6 +132,14 @@ class Workbook : public QObject {
   // sheets the book lacks become #REF!.
   void paste(int sheet, int row, int col, const CellBlock& block);
 
+  // The block's formats laid over `target`, repeated across and down as often as it fits
+  // (the format painter); contents stay.
+  void pasteFormats(int sheet, const CellRange& target, const CellBlock& block);
+  // The first row (column) of the range copied into the rest of it: values, formulas with
+  // their relative references moved, and formats.
+  void fillDown(int sheet, const CellRange& range);
+  void fillRight(int sheet, const CellRange& range);
+
   // Structural edits: formulas on every sheet and defined names follow the moved cells;
   // references into a deleted band become #REF!. Formats, sizes and hidden flags move.
   void insertRows(int sheet, int row, int count = 1);

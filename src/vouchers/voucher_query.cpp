@@ -149,6 +149,11 @@ std::optional<BoundStatement> BuildVoucherQuery(const VoucherQueryConditions& co
   }
   if (!conditions.unit.isEmpty()) add(" and TBB_DXPZ.FDW_NO=?", unit);
   if (!scope.report.isEmpty()) add(" and TBB_HDBF.FHBB_NAME=?", NameOfListText(scope.report));
+  // The lines of the chosen cell: the cell id names a cell within its report only.
+  if (!scope.cellId.isEmpty()) {
+    add(" and TBB_DXPZ.FHBB_NO=?", scope.cellReport);
+    add(" and TBB_DXPZ.FITEM_SID=?", scope.cellId);
+  }
   statement.sql += u' ' + FilterSuffix(0);
   return statement;
 }

@@ -33,10 +33,13 @@ struct VoucherQueryConditions {
   static VoucherQueryConditions fromTexts(const QStringList& texts);
 };
 
-// What the condition dialog adds to the nine texts: the detailed part shown, the report box.
+// What the condition dialog adds to the nine texts: the detailed part shown, the report box,
+// and the cell chosen with "汉字项目" (its report number and cell id; empty for none).
 struct VoucherQueryScope {
   bool detailed = false;
   QString report;        // "[" number "]" name
+  QString cellReport;    // FHBB_NO
+  QString cellId;        // FHCELL_ID, matched against the lines' FITEM_SID
 };
 
 struct BoundStatement {

@@ -104,38 +104,38 @@ TEST_P(DatabaseServicesTest, ExportAppendsToTheFile) {
   QTemporaryDir directory;
   ASSERT_TRUE(directory.isValid());
   const QString fileName = directory.filePath(QStringLiteral("公式"));
-  ScriptedMessages messages;
-  ASSERT_TRUE(ExportFormulasToFile(Context(), QStringLiteral("合并资产负债表"), QStringLiteral("0102"), fileName));
+  const QString heading = FormulaListHeading(QStringLiteral("0101"), QStringLiteral("合并资产负债表"),
+                                             QStringLiteral("0102"), UnitName(QStringLiteral("0102")));
+  const auto exportNow = [&] {
+    return AppendFormulaExport(fileName, heading,
+                               ExportFormulas(Context(), QStringLiteral("0102"), FormulaExportMode::Calculation));
+  };
+  const Result<QString> first = exportNow();
+  ASSERT_TRUE(first) << first.error().toStdString();
+  EXPECT_EQ(*first, fileName + QStringLiteral(".TXT"));
   book_.setFormula(1, 4, 2, QStringLiteral("B2"));
-  ASSERT_TRUE(ExportFormulasToFile(Context(), QStringLiteral("合并资产负债表"), QStringLiteral("0102"), fileName));
+  ASSERT_TRUE(exportNow());
 
   QFile file(fileName + QStringLiteral(".TXT"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString heading = QStringLiteral("       0101  合并资产负债表     0102单位  华东公司  计算公式");
-  const QStringList first{QString(), heading, QString(),
-                          QStringLiteral("B4=B2+B3"), QStringLiteral("[合计][期初]=[货币资金][期初]+[应收账款][期初]"),
-                          QString(), QStringLiteral("C4=SUM(C2:C3)"),
-                          QStringLiteral("[合计][期末]=求和( [货币资金][期末] + [应收账款][期末] )"), QString()};
-  QStringList second = first;
-  second[3] = QStringLiteral("B4=B2");
-  second[4] = QStringLiteral("[合计][期初]=[货币资金][期初]");
-  EXPECT_EQ(QString::fromUtf8(file.readAll()), (first + second).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-
-  ASSERT_EQ(messages->calls().size(), 2u);
-  EXPECT_EQ(messages->calls()[1].text, QStringLiteral("公式导出成功！   "));
+  EXPECT_EQ(heading, QStringLiteral("       0101  合并资产负债表     0102单位  华东公司  计算公式"));
+  const QStringList firstLines{QString(), heading, QString(),
+                               QStringLiteral("B4=B2+B3"), QStringLiteral("[合计][期初]=[货币资金][期初]+[应收账款][期初]"),
+                               QString(), QStringLiteral("C4=SUM(C2:C3)"),
+                               QStringLiteral("[合计][期末]=求和( [货币资金][期末] + [应收账款][期末] )"), QString()};
+  QStringList secondLines = firstLines;
+  secondLines[3] = QStringLiteral("B4=B2");
+  secondLines[4] = QStringLiteral("[合计][期初]=[货币资金][期初]");
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), (firstLines + secondLines).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-TEST_P(DatabaseServicesTest, ExportWithoutFormulasWritesNothing) {
-  Workbook empty;
-  empty.insertSheets(2);
+TEST_P(DatabaseServicesTest, ExportToAFileThatCannotBeOpenedFails) {
   QTemporaryDir directory;
-  const QString fileName = directory.filePath(QStringLiteral("list.txt"));
-  ScriptedMessages messages;
-  EXPECT_FALSE(ExportFormulasToFile({empty, QStringLiteral("0101"), QStringLiteral("Y"), QStringLiteral("0001")},
-                                    QStringLiteral("合并"), QStringLiteral("0102"), fileName));
+  const QString fileName = directory.filePath(QStringLiteral("missing/list.txt"));
+  const Result<QString> written = AppendFormulaExport(fileName, QStringLiteral("标题"), {QStringLiteral("B4=B2")});
+  ASSERT_FALSE(written);
+  EXPECT_TRUE(written.error().startsWith(fileName)) << written.error().toStdString();
   EXPECT_FALSE(QFile::exists(fileName));
-  ASSERT_EQ(messages->calls().size(), 1u);
-  EXPECT_EQ(messages->calls()[0].text, QStringLiteral("当前报表无计算公式可供导出！   "));
 }
 
 TEST_P(DatabaseServicesTest, DialogsLoadFramesByNumber) {

@@ -7,6 +7,7 @@
 #include "define/cell_kind_choice.h"
 #include "define/cell_names.h"
 #include "define/cell_shift.h"
+#include "define/definition_fill.h"
 #include "define/print_titles.h"
 #include "frame_fixture.h"
 #include "sheet/cell_format.h"
@@ -199,6 +200,41 @@ TEST_F(FrameTest, DeletedCellsPullTheirNeighboursWithRecordsAndFormulas) {
   DeleteShiftedCells(book_, {4, 1, 4, 1}, ShiftDirection::Left);
   EXPECT_EQ(CellIdOf(CellAttributeAt(book_, 4, 1)), u"402"_s);
   EXPECT_EQ(CellAddressOf(CellAttributeAt(book_, 4, 1)), u"A4"_s);
+}
+
+TEST_F(FrameTest, ShiftedDeletionStripsReferencesIntoTheDeletedCells) {
+  test::SetReportCell(book_, 9, 4, u'B', u"=B4+B5+B6"_s);
+  test::SetReportCell(book_, 8, 4, u'B', u"=SUM(C5:C6)+C7"_s);
+  DeleteShiftedCells(book_, {5, 2, 5, 2}, ShiftDirection::Up);
+  // B5 went; B6 moved up into its place. No "#REF!" is left behind.
+  EXPECT_EQ(book_.formula(1, 9, 4), u"B4+B5"_s);
+  EXPECT_EQ(book_.formula(1, 8, 4), u"SUM(C5:C6)+C7"_s);
+
+  DeleteShiftedCells(book_, {5, 3, 6, 3}, ShiftDirection::Left);
+  EXPECT_EQ(book_.formula(1, 8, 4), u"C7"_s);  // the SUM lay wholly inside
+}
+
+TEST_F(FrameTest, FillingCopiesTheFirstRowWithItsKindsAndMovedAddresses) {
+  // D2 holds the numeric formula B2+C2; D3:D5 are cells without kind.
+  test::SetReportCell(book_, 2, 4, u'B', u"=B2+C2"_s);
+  FillDefinitionCells(book_, {2, 4, 5, 4}, FillDirection::Down);
+  EXPECT_EQ(book_.formula(1, 5, 4), u"B5+C5"_s);
+  EXPECT_EQ(CellKindOf(CellAttributeAt(book_, 5, 4)), CellKind::NumberFormula);
+  EXPECT_EQ(CellIdOf(CellAttributeAt(book_, 5, 4)), u"504"_s);
+  EXPECT_EQ(CellAddressOf(CellAttributeAt(book_, 5, 4)), u"D5"_s);
+
+  // Across a row, and clipped to the report area of four columns.
+  book_.setNumber(1, 7, 2, 12.5);
+  FillDefinitionCells(book_, {7, 2, 7, 9}, FillDirection::Right);
+  EXPECT_EQ(book_.number(1, 7, 4), 12.5);
+  EXPECT_EQ(CellKindOf(CellAttributeAt(book_, 7, 4)), CellKind::NumberInput);
+  EXPECT_TRUE(book_.value(1, 7, 5).isEmpty());
+}
+
+TEST(FillDirectionTest, RowsGoDownOneRowGoesRight) {
+  EXPECT_EQ(FillDirectionOf({2, 2, 5, 4}), FillDirection::Down);
+  EXPECT_EQ(FillDirectionOf({2, 2, 2, 4}), FillDirection::Right);
+  EXPECT_EQ(FillDirectionOf({2, 2, 2, 2}), std::nullopt);
 }
 
 }  // namespace

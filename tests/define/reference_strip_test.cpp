@@ -60,6 +60,36 @@ TEST_F(StripReferencesTest, DropsReferencesIntoTheBand) {
         << c.formula;
 }
 
+TEST_F(StripReferencesTest, DropsReferencesIntoADeletedRectangle) {
+  struct Case {
+    const char* formula;
+    CellRange deleted;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"B5+C5", {5, 2, 5, 2}, "C5"},
+      {"SUM(B3:B5)+C7", {3, 2, 5, 2}, "C7"},
+      {"SUM(B3:C5)+D7", {3, 2, 5, 2}, "SUM(B3:C5)+D7"},  // reaches out of the rectangle
+      {"B5+D5", {5, 2, 6, 3}, "D5"},
+      {"SUM(C4:B3)+B6", {3, 2, 4, 3}, "B6"},  // corners written the other way round
+      {"B2+B6", {3, 2, 5, 2}, "B2+B6"},
+  };
+  for (const Case& c : cases) {
+    SetReportCell(book_, 9, 3, u'B', u'=' + QString::fromUtf8(c.formula));
+    StripReferences(book_, c.deleted);
+    EXPECT_EQ(book_.formula(1, 9, 3), QString::fromUtf8(c.result)) << c.formula;
+  }
+}
+
+TEST_F(StripReferencesTest, ARectangleSparesOnlyItsOwnCells) {
+  // The same row as the deleted cell, but outside it: its formula loses the reference.
+  SetReportCell(book_, 5, 3, u'B', QStringLiteral("=B5+B6"));
+  SetReportCell(book_, 5, 2, u'B', QStringLiteral("=B5+B6"));  // deleted itself
+  EXPECT_EQ(StripReferences(book_, CellRange{5, 2, 5, 2}), 1);
+  EXPECT_EQ(book_.formula(1, 5, 3), QStringLiteral("B6"));
+  EXPECT_EQ(book_.formula(1, 5, 2), QStringLiteral("B5+B6"));
+}
+
 TEST_F(StripReferencesTest, FormulaOfOnlyDeletedCellsIsCleared) {
   EXPECT_EQ(Stripped(QStringLiteral("B5+SUM(C4:C5)"), DeletedBand::Rows, 4, 5), QString());
   EXPECT_FALSE(book_.hasFormula(1, 9, 3));

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -26,7 +28,7 @@
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
 #include "demo_sheet_places.h"
-#include "print/ui/print_preview_dialog.h"
+#include "output_checks.h"
 #include "report_db.h"
 #include "scripted_messages.h"
 #include "sheet/workbook.h"
@@ -120,7 +122,7 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   EXPECT_EQ(book.worksheet(2).MaxRow(), 16);
   EXPECT_EQ(book.worksheet(1).MaxCol(), 6);
   EXPECT_EQ(book.definedNameValue(QStringLiteral("业务数据")).toString(), "1");
-  EXPECT_FALSE(book.Modified());
+  EXPECT_FALSE(window->isModified());
   EXPECT_FALSE(window->bookView()->view().ShowTabs);
 
   window->bookView()->moveTo(kCurrentRow, kValueColumn);
@@ -128,15 +130,16 @@ TEST_F(DefinitionEditorTest, OpensTheStoredFrameForEditing) {
   window->bookView()->moveTo(kCashRow, kValueColumn);
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 数字输入");
 
-  // Commands whose dialogs are not installed here, or that the model lacks, are shown, not usable.
-  for (const char* caption : {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式...",
-                              "格式刷", "自动填充", "图表", "直线"}) {
+  // Commands whose dialogs are not installed here are shown, not usable.
+  for (const char* caption : {"合并项目...", "抵消项目...", "少数股东项目...", "抵消项目平衡公式", "审核公式..."}) {
     SCOPED_TRACE(caption);
     QAction* action = window->command(QString::fromUtf8(caption));
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->isVisible());
     EXPECT_FALSE(action->isEnabled());
   }
+  for (const char* caption : {"格式刷", "自动填充", "图表", "直线", "弧", "矩形", "圆", "边框和图形"})
+    EXPECT_TRUE(window->command(QString::fromUtf8(caption))->isEnabled()) << caption;
 
   QDir().mkpath(KQ_SCREENSHOT_DIR);
   QApplication::processEvents();
@@ -152,10 +155,10 @@ TEST_F(DefinitionEditorTest, FormulaAndKindSavedAndSeenAgain) {
   Select(*window, kCashRow, kValueColumn, kCashRow + 1, kValueColumn);
   window->SetSelectionKind(CellKind::TextInput);
   EXPECT_EQ(window->statusPanel(2)->text(), " 单元格类型: 文字输入");
-  EXPECT_TRUE(window->book().Modified());
+  EXPECT_TRUE(window->isModified());
 
   window->command(QStringLiteral("保存[&S]"))->trigger();
-  EXPECT_FALSE(window->book().Modified());
+  EXPECT_FALSE(window->isModified());
   EXPECT_EQ(StoredKind(window->book(), kCashRow + 1, kValueColumn), "D");
   window->command(QStringLiteral("退出[E&xit]"))->trigger();
   EXPECT_FALSE(window->isVisible());
@@ -338,7 +341,7 @@ TEST_F(DefinitionEditorTest, FailedSaveKeepsTheStoredDefinitionAndTheEdits) {
   EXPECT_FALSE(window->SaveClick());
   ASSERT_FALSE(messages_->calls().empty());
   EXPECT_EQ(messages_->calls().back().kind, MessageKind::Warning);
-  EXPECT_TRUE(book.Modified());
+  EXPECT_TRUE(window->isModified());
   EXPECT_EQ(StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
             cells);
   window.reset();
@@ -365,25 +368,89 @@ TEST_F(DefinitionEditorTest, FormulaExportAppendsToTheChosenFile) {
   EXPECT_TRUE(text.contains(QStringLiteral("       H001  合并资产负债表     "))) << text.toStdString();
 }
 
-TEST_F(DefinitionEditorTest, FormulaPrintPreviewsTheFormulaList) {
+TEST_F(DefinitionEditorTest, FormulaExportShowsTheWaitingWindowAndNeedsFormulas) {
   auto window = Open();
   ASSERT_TRUE(window);
-  int pages = 0;
-  QString heading;
+  // The waiting window paints itself as it opens: a timer due then sees it.
+  QString caption;
+  QString text;
   QTimer::singleShot(0, [&] {
-    auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(preview, nullptr);
-    pages = preview->pageCount();
-    preview->close();
+    const QList<QWidget*> waiting = window->findChildren<QWidget*>(QStringLiteral("WaitWindow"));
+    if (waiting.isEmpty()) return;
+    caption = waiting.front()->windowTitle();
+    text = waiting.front()->findChild<QLabel*>()->text();
   });
+  QTemporaryDir directory;
+  messages_->queueFileName(directory.filePath(QStringLiteral("公式")));
+  window->command(QStringLiteral("公式导出..."))->trigger();
+  EXPECT_EQ(caption, "等待提示:系统正在分析数据,请稍候.......");
+  EXPECT_EQ(text, "系统正在导出公式,请稍等......");
+  EXPECT_TRUE(window->findChildren<QWidget*>(QStringLiteral("WaitWindow")).isEmpty());
+
+  // Without calculation formulas nothing is asked for and nothing written.
+  Workbook& book = window->book();
+  for (const CellPos cell : book.usedCells(1))
+    if (book.hasFormula(1, cell.row, cell.col)) book.clearRange(1, CellRange::cell(cell.row, cell.col));
+  const QString unused = directory.filePath(QStringLiteral("空"));
+  messages_->queueFileName(unused);
+  window->command(QStringLiteral("公式导出..."))->trigger();
+  EXPECT_EQ(messages_->calls().back().text, "当前报表无计算公式可供导出！   ");
+  EXPECT_FALSE(QFile::exists(unused + QStringLiteral(".TXT")));
   window->command(QStringLiteral("公式打印..."))->trigger();
-  EXPECT_GE(pages, 1);
+  EXPECT_EQ(messages_->calls().back().text, "当前报表无计算公式可供打印！   ");
+}
+
+TEST_F(DefinitionEditorTest, FormulaPrintAsksForThePrinterAndPrintsTheList) {
+  auto window = Open();
+  ASSERT_TRUE(window);
+  bool asked = false;
+  // The waiting window runs the event loop before the printer dialog opens: wait for it.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll.stop();
+    asked = true;
+    dialog->reject();
+  });
+  poll.start(10);
+  window->command(QStringLiteral("公式打印..."))->trigger();
+  EXPECT_TRUE(asked);
   EXPECT_TRUE(messages_->calls().empty());
+
+  QTemporaryDir directory;
+  const QString pdf = directory.filePath(QStringLiteral("公式.pdf"));
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  EXPECT_EQ(window->PrintFormulas(printer), 1);
+  EXPECT_EQ(PdfPageCount(pdf), 1);
 
   const auto book = FormulaPrintBook(QStringLiteral("标题"), {QStringLiteral("C16=C9+C13"), QString()});
   EXPECT_EQ(book->value(1, 3, 1).asText(), "C16=C9+C13");
   EXPECT_EQ(book->format(1, 1, 1).font.name, "黑体");
   EXPECT_EQ(book->format(1, 3, 1).font.name, "宋体");
+}
+
+TEST(FormulaPrintBookTest, LongLinesGoOnInTheRowsBelow) {
+  struct Case {
+    QString line;
+    int width;
+    QStringList pieces;
+  };
+  const Case cases[] = {
+      {QString(), 4, {QString()}},
+      {QStringLiteral("B5+B6"), 5, {QStringLiteral("B5+B6")}},
+      {QStringLiteral("B5+B6+B7"), 5, {QStringLiteral("B5+B6"), QStringLiteral("+B7")}},
+      {QStringLiteral("[货币资金]+B6"), 6, {QStringLiteral("[货币"), QStringLiteral("资金]+"), QStringLiteral("B6")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapPrintedLine(c.line, c.width), c.pieces) << c.line.toStdString();
+
+  const QString explanation = QStringLiteral("[货币资金][期末]").repeated(10);  // 140 half-width characters
+  const auto book = FormulaPrintBook(QStringLiteral("标题"), {explanation, QString()});
+  EXPECT_EQ(book->worksheet(1).MaxRow(), 2 + 3);
+  EXPECT_EQ(book->value(1, 3, 1).asText() + book->value(1, 4, 1).asText(), explanation);
+  EXPECT_EQ(book->format(1, 4, 1).font.name, "宋体");
 }
 
 TEST_F(DefinitionEditorTest, OutsideFormatBecomesABlankFrame) {
@@ -419,7 +486,7 @@ TEST_F(DefinitionEditorTest, OutsideFormatBecomesABlankFrame) {
   EXPECT_EQ(CellAddressOf(CellAttributeAt(book, 12, 4)), "D12");
   EXPECT_EQ(book.definedNameValue(QStringLiteral("索引号")).toString(), "48");
   EXPECT_EQ(book.definedNameValue(QStringLiteral("审核公式")).toString(), "0");
-  EXPECT_TRUE(book.Modified());
+  EXPECT_TRUE(window->isModified());
 
   window->SaveClick();
   EXPECT_EQ(StoredValue(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL WHERE FHBB_NO = ?"), {kDemoConsolidatedReport}),
@@ -475,7 +542,7 @@ TEST_F(DefinitionEditorTest, LockingAndHidingRows) {
   EXPECT_TRUE(face.isRowHidden(5));
   EXPECT_TRUE(face.isRowHidden(6));
   EXPECT_FALSE(face.isRowHidden(7));
-  EXPECT_TRUE(window->book().Modified());
+  EXPECT_TRUE(window->isModified());
   window->command(QStringLiteral("取消行隐藏"))->trigger();
   EXPECT_FALSE(face.isRowHidden(5));
   EXPECT_TRUE(messages_->calls().empty());

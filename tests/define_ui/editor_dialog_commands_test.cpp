@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,7 +104,7 @@ TEST_F(EditorDialogCommandsTest, CellKindDialogMakesUnitLabelsOfTheSelection) {
     EXPECT_EQ(window_->kindAt(row, kValueColumn), CellKind::Label);
     EXPECT_EQ(book().formattedText(1, row, kValueColumn), u"编制单位:DW"_s);
   }
-  EXPECT_TRUE(book().Modified());
+  EXPECT_TRUE(window_->isModified());
 }
 
 TEST_F(EditorDialogCommandsTest, CellKindDialogGivenUpLeavesTheCellsAlone) {
@@ -119,7 +120,7 @@ TEST_F(EditorDialogCommandsTest, CellKindDialogGivenUpLeavesTheCellsAlone) {
   EXPECT_EQ(messages_->calls()[0].text, u"未设置公式类型, 该设置无效. 是否重新设置?   "_s);
   EXPECT_EQ(window_->kindAt(kCurrentRow, kValueColumn), CellKind::NumberFormula);
   EXPECT_EQ(book().formula(1, kCurrentRow, kValueColumn), formula);
-  EXPECT_FALSE(book().Modified());
+  EXPECT_FALSE(window_->isModified());
 }
 
 TEST_F(EditorDialogCommandsTest, FormulaExplanationOfTheCurrentCell) {
@@ -159,6 +160,21 @@ TEST_F(EditorDialogCommandsTest, DeletingPartOfAColumnMovesFormulasAndRecordsTog
   EXPECT_TRUE(book().hasFormula(1, kCurrentRow - 2, kValueColumn));
 }
 
+TEST_F(EditorDialogCommandsTest, DeletingACellShiftedUpLeavesNoHiddenReferenceError) {
+  // C16 adds C9 and C13; C9 alone goes and the cells below it move up one row.
+  Select(kCurrentRow, kValueColumn, kCurrentRow, kValueColumn);
+  Run<CellDeleteDialog>(u"删除"_s, [](CellDeleteDialog& dialog) {
+    dialog.option(1)->click();  // 下侧单元格上移
+    dialog.okButton()->click();
+  });
+  EXPECT_EQ(book().formula(1, kTotalRow - 1, kValueColumn), u"C12"_s);
+  for (const CellPos cell : book().usedCells(1))
+    EXPECT_FALSE(book().formula(1, cell.row, cell.col).contains(u"#REF!"_s)) << cell.row << "," << cell.col;
+  window_->bookView()->moveTo(kTotalRow - 1, kValueColumn);
+  QDir().mkpath(KQ_SCREENSHOT_DIR);
+  EXPECT_TRUE(window_->grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/definition_shifted_delete.png")));
+}
+
 TEST_F(EditorDialogCommandsTest, BorderPaletteOutlinesTheSelection) {
   Select(kCashRow, 2, kCashRow + 1, kValueColumn);
   QAction* border = nullptr;
@@ -174,7 +190,7 @@ TEST_F(EditorDialogCommandsTest, BorderPaletteOutlinesTheSelection) {
   EXPECT_EQ(book().format(1, kCashRow, 2).borders.top.style, BorderStyle::Thin);
   EXPECT_EQ(book().format(1, kCashRow, 2).borders.bottom.style, BorderStyle::None);
   EXPECT_EQ(book().format(1, kCashRow + 1, kValueColumn).borders.right.style, BorderStyle::Thin);
-  EXPECT_TRUE(book().Modified());
+  EXPECT_TRUE(window_->isModified());
 }
 
 }  // namespace

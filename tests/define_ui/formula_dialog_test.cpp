@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -97,6 +98,21 @@ TEST_F(FormulaDialogTest, OwnCellsListsDataAndFormulaCellsAndInsertsTheChosen) {
                                  "C4  [合计][期末]", "D4  [文字公式类型单元格]", "C5  [文字输入类型单元格]",
                                  "B6  [期初]", "E7  [未知项]"}));
   EXPECT_EQ(dialog.formulaEdit()->text(), QStringLiteral("B2+E2+C3"));
+}
+
+TEST_F(FormulaDialogTest, OwnCellsCanBeSummedByRanges) {
+  FormulaDialog dialog(book_, QStringLiteral("C4"), QString());
+  AnswerNextChooser<ReportCellChooser>([](ReportCellChooser& chooser) {
+    // B2, C2, B3, C3 and E7: a rectangle and one cell apart.
+    for (const int line : {0, 1, 3, 4, 10}) chooser.list()->item(line)->setSelected(true);
+    chooser.sumCheck()->setChecked(true);
+    chooser.resize(420, 360);
+    QDir().mkpath(KQ_SCREENSHOT_DIR);
+    EXPECT_TRUE(chooser.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/own_cells_sum.png")));
+    chooser.accept();
+  });
+  dialog.ownCellsButton()->click();
+  EXPECT_EQ(dialog.formulaEdit()->text(), QStringLiteral("SUM(B2:C3)+E7"));
 }
 
 TEST_F(FormulaDialogTest, OkChecksTheFormulaBeforeHandingItBack) {

@@ -119,6 +119,10 @@ TEST_F(CheckWordsTest, TheEditedFrameNamesItsOwnCellsAndOtherReportsAreRead) {
   EXPECT_EQ(explainer.ExplainCheckSide("JH(H009," + cash + ")"), "JH(未知项)");
   EXPECT_EQ(explainer.ExplainCheckSide("JH(H001,HA5)+JH(H001,B1L)"), "JH(合并资产负债表,[第5行])+JH(合并资产负债表,[B列])");
 
+  // A call left open is reported instead of explained.
+  for (const QString side : {"JH(H001,HA5", "DZJH(H001,0102,TQ,HA5+JH(H001,HA5)", "JH(H001,HA5)*xs(2"})
+    EXPECT_EQ(explainer.ExplainCheckSide(side), side + ",括号不对称");
+
   const QString words = explainer.ExplainCheckFormula({"甲", "JH(H001,HA5)", ">=", "0"});
   EXPECT_EQ(words, "审核公式左子式：JH(合并资产负债表,[第5行])\r\n\r\n审核关系      ：大于等于\r\n\r\n审核公式右子式：0");
 }

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 
 #include "commands_fixture.h"
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 #include "sheet/worksheet.h"
 
 namespace kq {

@@ -90,5 +90,41 @@ TEST_F(CopyPaste, SelectionCopyClearAndClipboardText) {
   EXPECT_EQ(source.worksheet(1).LastCol(), 2);
 }
 
+TEST_F(CopyPaste, FillDownAndRightCopyTheFirstRowOrColumnWithMovedReferences) {
+  // A1:B1 holds 1 and =A1+$A$2 (bold); filled down over three rows.
+  source.setText(1, 3, 1, QStringLiteral("old"));
+  source.fillDown(1, {1, 1, 3, 2});
+  EXPECT_EQ(source.number(1, 3, 1), 1);  // values are copied, not counted on
+  EXPECT_EQ(source.formula(1, 2, 2), QStringLiteral("A2+$A$2"));
+  EXPECT_EQ(source.formula(1, 3, 2), QStringLiteral("A3+$A$2"));
+  EXPECT_TRUE(source.format(1, 3, 2).font.bold);
+  EXPECT_EQ(source.number(1, 3, 2), 2);  // A3 and $A$2 both hold the filled 1
+
+  Workbook book;
+  book.setNumber(1, 1, 1, 4);
+  book.setFormula(1, 2, 1, QStringLiteral("A1*2"));
+  book.fillRight(1, {1, 1, 2, 3});
+  EXPECT_EQ(book.number(1, 1, 3), 4);
+  EXPECT_EQ(book.formula(1, 2, 2), QStringLiteral("B1*2"));
+  EXPECT_EQ(book.formula(1, 2, 3), QStringLiteral("C1*2"));
+  EXPECT_EQ(book.number(1, 2, 3), 8);
+}
+
+TEST_F(CopyPaste, FormatsArePaintedRepeatedOverTheTargetAndContentsStay) {
+  // B1 bold with two decimals, B2 plain: the pair repeats down C1:D5.
+  const CellBlock block = source.copyRange(1, CellRange{1, 2, 2, 2});
+  source.setNumber(1, 5, 4, 9);
+  source.pasteFormats(1, {1, 3, 5, 4}, block);
+  for (int row = 1; row <= 5; ++row) {
+    for (int col = 3; col <= 4; ++col) {
+      SCOPED_TRACE(row * 10 + col);
+      EXPECT_EQ(source.format(1, row, col).font.bold, row % 2 == 1);
+    }
+  }
+  EXPECT_EQ(source.number(1, 5, 4), 9);
+  EXPECT_EQ(source.formattedText(1, 5, 4), QStringLiteral("9.00"));
+  EXPECT_TRUE(source.value(1, 1, 3).isEmpty());
+}
+
 }  // namespace
 }  // namespace kq

@@ -91,7 +91,12 @@ void FillBook(Workbook& book) {
   line.lineColor = QColor(0, 128, 0);
   line.fillColor = QColor(10, 20, 30);
   line.lineStyle = 2;
-  face.setDrawings({line, DrawingObject()});
+  DrawingObject chart;
+  chart.kind = DrawingKind::Chart;
+  chart.x1 = 6;
+  chart.x2 = 9.5;
+  chart.source = {2, 2, 5, 3};
+  face.setDrawings({line, DrawingObject(), chart});
   book.worksheet(4).setMaxRow(12);
 
   BookView view;

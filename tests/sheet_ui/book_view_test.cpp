@@ -425,6 +425,60 @@ TEST_F(BookViewTest, FrozenRowsStayWhileTheRestScrolls) {
   EXPECT_EQ(g.rowAt(g.cellRect(100, 1).center().y()), 100);
 }
 
+TEST_F(BookViewTest, DrawingObjectsAreDrawnChosenAndDeleted) {
+  int changes = 0;
+  QObject::connect(view.get(), &WorkbookView::drawingsChanged, [&changes] { ++changes; });
+  view->beginDrawing(DrawingKind::Rectangle);
+  EXPECT_TRUE(view->isDrawing());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCenter(2, 2));
+  QTest::mouseMove(view->viewport(), cellCenter(3, 3));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cellCenter(4, 3));
+  EXPECT_FALSE(view->isDrawing());
+  ASSERT_EQ(book().worksheet(1).drawings().size(), 1u);
+  const DrawingObject drawn = book().worksheet(1).drawings().front();
+  EXPECT_EQ(drawn.kind, DrawingKind::Rectangle);
+  EXPECT_NEAR(drawn.x1, 2.5, 0.05);
+  EXPECT_NEAR(drawn.y1, 2.5, 0.05);
+  EXPECT_NEAR(drawn.x2, 3.5, 0.05);
+  EXPECT_NEAR(drawn.y2, 4.5, 0.05);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(book().Modified());
+  EXPECT_EQ(view->selectedDrawing(), 0);
+
+  // A click on a cell chooses cells again; a click on the object chooses it.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCenter(8, 6));
+  EXPECT_EQ(view->selectedDrawing(), std::nullopt);
+  EXPECT_EQ(active(), (CellPos{8, 6}));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCenter(3, 3));
+  EXPECT_EQ(view->selectedDrawing(), 0);
+  EXPECT_EQ(active(), (CellPos{8, 6}));
+  QTest::keyClick(view.get(), Qt::Key_Delete);
+  EXPECT_TRUE(book().worksheet(1).drawings().empty());
+  EXPECT_EQ(changes, 2);
+
+  // Escape gives a drawing up: the drag then chooses cells.
+  view->beginDrawing(DrawingKind::Line);
+  QTest::keyClick(view.get(), Qt::Key_Escape);
+  EXPECT_FALSE(view->isDrawing());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cellCenter(2, 2));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cellCenter(2, 2));
+  EXPECT_TRUE(book().worksheet(1).drawings().empty());
+  EXPECT_EQ(active(), (CellPos{2, 2}));
+}
+
+TEST_F(BookViewTest, AChosenLineIsFoundNearItsStrokeOnly) {
+  const QPoint from = cellCenter(2, 2);
+  const QPoint to = cellCenter(2, 5);
+  view->beginDrawing(DrawingKind::Line);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+  view->selectDrawing(std::nullopt);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCenter(3, 3));  // a row below the line
+  EXPECT_EQ(view->selectedDrawing(), std::nullopt);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint((from.x() + to.x()) / 2, from.y() + 2));
+  EXPECT_EQ(view->selectedDrawing(), 0);
+}
+
 TEST_F(BookViewTest, ViewSwitchesShowAndHideEditBarAndTabs) {
   book().insertSheets(2, 1);
   view->refresh();

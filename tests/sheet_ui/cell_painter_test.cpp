@@ -123,6 +123,43 @@ TEST_F(CellPainterTest, BordersOfNeighboursOutsideTheRangeAreDrawnOnItsEdges) {
   EXPECT_EQ(InkPixels(image, QRect(12, 32, 80, 2)), 0);    // B1/B2 line: nobody's
 }
 
+TEST_F(CellPainterTest, AChartShowsABarPerFigureOnTheZeroLine) {
+  // Figures in E1:E3; the chart's box covers A1 to the top-left of D11: 300 x 200 pixels.
+  book.setNumber(1, 1, 5, 1);
+  book.setNumber(1, 2, 5, 3);
+  book.setNumber(1, 3, 5, 2);
+  DrawingObject chart;
+  chart.kind = DrawingKind::Chart;
+  chart.x1 = 1;
+  chart.y1 = 1;
+  chart.x2 = 4;
+  chart.y2 = 11;
+  chart.source = {1, 5, 3, 5};
+  sheet().setDrawings({chart});
+  QImage image(400, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    CellPainter(book, 1).paintDrawings(painter, {1, 1, 10, 4}, QPointF(0, 0));
+  }
+  // The plot keeps a margin of 6 % and 8 %: 264 x 168 pixels, three slots of 88, bars from y 184.
+  const auto barHeight = [&](int slot) { return test::DarkPixels(image, QRect(62 + 88 * slot, 5, 1, 190), 128); };
+  EXPECT_NEAR(barHeight(0), 56, 3);
+  EXPECT_NEAR(barHeight(1), 168, 3);
+  EXPECT_NEAR(barHeight(2), 112, 3);
+  EXPECT_EQ(test::DarkPixels(image, QRect(330, 0, 70, 200), 128), 0);  // nothing outside the box
+
+  // A negative figure hangs below the zero line, which moves up.
+  book.setNumber(1, 1, 5, -1);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    CellPainter(book, 1).paintDrawings(painter, {1, 1, 10, 4}, QPointF(0, 0));
+  }
+  EXPECT_NEAR(test::DarkPixels(image, QRect(62, 5, 1, 120), 128), 0, 2);  // above the zero line: none
+  EXPECT_NEAR(barHeight(0), 42, 3);  // 168 / 4 per unit
+}
+
 TEST_F(CellPainterTest, OneScreenOfNumbersPaintTime) {
   for (int row = 1; row <= 40; ++row)
     for (int col = 1; col <= 13; ++col) book.setNumber(1, row, col, row * 1000.25 + col);

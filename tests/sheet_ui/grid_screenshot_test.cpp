@@ -85,7 +85,7 @@ void BuildBalanceSheet(Workbook& book) {
     f.font.color = QColor(160, 0, 0);
   });
   sheet.setFrozenPanes({1, 1, 0, 0});
-  sheet.setDrawings({DrawingObject{DrawingKind::Line, 1, 12, 4, 12, Qt::darkBlue, 2, 0, {}}});
+  sheet.setDrawings({DrawingObject{DrawingKind::Line, 1, 12, 4, 12, Qt::darkBlue, 2, 0, {}, {}}});
   book.selectRange(7, 3, 8, 4);
 }
 

@@ -100,6 +100,13 @@ TEST_P(VoucherQueryTest, ConditionsSelectExactlyTheMatchingLines) {
       {"report name", {"月报", "2025-01-01", "2025-12-31"}, {true, report}, in(2025, 1, 12), false},
       {"unknown report name", {"月报", "2025-01-01", "2025-12-31"}, {true, "[X]无此报表"},
        [](auto&) { return false; }, false},
+      {"the cell chosen with 汉字项目", {"月报", "2025-01-01", "2025-12-31"},
+       {true, {}, sample.line.report, sample.line.item},
+       [&](const VoucherQueryRow& row) { return row.line.report == sample.line.report && row.line.item == sample.line.item; }},
+      {"the same cell id in another report", {"月报", "2025-01-01", "2025-12-31"}, {true, {}, "X", sample.line.item},
+       [](auto&) { return false; }, false},
+      {"the simple part ignores the chosen cell", {"月报", "2025-01-01", "2025-12-31"},
+       {false, {}, sample.line.report, sample.line.item}, in(2025, 1, 12), false},
   };
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -255,6 +256,58 @@ TEST_F(VoucherQueryWindowTest, LookupsCompleteOrSayNothingWasFound) {
 
   dialog.PickStartDate();  // a cancelled picker gives today
   EXPECT_EQ(dialog.startDateField()->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(VoucherQueryWindowTest, TheCellChosenWithTheCellButtonFiltersTheLines) {
+  ScriptedQueryWindow window(db());
+  ASSERT_FALSE(window.rows().empty());
+  const VoucherLine sample = window.rows().back().line;
+  const auto cellLines = [&] {
+    return std::count_if(window.rows().begin(), window.rows().end(), [&](const VoucherQueryRow& row) {
+      return row.line.report == sample.report && row.line.item == sample.item;
+    });
+  };
+  const long expected = cellLines();
+  ASSERT_LT(expected, lineCount_);
+
+  const auto query = [&](const std::function<void(CellPickingDialog&)>& beforeConfirm) {
+    CellPickingDialog dialog(db(), {});
+    dialog.startDateField()->setText("2025-01-01");
+    dialog.endDateField()->setText("2025-12-31");
+    dialog.unitBox()->setCurrentText("");
+    dialog.ToggleDetail();
+    dialog.reportBox()->setCurrentText(dialog.reportBox()->itemText(dialog.reportBox()->findText(
+        "[" + sample.report + "]", Qt::MatchStartsWith)));
+    dialog.pick = ItemPick{sample.item, "B5=[货币资金]"};
+    dialog.ChooseCell();
+    beforeConfirm(dialog);
+    dialog.Confirm();
+    EXPECT_TRUE(dialog.statement().has_value());
+    return ReadVoucherQueryLines(db(), *dialog.statement()).value_or(std::vector<VoucherQueryRow>{});
+  };
+  const std::vector<VoucherQueryRow> chosen = query([](CellPickingDialog&) {});
+  ASSERT_EQ(long(chosen.size()), expected);
+  for (const VoucherQueryRow& row : chosen) EXPECT_EQ(row.line.item, sample.item);
+
+  // Another report forgets the cell: its id would name another cell there.
+  QString caption;
+  const std::vector<VoucherQueryRow> otherReport = query([&](CellPickingDialog& dialog) {
+    dialog.reportBox()->setCurrentText("[X]无此报表");
+    caption = dialog.cellButton()->text();
+    dialog.reportBox()->setCurrentText("");
+  });
+  EXPECT_EQ(caption, "汉字项目");
+  EXPECT_EQ(int(otherReport.size()), lineCount_);
+
+  // The window lists what the dialog selected.
+  window.fill = nullptr;
+  window.RunStatement(*BuildVoucherQuery(VoucherQueryConditions::fromTexts({"月报", "2025-01-01", "2025-12-31"}),
+                                          {true, {}, sample.report, sample.item}));
+  EXPECT_EQ(long(window.rows().size()), expected);
+  window.resize(900, 500);
+  window.show();
+  QDir().mkpath(KQ_SCREENSHOT_DIR);
+  EXPECT_TRUE(window.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/voucher_query_cell_condition.png")));
 }
 
 TEST_F(VoucherQueryWindowTest, TheListPrintsUnderItsTitle) {

@@ -13,6 +13,7 @@
 #include "define/definition_frame.h"
 #include "define/definition_store.h"
 #include "env/messages.h"
+#include "sheet/undo_snapshots.h"
 #include "sheet/workbook.h"
 #include "sheet/ui/workbook_view.h"
 #include "sheet/worksheet.h"
@@ -22,7 +23,7 @@ namespace kq {
 using namespace Qt::StringLiterals;
 
 DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWidget* parent)
-    : QDialog(parent, Qt::Window), db_(std::move(db)), itemDialogs_(std::move(itemDialogs)) {
+    : QDialog(parent, Qt::Window), db_(std::move(db)), itemDialogs_(std::move(itemDialogs)), snapshots_(CreateHistory()) {
   setObjectName(u"DefinitionEditor"_s);
   setWindowTitle(u"合并报表定义"_s);
   view_ = new WorkbookView(this);
@@ -33,6 +34,7 @@ DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWi
   connect(view_, &WorkbookView::OnDblClick, this, &DefinitionEditor::BookDblClick);
   connect(view_, &WorkbookView::OnSelChange, this, &DefinitionEditor::UpdateKindPanel);
 
+  BuildDrawingBar();  // its tools are also the menu's
   BuildMenus();
   BuildStandardBar();
   BuildFormatBar();
@@ -44,6 +46,7 @@ DefinitionEditor::DefinitionEditor(QSqlDatabase db, ItemDialogs itemDialogs, QWi
   layout->setMenuBar(menuBar_);
   layout->addWidget(standardBar_);
   layout->addWidget(formatBar_);
+  layout->addWidget(drawingBar_);
   layout->addWidget(view_, 1);
   layout->addWidget(statusBar_);
   resize(1000, 640);
@@ -90,6 +93,9 @@ void DefinitionEditor::ShowFrame(std::shared_ptr<Workbook> frame) {
   frame->setModified(false);
   scaleBox_->setEditText(QString::number(options.ViewScale) + u"%"_s);
   UpdateKindPanel();
+  WatchFrame();
+  unsaved_ = false;
+  RestartHistory();
 }
 
 std::optional<CellKind> DefinitionEditor::kindAt(int row, int column) const {
@@ -131,11 +137,14 @@ bool DefinitionEditor::SaveClick() {
     return false;
   }
   book().setModified(false);
+  unsaved_ = false;
+  // The stored state starts a new history.
+  RestartHistory();
   return true;
 }
 
 bool DefinitionEditor::AskToSave() {
-  if (!book().Modified()) return true;
+  if (!isModified()) return true;
   switch (AskYesNoCancel(kPromptCaption, u"报表 [ "_s + params_.name + u" ] 已被修改, 保存其修改的内容吗?   "_s)) {
     case Answer::Yes:
       return SaveClick();

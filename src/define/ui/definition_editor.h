@@ -13,13 +13,16 @@
 #include "calc/cell_attribute.h"
 #include "define/definition_params.h"
 #include "define/ui/item_dialogs.h"
+#include "sheet/sheet_settings.h"
 #include "sheet/ui/book_view_events.h"
+#include "sheet/workbook.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPrinter;
 class QProgressBar;
 class QStatusBar;
 class QTimer;
@@ -29,6 +32,7 @@ namespace kq {
 
 class WorkbookView;
 class Workbook;
+class UndoSnapshots;
 class BorderPalette;
 struct BookView;
 struct CellFormat;
@@ -47,11 +51,15 @@ class DefinitionEditor : public QDialog {
   bool OpenDefinition(const DefinitionParams& params);
 
   const DefinitionParams& params() const { return params_; }
+  // The definition differs from the stored one (asked about on closing).
+  bool isModified() const;
+  UndoSnapshots& snapshots() const { return *snapshots_; }
   WorkbookView* bookView() const { return view_; }
   Workbook& book() const;
   QMenuBar* menuBar() const { return menuBar_; }
   QToolBar* standardBar() const { return standardBar_; }
   QToolBar* formatBar() const { return formatBar_; }
+  QToolBar* drawingBar() const { return drawingBar_; }
   QStatusBar* statusBar() const { return statusBar_; }
   QComboBox* scaleBox() const { return scaleBox_; }
   QLabel* statusPanel(int panel) const;  // 1, 2, 4 or 5
@@ -64,6 +72,8 @@ class DefinitionEditor : public QDialog {
 
   // The commands.
   bool SaveClick();                      // true when the definition was stored
+  void UndoClick();                      // "撤消"
+  void RedoClick();                      // "重复"
   void SetSelectionKind(CellKind kind);  // what the cell-kind dialog hands back
   void CellTypeClick();
   void CellNameClick();
@@ -71,6 +81,9 @@ class DefinitionEditor : public QDialog {
   void PrintTitleClick();
   void InsertCellsClick();
   void BorderClick();
+  void DrawClick(DrawingKind kind);  // "直线", "弧", "矩形", "圆", "图表": the next drag draws
+  void FormatPainterClick();         // "格式刷": the next selection takes the chosen formats
+  void AutoFillClick();              // "自动填充"
   BorderPalette* borderPalette() const { return border_; }  // null until first shown
   void FormulaClick();
   void InsertRowsClick();
@@ -89,6 +102,8 @@ class DefinitionEditor : public QDialog {
   void PrinterSetupClick();
   void ExportFormulasClick();
   void PrintFormulasClick();
+  // The calculation formulas in words printed on `printer`; the pages printed (0 for none).
+  int PrintFormulas(QPrinter& printer);
   void ImportFormatClick();
   void ConsolidationItemsClick();  // "合并项目..."
   void EliminationItemsClick();    // "抵消项目..."
@@ -99,15 +114,32 @@ class DefinitionEditor : public QDialog {
  protected:
   void reject() override;  // closing asks to save a modified definition
   void closeEvent(QCloseEvent* event) override;
+  // Seams of "计算公式..." on several cells: the question "操作方式" (0 cancel, 1 change the
+  // cells with formulas, 2 set those without) and the data-fetch wizard run on the calls (one
+  // empty call: a new one); none when the author cancels.
+  virtual int AskOperationMode(const QString& address, int withFormula, int withoutFormula);
+  virtual std::optional<QStringList> RunWizardOnCalls(const QStringList& calls);
 
  private:
   void BuildMenus();
   void BuildStandardBar();
   void BuildFormatBar();
   void BuildStatusBar();
+  void BuildDrawingBar();
+  void PaintFormats(Qt::MouseButton button);
   QAction* AddCommand(const QString& caption, const std::function<void()>& run = {});
   QAction* AddToggle(const QString& caption, const std::function<void(bool)>& run);
   void UpdateTime();
+  // The undo history.
+  static std::unique_ptr<UndoSnapshots> CreateHistory();
+  void WatchFrame();
+  void QueueRecord();
+  void RecordChange();
+  void FrameChanged();  // a change the book does not mark itself (a sheet's layout)
+  void RestartHistory();
+  void UpdateUndoCommands();
+  void StepHistory(bool (UndoSnapshots::*step)(Workbook&));
+  void AfterItemDialog(bool unsaved);
   void UpdateKindPanel();
 
   // Cell events of the report control.
@@ -117,6 +149,9 @@ class DefinitionEditor : public QDialog {
   void BookDblClick(int row, int column);
 
   void EditSingleFormula(int row, int column);
+  void EditRangeFormulas(const CellRange& range);
+  void ChangeFetchCalls(const std::vector<CellPos>& cells);
+  void SetFetchCall(const std::vector<CellPos>& cells);
   bool SingleRangeSelected(const QString& noSelection, const QString& several);
   void ModifyFormat(const std::function<void(CellFormat&)>& change);
   void EditFormat(int pages);
@@ -124,6 +159,10 @@ class DefinitionEditor : public QDialog {
   void AfterStructureChange();
   void ShowFrame(std::shared_ptr<Workbook> frame);
   bool AskToSave();
+  // The calculation formulas in words, read under the waiting window.
+  QStringList ExportedFormulas();
+  QString FormulaHeading() const;
+  int PrintFormulaLines(QPrinter& printer, const QStringList& lines) const;
 
   QSqlDatabase db_;
   ItemDialogs itemDialogs_;
@@ -132,6 +171,9 @@ class DefinitionEditor : public QDialog {
   QMenuBar* menuBar_ = nullptr;
   QToolBar* standardBar_ = nullptr;
   QToolBar* formatBar_ = nullptr;
+  QToolBar* drawingBar_ = nullptr;
+  std::optional<CellBlock> painterFormats_;  // while the format painter waits for its target
+  QString fetchDatabase_;                    // the data-fetch wizard's database chosen last
   QStatusBar* statusBar_ = nullptr;
   QComboBox* scaleBox_ = nullptr;
   QComboBox* fontBox_ = nullptr;
@@ -142,6 +184,9 @@ class DefinitionEditor : public QDialog {
   QAction* borderButton_ = nullptr;
   BorderPalette* border_ = nullptr;
   QHash<QString, QAction*> commands_;
+  std::unique_ptr<UndoSnapshots> snapshots_;
+  bool unsaved_ = false;
+  bool recordPending_ = false;
   bool closing_ = false;
 };
 

@@ -25,11 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QAction* Disabled(QAction* action) {
-  action->setEnabled(false);
-  return action;
-}
-
 QAction* Hidden(QAction* action) {
   action->setVisible(false);
   return action;
@@ -97,14 +92,17 @@ void DefinitionEditor::BuildMenus() {
   file->addAction(AddCommand(u"退出[E&xit]"_s, [this] { reject(); }));
 
   QMenu* edit = menuBar_->addMenu(u"编辑[&E]"_s);
-  edit->addAction(Hidden(AddCommand(u"撤消"_s)));
-  edit->addAction(Hidden(AddCommand(u"重复"_s)));
+  edit->addAction(Keyed(AddCommand(u"撤消"_s, [this] { UndoClick(); }), QKeySequence::Undo));
+  edit->addAction(Keyed(AddCommand(u"重复"_s, [this] { RedoClick(); }), QKeySequence(Qt::CTRL | Qt::Key_Y)));
+  edit->addSeparator();
   edit->addAction(AddCommand(u"剪切"_s, [this] { view_->cut(); }));
   edit->addAction(AddCommand(u"复制"_s, [this] { view_->copy(); }));
   edit->addAction(AddCommand(u"粘贴"_s, [this] { view_->paste(); }));
   edit->addAction(AddCommand(u"粘贴外部"_s, [this] { view_->paste(); }));
-  edit->addAction(Disabled(AddCommand(u"格式刷"_s)));
-  edit->addAction(Disabled(AddCommand(u"自动填充"_s)));
+  QAction* painter = AddCommand(u"格式刷"_s, [this] { FormatPainterClick(); });
+  painter->setCheckable(true);
+  edit->addAction(painter);
+  edit->addAction(AddCommand(u"自动填充"_s, [this] { AutoFillClick(); }));
   edit->addSeparator();
   edit->addAction(AddCommand(u"删除"_s, [this] { DeleteClick(); }));
   QMenu* clear = edit->addMenu(u"清除"_s);
@@ -115,7 +113,7 @@ void DefinitionEditor::BuildMenus() {
   QMenu* view = menuBar_->addMenu(u"视图[&V]"_s);
   view->addAction(AddToggle(u"常用工具栏"_s, [this](bool shown) { standardBar_->setVisible(shown); }));
   view->addAction(AddToggle(u"格式工具栏"_s, [this](bool shown) { formatBar_->setVisible(shown); }));
-  view->addAction(Disabled(AddCommand(u"边框和图形"_s)));
+  view->addAction(AddToggle(u"边框和图形"_s, [this](bool shown) { drawingBar_->setVisible(shown); }));
   view->addAction(
       AddToggle(u"编辑棒"_s, [this](bool shown) { SetView([shown](BookView& v) { v.ShowEditBar = shown; }); }));
   view->addAction(AddToggle(u"状态栏"_s, [this](bool shown) { statusBar_->setVisible(shown); }));
@@ -134,8 +132,8 @@ void DefinitionEditor::BuildMenus() {
   insert->addAction(AddCommand(u"行"_s, [this] { InsertRowsClick(); }));
   insert->addAction(AddCommand(u"列"_s, [this] { InsertColsClick(); }));
   insert->addSeparator();
-  for (const QString& drawing : {u"图表"_s, u"直线"_s, u"弧"_s, u"矩形"_s, u"圆"_s})
-    insert->addAction(Disabled(AddCommand(drawing)));
+  // The drawing tools live on the bar "边框和图形"; the menu offers the same commands.
+  for (const QString& drawing : {u"图表"_s, u"直线"_s, u"弧"_s, u"矩形"_s, u"圆"_s}) insert->addAction(command(drawing));
 
   QMenu* format = menuBar_->addMenu(u"格式[&O]"_s);
   const std::pair<QString, int> pages[] = {

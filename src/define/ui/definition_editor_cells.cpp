@@ -75,9 +75,7 @@ void DefinitionEditor::FormulaClick() {
     return;
   const CellRange range = book().selection(0);
   if (range.top == range.bottom && range.left == range.right) return EditSingleFormula(range.top, range.left);
-  // A common change of the fetch calls of several cells is made by the data-fetch wizard,
-  // which this build does not have: nothing in the range can be changed here.
-  ShowInfo(kPromptCaption, u"选择区域内的公式设置无可供修改的部分.   "_s);
+  EditRangeFormulas(range);
 }
 
 void DefinitionEditor::EditSingleFormula(int row, int column) {

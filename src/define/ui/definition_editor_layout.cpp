@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "define/definition_frame.h"
 #include "define/definition_structure.h"
@@ -12,6 +14,8 @@
 #include "define/ui/cell_edit_dialogs.h"
 #include "define/ui/definition_editor.h"
 #include "env/messages.h"
+#include "env/ui/wait_window.h"
+#include "print/ui/grid_printing.h"
 #include "print/ui/print_preview_dialog.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
@@ -51,6 +55,8 @@ void DefinitionEditor::InsertColsClick() {
 }
 
 void DefinitionEditor::DeleteClick() {
+  // A chosen drawing object is deleted instead of cells.
+  if (view_->selectedDrawing()) return view_->deleteSelectedDrawing();
   if (book().SelectionCount() == 0) return;
   const Worksheet& face = book().worksheet(kFaceSheet);
   const CellRange range = book().selection(0);
@@ -83,7 +89,7 @@ void DefinitionEditor::HideRowsClick(bool hidden) {
   for (int i = 0; i < book().SelectionCount(); ++i)
     for (int row = book().selection(i).top; row <= std::min(book().selection(i).bottom, face.MaxRow()); ++row)
       face.setRowHidden(row, hidden);
-  book().setModified(true);
+  FrameChanged();
   view_->refresh();
 }
 
@@ -96,19 +102,19 @@ void DefinitionEditor::HideColsClick(bool hidden) {
   for (int i = 0; i < book().SelectionCount(); ++i)
     for (int column = book().selection(i).left; column <= std::min(book().selection(i).right, face.MaxCol()); ++column)
       face.setColHidden(column, hidden);
-  book().setModified(true);
+  FrameChanged();
   view_->refresh();
 }
 
 void DefinitionEditor::RowHeightClick() {
   if (book().SelectionCount() == 0) return ShowInfo(kPromptCaption, u"请首先选择欲设置高度的行, 再使用此命令.   "_s);
-  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::RowHeight)) book().setModified(true);
+  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::RowHeight)) FrameChanged();
   view_->refresh();
 }
 
 void DefinitionEditor::ColWidthClick() {
   if (book().SelectionCount() == 0) return ShowInfo(kPromptCaption, u"请首先选择欲设置宽度的列, 再使用此命令.   "_s);
-  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::ColumnWidth)) book().setModified(true);
+  if (SizeDialog::EditSelection(this, book(), SizeDialog::Kind::ColumnWidth)) FrameChanged();
   view_->refresh();
 }
 
@@ -126,6 +132,7 @@ void DefinitionEditor::LockRowsClick() {
     panes.rows = book().selection(0).top - 1;
   }
   face.setFrozenPanes(panes);
+  FrameChanged();
   command(u"锁定行"_s)->setText(panes.rows > 0 ? u"取消行锁定"_s : u"锁定行"_s);
   view_->refresh();
 }
@@ -144,6 +151,7 @@ void DefinitionEditor::LockColsClick() {
     panes.cols = book().selection(0).left - 1;
   }
   face.setFrozenPanes(panes);
+  FrameChanged();
   command(u"锁定列"_s)->setText(panes.cols > 0 ? u"取消列锁定"_s : u"锁定列"_s);
   view_->refresh();
 }
@@ -203,7 +211,7 @@ void DefinitionEditor::ImportFormatClick() {
   params_.columnCount = face.MaxCol();
   PrepareFrameForEditing(*imported, params_);
   ShowFrame(imported);
-  imported->setModified(true);
+  unsaved_ = true;
 }
 
 void DefinitionEditor::PreviewClick() {
@@ -213,7 +221,7 @@ void DefinitionEditor::PreviewClick() {
 }
 
 void DefinitionEditor::PageSetupClick() {
-  if (PageSetupDialog::EditSheet(this, book(), kFaceSheet)) book().setModified(true);
+  if (PageSetupDialog::EditSheet(this, book(), kFaceSheet)) FrameChanged();
 }
 
 void DefinitionEditor::PrinterSetupClick() {
@@ -221,36 +229,55 @@ void DefinitionEditor::PrinterSetupClick() {
   PrintSettings print = face.printSettings();
   if (!ShowPrinterSetup(this, print.page)) return;
   face.setPrintSettings(print);
-  book().setModified(true);
+  FrameChanged();
+}
+
+QStringList DefinitionEditor::ExportedFormulas() {
+  const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
+  WaitWindow wait(this, QString::fromUtf8(kExportWaitCaption), QString::fromUtf8(kExportWaitStart));
+  return ExportFormulas(context, params_.unit, FormulaExportMode::Calculation,
+                        [&wait](int done, int total) { wait.setText(ExportProgressText(done, total)); });
+}
+
+QString DefinitionEditor::FormulaHeading() const {
+  return FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName);
 }
 
 void DefinitionEditor::PrintFormulasClick() {
-  const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
-  const QStringList lines = ExportFormulas(context, params_.unit, FormulaExportMode::Calculation);
+  const QStringList lines = ExportedFormulas();
   if (lines.isEmpty()) {
     ShowInfo(kPromptCaption, u"当前报表无计算公式可供打印！   "_s);
     return;
   }
-  const auto printed =
-      FormulaPrintBook(FormulaListHeading(params_.number, params_.name, params_.unit, params_.unitName), lines);
-  PrintPreviewDialog preview(*printed, this);
-  preview.exec();
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (PrintFormulaLines(printer, lines) == 0) ShowInfo(kPromptCaption, u"打印失败!   "_s);
+}
+
+int DefinitionEditor::PrintFormulas(QPrinter& printer) {
+  const QStringList lines = ExportedFormulas();
+  return lines.isEmpty() ? 0 : PrintFormulaLines(printer, lines);
+}
+
+int DefinitionEditor::PrintFormulaLines(QPrinter& printer, const QStringList& lines) const {
+  return PrintBookSheet(*FormulaPrintBook(FormulaHeading(), lines), 1, printer);
 }
 
 void DefinitionEditor::ExportFormulasClick() {
-  const ExplainContext context{book(), params_.number, params_.timeKind, params_.baseReport};
-  if (ExportFormulas(context, params_.unit, FormulaExportMode::Calculation).isEmpty()) {
+  const QStringList lines = ExportedFormulas();
+  if (lines.isEmpty()) {
     ShowInfo(kPromptCaption, u"当前报表无计算公式可供导出！   "_s);
     return;
   }
   const std::optional<QString> chosen =
       CurrentMessageSink().saveFileName(u"导出公式"_s, QString(), u"Text File(*.txt)"_s);
   if (!chosen) return;
-  try {
-    ExportFormulasToFile(context, params_.name, params_.unit, *chosen);
-  } catch (const std::exception& error) {
-    ShowWarning(kPromptCaption, QString::fromStdString(error.what()));
+  if (const Result<QString> written = AppendFormulaExport(*chosen, FormulaHeading(), lines); !written) {
+    ShowWarning(kPromptCaption, written.error());
+    return;
   }
+  ShowInfo(kPromptCaption, u"公式导出成功！   "_s);
 }
 
 }  // namespace kq

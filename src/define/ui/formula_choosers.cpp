@@ -1,10 +1,12 @@
 #include "define/ui/formula_choosers.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 #include "calc/cell_attribute.h"
+#include "define/cell_sum.h"
 #include "define/formula_services.h"
 #include "schema/frame_book.h"
 #include "sheet/cell_range.h"
@@ -64,20 +66,28 @@ ReportCellChooser::ReportCellChooser(const Workbook& book, QWidget* parent) : QD
       if (!CanBeUsedInFormula(CellKindOf(CellAttributeAt(book, row, column)))) continue;
       const QString address = CellAddress(row, column);
       auto* item = new QListWidgetItem(address + u"  "_s + DescribeCell(book, row, column), list_);
-      item->setData(Qt::UserRole, address);
+      item->setData(Qt::UserRole, QPoint(column, row));
     }
   }
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   layout->addWidget(list_);
+  sumCheck_ = new QCheckBox(u"区域求和"_s, this);
+  layout->addWidget(sumCheck_);
   AddButtons(*this, *layout);
   resize(360, 320);
 }
 
 QString ReportCellChooser::addresses() const {
-  QStringList chosen;
-  for (int row = 0; row < list_->count(); ++row)
-    if (list_->item(row)->isSelected()) chosen << list_->item(row)->data(Qt::UserRole).toString();
-  return chosen.join(u'+');
+  std::vector<CellPos> chosen;
+  for (int line = 0; line < list_->count(); ++line) {
+    if (!list_->item(line)->isSelected()) continue;
+    const QPoint cell = list_->item(line)->data(Qt::UserRole).toPoint();
+    chosen.push_back({cell.y(), cell.x()});
+  }
+  if (sumCheck_->isChecked()) return SumOfCells(chosen);
+  QStringList addresses;
+  for (const CellPos& cell : chosen) addresses << CellAddress(cell.row, cell.col);
+  return addresses.join(u'+');
 }
 
 }  // namespace kq

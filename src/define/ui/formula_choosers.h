@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QCheckBox;
 class QListWidget;
 
 namespace kq {
@@ -28,7 +29,8 @@ class SystemParameterChooser : public QDialog {
 };
 
 // "表内运算数据": the cells of the report that a formula may use (every kind but unset,
-// label and row number), each with its description. Several may be chosen.
+// label and row number), each with its description. Several may be chosen, and added one by
+// one or, with "区域求和" ticked, summed by ranges.
 class ReportCellChooser : public QDialog {
   Q_OBJECT
 
@@ -36,11 +38,13 @@ class ReportCellChooser : public QDialog {
   explicit ReportCellChooser(const Workbook& book, QWidget* parent = nullptr);
 
   QListWidget* list() const { return list_; }
-  // The chosen addresses joined by "+"; empty when none is chosen.
+  QCheckBox* sumCheck() const { return sumCheck_; }
+  // The chosen addresses joined by "+", or their SUMs over ranges; empty when none is chosen.
   QString addresses() const;
 
  private:
   QListWidget* list_ = nullptr;
+  QCheckBox* sumCheck_ = nullptr;
 };
 
 }  // namespace kq

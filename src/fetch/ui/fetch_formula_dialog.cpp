@@ -88,6 +88,13 @@ void FetchFormulaDialog::CreateControls() {
   sourceTree_->setHeaderHidden(true);
   sourceTree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   left->addWidget(sourceTree_, 1);
+  commonItemList_ = new QListWidget(this);
+  commonItemList_->setObjectName(u"commonItemList"_s);
+  commonItemList_->hide();
+  left->addWidget(commonItemList_, 1);
+  tickAllButton_ = new QPushButton(u"项目全选"_s, this);
+  tickAllButton_->hide();
+  buttonFloor->insertWidget(0, tickAllButton_);
   body->addLayout(left, 2);
 
   auto* right = new QVBoxLayout;
@@ -108,7 +115,13 @@ void FetchFormulaDialog::CreateControls() {
   connect(databaseBox_, &QComboBox::currentIndexChanged, this, &FetchFormulaDialog::DatabaseChanged);
   connect(completeButton_, &QPushButton::clicked, this, &FetchFormulaDialog::Complete);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(chooseSourceButton_, &QPushButton::clicked, this, &FetchFormulaDialog::ChooseSource);
+  connect(chooseSourceButton_, &QPushButton::clicked, this, [this] {
+    if (ChangesGroup()) SetCommonParameters();
+    else ChooseSource();
+  });
+  connect(tickAllButton_, &QPushButton::clicked, this, &FetchFormulaDialog::TickAll);
+  auto* enterInList = new QShortcut(QKeySequence(Qt::Key_Return), commonItemList_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(enterInList, &QShortcut::activated, this, &FetchFormulaDialog::SetCommonParameters);
   connect(sourceTree_, &QTreeWidget::itemDoubleClicked, this, &FetchFormulaDialog::ChooseSource);
   auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), sourceTree_, nullptr, nullptr, Qt::WidgetShortcut);
   connect(enter, &QShortcut::activated, this, &FetchFormulaDialog::Complete);
@@ -135,6 +148,21 @@ bool FetchFormulaDialog::PrepareDialog() {
       break;
     }
   }
+  if (ChangesGroup()) {
+    BuildFormulaGroup();
+    if (!group_.empty()) {
+      BuildCommonItems();
+      return true;
+    }
+    if (variableRows_) {
+      Inform(u"此范围的业务数据公式没有公共项目可以修改！"_s);
+      return false;
+    }
+    // None of the formulas belongs to a listed database: the author chooses one.
+    databaseBox_->setCurrentIndex(-1);
+    currentDatabase_.clear();
+    return true;
+  }
   if (currentDatabase_.isEmpty()) {
     databaseBox_->setCurrentIndex(0);
     currentDatabase_ = BracketCode(databaseBox_->itemText(0));
@@ -160,6 +188,7 @@ void FetchFormulaDialog::showEvent(QShowEvent* event) {
   shown_ = true;
   databaseBox_->setFocus();
   openedDatabase_ = currentDatabase_;
+  if (ChangesGroup()) return ShowCommonItems();
   SelectDatabaseLine(currentDatabase_);
   openedDatabase_ = currentDatabase_;
   sourceCaption_->setText(u"数据来源列表…"_s);
@@ -271,7 +300,9 @@ void FetchFormulaDialog::BuildEditors() {
   // An external dictionary's argument entries come from its own library, which is never
   // loaded here: such a source gets no editors.
   const bool external = database && database->dictionary && database->dictionary->IsExternal();
-  if (const DictSource* source = external ? nullptr : engine_.GetSource(chosenSource_))
+  if (ChangesGroup())
+    specs = external ? std::vector<EditorSpec>() : CommonEditors(tickedItems_, group_, periodKind_);
+  else if (const DictSource* source = external ? nullptr : engine_.GetSource(chosenSource_))
     specs = SourceEditors(*source, periodKind_);
   const bool usable = paramsPanel_->BuildEditors(specs, engine_, currentDatabase_);
   paramsPanel_->show();
@@ -306,6 +337,23 @@ void FetchFormulaDialog::DatabaseChanged() {
   const QString code = BracketCode(databaseBox_->currentText());
   if (code == currentDatabase_) return;
   currentDatabase_ = code;
+  if (ChangesGroup()) {
+    BuildFormulaGroup();
+    if (group_.empty()) {
+      Inform(u"待修改的公式组中没有属于此数据库的公式，请重新选择！"_s);
+      currentDatabase_.clear();
+      itemsDatabase_.clear();
+      commonItemList_->clear();
+      commonItems_.clear();
+      completeButton_->setEnabled(false);
+      databaseBox_->setFocus();
+      return;
+    }
+    completeButton_->setEnabled(true);
+    tickedItems_.clear();
+    BuildCommonItems();
+    return;
+  }
   if (currentDatabase_ != openedDatabase_ && !formulas_.isEmpty()) formulas_[0].clear();
   paramsPanel_->Clear();
   ShowSourceTree();
@@ -317,22 +365,38 @@ void FetchFormulaDialog::Complete() {
     Inform(u"您还未选择数据库呢！"_s);
     return;
   }
-  QTreeWidgetItem* selected = sourceTree_->currentItem();
-  if (!selected) {
-    Inform(u"您还未选择数据来源呢！"_s);
-    return;
-  }
-  if (selected->childCount() > 0) {
-    Inform(u"请选择更具体的数据来源"_s);
-    return;
+  if (ChangesGroup()) {
+    if (commonItemList_->count() == 0) {
+      Inform(u"没有找到可修改的公共项目，请"_s + u"\n\r"_s + u"改选业务数据库或取消设置！"_s);
+      return;
+    }
+    if (tickedItems_.empty()) {
+      Inform(u"您还未选择修改项目！"_s);
+      return;
+    }
+  } else {
+    QTreeWidgetItem* selected = sourceTree_->currentItem();
+    if (!selected) {
+      Inform(u"您还未选择数据来源呢！"_s);
+      return;
+    }
+    if (selected->childCount() > 0) {
+      Inform(u"请选择更具体的数据来源"_s);
+      return;
+    }
   }
   if (paramsPanel_->editors().empty()) {
-    Inform(u"请先"_s + u"双击具体数据来源"_s + u"设置数据参数！"_s);
+    Inform(u"请先"_s + (ChangesGroup() ? u"点击\"设置参数\"按钮"_s : u"双击具体数据来源"_s) + u"设置数据参数！"_s);
     return;
   }
   if (const auto problem = paramsPanel_->FirstProblem()) {
     Inform(problem->second);
     problem->first->FocusEditor();
+    return;
+  }
+  if (ChangesGroup()) {
+    completed_ = RewriteGroup();
+    if (completed_) accept();
     return;
   }
   argumentText_ = paramsPanel_->ArgumentText();

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "fetch/formula_group.h"
 
 class QComboBox;
 class QLabel;
@@ -29,6 +32,10 @@ class FetchFormulaDialog : public QDialog {
   FetchFormulaDialog(QStringList& formulas, FetchEngine& engine, FetchWizardMode mode, const QString& database,
                      const QString& periodKind, QWidget* parent = nullptr);
 
+  // The report being defined has variable rows: a group of formulas none of which belongs to a
+  // listed database is then refused instead of leaving the database to the author.
+  void setVariableRows(bool variableRows) { variableRows_ = variableRows; }
+
   // Fills the database list; false when there is nothing to show.
   bool PrepareDialog();
 
@@ -47,6 +54,13 @@ class FetchFormulaDialog : public QDialog {
   // Chooses the selected source as a double-click does.
   void ChooseSource();
 
+  // Changing several formulas at once: the common items, "项目全选" / "项目全清".
+  QListWidget* commonItemList() const { return commonItemList_; }
+  QPushButton* tickAllButton() const { return tickAllButton_; }
+  // "设置参数" with several formulas: the editors of the ticked common items.
+  void SetCommonParameters();
+  void TickAll();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -61,6 +75,11 @@ class FetchFormulaDialog : public QDialog {
   void LoadArguments(const QString& formula);
   void DatabaseChanged();
   void Complete();
+  bool RewriteGroup();
+  bool ChangesGroup() const;
+  void BuildFormulaGroup();
+  void BuildCommonItems();
+  void ShowCommonItems();
   void Inform(const QString& text);
 
   FetchWizardMode mode_;
@@ -73,6 +92,11 @@ class FetchFormulaDialog : public QDialog {
   QStringList& formulas_;
   QString argumentText_;
   bool completed_ = false;
+  bool variableRows_ = false;
+  std::vector<GroupedFormula> group_;
+  std::vector<CommonItem> commonItems_;
+  std::vector<CommonItem> tickedItems_;
+  QString itemsDatabase_;  // the database the common items were last built for
   bool shown_ = false;
   FetchEngine& engine_;
 
@@ -84,6 +108,8 @@ class FetchFormulaDialog : public QDialog {
   QTreeWidget* sourceTree_ = nullptr;
   ParametersPanel* paramsPanel_ = nullptr;
   QListWidget* guideList_ = nullptr;
+  QListWidget* commonItemList_ = nullptr;
+  QPushButton* tickAllButton_ = nullptr;
 };
 
 }  // namespace kq

@@ -19,16 +19,18 @@ FetchWizard::FetchWizard() {
 }
 
 bool FetchWizard::Execute(QWidget* parent) {
-  if (mode_ == FetchWizardMode::CommonParameters) return false;
   if (engine_.ListDatabases().isEmpty()) {
     ShowInfo(u"向导提示"_s, u"您还未与任何业务数据库建立连接，请检查设置！"_s);
     return false;
   }
   if (formulas_.isEmpty()) formulas_ << QString();
   FetchFormulaDialog dialog(formulas_, engine_, mode_, database_, periodKind_, parent);
+  dialog.setVariableRows(variableRows_);
   const bool shown = dialog.PrepareDialog() && dialog.exec() == QDialog::Accepted;
   database_ = dialog.currentDatabase();
   if (!shown || !dialog.completed()) return false;
+  // The dialog rewrote the group's formulas in the list itself.
+  if (mode_ == FetchWizardMode::CommonParameters) return true;
   engine_.SetCurrentDB(database_);
   const DictSource* source = engine_.GetSource(dialog.chosenSource());
   const bool textValue = source && source->DeliversText();
@@ -48,6 +50,23 @@ std::optional<QString> RunFetchWizard(const QString& call, const QString& period
   database = wizard.database();
   if (!accepted) return std::nullopt;
   return wizard.TakeFormula();
+}
+
+std::optional<QStringList> RunFetchWizardOnCalls(const QStringList& calls, const QString& periodKind,
+                                                 bool variableRows, QString& database, QWidget* parent) {
+  FetchWizard wizard;
+  wizard.setPeriodKind(periodKind);
+  wizard.setVariableRows(variableRows);
+  wizard.setDatabase(database);
+  if (calls.size() == 1)
+    wizard.setMode(calls.front().isEmpty() ? FetchWizardMode::NewFormula : FetchWizardMode::ChangeFormula);
+  else
+    wizard.setMode(FetchWizardMode::CommonParameters);
+  for (const QString& call : calls) wizard.AddFormula(call);
+  const bool accepted = wizard.Execute(parent);
+  database = wizard.database();
+  if (!accepted) return std::nullopt;
+  return wizard.formulas();
 }
 
 }  // namespace kq

@@ -12,8 +12,8 @@ class QWidget;
 
 namespace kq {
 
-// What the wizard is run for. The common parameters of several formulas at once are not
-// offered yet: Execute refuses them.
+// What the wizard is run for: a new call, a changed call, or the parameters several calls
+// share changed at once.
 enum class FetchWizardMode { NewFormula, ChangeFormula, CommonParameters };
 
 class FetchWizard {
@@ -22,6 +22,7 @@ class FetchWizard {
 
   void AddFormula(const QString& text) { formulas_ << text.toUpper(); }
   QString TakeFormula() { return formulas_.isEmpty() ? QString() : formulas_.takeFirst(); }
+  const QStringList& formulas() const { return formulas_; }
   void setMode(FetchWizardMode mode) { mode_ = mode; }
   // The report being defined has variable rows (category "D"); only changes of several
   // formulas at once depend on it.
@@ -49,5 +50,11 @@ class FetchWizard {
 // rows. None when the author cancels.
 std::optional<QString> RunFetchWizard(const QString& call, const QString& periodKind, bool variableRows,
                                       QString& database, QWidget* parent = nullptr);
+
+// The parameters several calls share changed at once (one call: that call changed; one empty
+// call: a new one); the calls in their order, those of other databases unchanged. None when
+// the author cancels or nothing could be changed.
+std::optional<QStringList> RunFetchWizardOnCalls(const QStringList& calls, const QString& periodKind,
+                                                 bool variableRows, QString& database, QWidget* parent = nullptr);
 
 }  // namespace kq

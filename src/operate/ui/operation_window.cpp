@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 
 #include "env/messages.h"
+#include "env/ui/wait_window.h"
 #include "operate/report_operation.h"
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 #include "operate/ui/operated_report_view.h"
 #include "operate/ui/cell_input_rules.h"
-#include "operate/ui/wait_window.h"
 #include "sheet/workbook.h"
 
 namespace kq {

@@ -10,7 +10,7 @@
 #include "operate/ui/operated_report_view.h"
 #include "operate/ui/cell_input_rules.h"
 #include "operate/ui/operation_window.h"
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 #include "schema/frame_book.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"

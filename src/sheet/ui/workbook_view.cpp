@@ -92,6 +92,7 @@ WorkbookView::WorkbookView(QWidget* parent)
       return;
     }
     book_->setSheet(index + 1);
+    selectedDrawing_.reset();
     const Worksheet& sheet = book_->worksheet(book_->Sheet());
     topLeft_ = sheet.topLeftCell();
     refresh();
@@ -123,6 +124,8 @@ void WorkbookView::setBook(std::shared_ptr<Workbook> book) {
   CancelEdit();
   disconnect(book_.get(), nullptr, this, nullptr);
   book_ = std::move(book);
+  drawing_.reset();
+  selectedDrawing_.reset();
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
   topLeft_ = sheet.topLeftCell();
   connectBook();
@@ -303,6 +306,7 @@ void WorkbookView::paintEvent(QPaintEvent*) {
     p.setClipRect(QRectF(g.scrollLeft(), g.scrollTop(), viewport()->width(), viewport()->height()));
     painter.paintDrawings(p, {g.rows.first, g.cols.first, g.rows.last(), g.cols.last()},
                           {g.scrollLeft(), g.scrollTop()});
+    paintDrawingMarks(p, g);
     p.restore();
   }
 

@@ -10,11 +10,13 @@
 #include "sheet/ui/grid_geometry.h"
 
 #include <QAbstractScrollArea>
+#include <QPointF>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QLineEdit;
+class QPainter;
 class QTabBar;
 
 namespace kq {
@@ -78,6 +80,18 @@ class WorkbookView : public QAbstractScrollArea {
   // Repaints and re-reads the edit bar and the tabs after outside changes to the book.
   void refresh();
 
+  // Drawing objects of the current sheet. After beginDrawing the next drag over the cells
+  // draws one object of `kind` (a chart of `source`); Escape gives it up. A click on an object
+  // chooses it instead of cells, and Delete then deletes it.
+  void beginDrawing(DrawingKind kind, const CellRange& source = {});
+  bool isDrawing() const { return drawing_.has_value(); }
+  std::optional<int> selectedDrawing() const;  // index into the sheet's drawings
+  void selectDrawing(std::optional<int> index);
+  void deleteSelectedDrawing();
+  // The fractional column (x) and row (y) coordinates under a viewport position; none over
+  // the headings or where no cell is shown.
+  std::optional<QPointF> gridPointAt(QPoint position) const;
+
  signals:
   void OnClick(int row, int col);
   void OnDblClick(int row, int col);
@@ -91,6 +105,8 @@ class WorkbookView : public QAbstractScrollArea {
   void entryRejected(const QString& message);
   // Ctrl+wheel changed the view scale (percent).
   void viewScaleChanged(int percent);
+  // A drawing object was drawn or deleted.
+  void drawingsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -142,6 +158,20 @@ class WorkbookView : public QAbstractScrollArea {
   int NextZoom(int scale, int steps) const;
 
   CellPos cellUnder(QPoint position) const;
+
+  // Drawing objects (workbook_view_drawings.cpp).
+  struct DrawingDrag {
+    DrawingKind kind = DrawingKind::Line;
+    CellRange source;
+    std::optional<QPointF> from;  // grid coordinates, once the drag started
+    QPointF to;
+  };
+  void pressDrawing(QPoint position);
+  void moveDrawing(QPoint position);
+  void releaseDrawing(QPoint position);
+  std::optional<int> drawingAt(QPoint position) const;
+  std::optional<QPointF> viewportPointOf(const GridGeometry& g, QPointF gridPoint) const;
+  void paintDrawingMarks(QPainter& painter, const GridGeometry& g) const;
   std::optional<Resize> resizeHandleAt(QPoint position) const;
 
   std::shared_ptr<Workbook> book_;
@@ -154,6 +184,8 @@ class WorkbookView : public QAbstractScrollArea {
   std::optional<Resize> resizing_;
   enum class Drag { None, Cells, Columns, Rows };
   Drag drag_ = Drag::None;
+  std::optional<DrawingDrag> drawing_;
+  std::optional<int> selectedDrawing_;
   int lastPaintedCells_ = 0;
   bool updatingTabs_ = false;
   bool refreshPending_ = false;

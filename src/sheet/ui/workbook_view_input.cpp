@@ -166,7 +166,16 @@ bool WorkbookView::handleNavigationKey(int key, Qt::KeyboardModifiers modifiers)
       startEdit();
       return true;
     case Qt::Key_Delete:
-      clearSelectionContents();
+      if (selectedDrawing())
+        deleteSelectedDrawing();
+      else
+        clearSelectionContents();
+      return true;
+    case Qt::Key_Escape:
+      if (!drawing_) return false;
+      drawing_.reset();
+      viewport()->unsetCursor();
+      viewport()->update();
       return true;
     default:
       break;
@@ -416,6 +425,9 @@ void WorkbookView::mousePressEvent(QMouseEvent* event) {
   setFocus();
   if (event->button() != Qt::LeftButton) return;
   const QPoint position = event->position().toPoint();
+  if (drawing_) return pressDrawing(position);
+  if (const std::optional<int> object = drawingAt(position)) return selectDrawing(object);
+  if (selectedDrawing_) selectDrawing(std::nullopt);
   if ((resizing_ = resizeHandleAt(position))) return;
 
   const Worksheet& sheet = book_->worksheet(book_->Sheet());
@@ -455,6 +467,7 @@ void WorkbookView::mousePressEvent(QMouseEvent* event) {
 
 void WorkbookView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
+  if (drawing_ && drawing_->from) return moveDrawing(position);
   if (resizing_) {
     const GridGeometry g = gridGeometry();
     const double at = resizing_->isColumn ? position.x() : position.y();
@@ -490,6 +503,7 @@ void WorkbookView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void WorkbookView::mouseReleaseEvent(QMouseEvent* event) {
+  if (drawing_ && drawing_->from) return releaseDrawing(event->position().toPoint());
   resizing_.reset();
   drag_ = Drag::None;
   const CellPos cell = cellUnder(event->position().toPoint());

@@ -156,6 +156,13 @@ void VoucherQueryConditionsDialog::buildDialog() {
   connect(unitBox_->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupUnit);
   connect(unitBox_, &QComboBox::currentTextChanged, unitBox_, &QWidget::setToolTip);
   connect(reportBox_->lineEdit(), &QLineEdit::returnPressed, this, &VoucherQueryConditionsDialog::LookupReport);
+  connect(reportBox_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    if (cellId_.isEmpty() || CodeOfListText(text) == cellReport_) return;
+    cellReport_.clear();
+    cellId_.clear();
+    cellButton_->setText(kCellCaption);
+    cellButton_->setToolTip(kCellCaption);
+  });
   connect(cellButton_, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ChooseCell);
   connect(detailButton_, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::ToggleDetail);
   connect(ok, &QPushButton::clicked, this, &VoucherQueryConditionsDialog::Confirm);
@@ -281,11 +288,16 @@ std::optional<ItemPick> VoucherQueryConditionsDialog::PickItem(const QString& re
 }
 
 void VoucherQueryConditionsDialog::ChooseCell() {
-  const std::optional<ItemPick> pick = PickItem(CodeOfListText(reportBox_->currentText()));
+  const QString report = CodeOfListText(reportBox_->currentText());
+  const std::optional<ItemPick> pick = PickItem(report);
   if (!pick) return;
   const QString text = pick->text.isEmpty() ? kCellCaption : pick->text;
   cellButton_->setText(text);
   cellButton_->setToolTip(text);
+  // A cell the report's structure lacks selects no line: it sets no condition.
+  const bool usable = !pick->text.isEmpty() && !pick->id.isEmpty() && pick->id != u"Error";
+  cellReport_ = usable ? report : QString();
+  cellId_ = usable ? pick->id : QString();
 }
 
 void VoucherQueryConditionsDialog::Confirm() {
@@ -301,7 +313,11 @@ void VoucherQueryConditionsDialog::Confirm() {
     ShowInfo(kHintCaption, QStringLiteral("日期设置错误，开始日期不能小于结束日期，请从新设置"));
     return;
   }
-  const VoucherQueryScope scope{detailed_, detailed_ ? reportBox_->currentText() : QString()};
+  VoucherQueryScope scope{detailed_, detailed_ ? reportBox_->currentText() : QString()};
+  if (detailed_) {
+    scope.cellReport = cellReport_;
+    scope.cellId = cellId_;
+  }
   // Conditions that cannot select anything (an amount that is no number) list no line.
   statement_ = BuildVoucherQuery(conditions(), scope).value_or(NoVoucherLinesStatement());
   accept();

@@ -100,6 +100,9 @@ class VoucherQueryConditionsDialog : public QDialog {
   QLineEdit* voucherNoField_ = nullptr;
   QComboBox* reportBox_ = nullptr;
   QPushButton* cellButton_ = nullptr;
+  // The cell chosen with "汉字项目": report number and cell id; forgotten when the report changes.
+  QString cellReport_;
+  QString cellId_;
 };
 
 }  // namespace kq

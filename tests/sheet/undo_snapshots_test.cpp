@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 #include "sheet/workbook.h"
 
 namespace kq {

@@ -1,4 +1,4 @@
-#include "operate/undo_snapshots.h"
+#include "sheet/undo_snapshots.h"
 
 #include "sheet/book_image.h"
 #include "sheet/native_file.h"

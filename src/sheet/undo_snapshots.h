@@ -1,7 +1,8 @@
 #pragma once
-// The undo history of the operation window: up to ten states of the report book, the oldest
-// first, kept in memory as the book's native image. Nothing goes through a file, so no other
-// process or user can read or replace a state, and two windows never share one.
+// The undo history of a window's book (the operation window, the definition editor): up to
+// ten states, the oldest first, kept in memory as the book's native image. Nothing goes
+// through a file, so no other process or user can read or replace a state, and two windows
+// never share one.
 //
 // Every change made through the window's editing commands is recorded after it happened,
 // so with nothing undone the newest state is the one shown. Changes the window does not
