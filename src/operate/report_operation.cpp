@@ -1,6 +1,5 @@
 #include "operate/report_operation.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <algorithm>
 
@@ -123,6 +122,8 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   book.setModified(false);
   modified_ = summed_ = consolidated_ = eliminationOnly_ = false;
 
+  workRows_.clear();
+  if (!writesBeforeSave_) return {};
   if (const QString error = RecreateHData2(db_); !error.isEmpty()) return error;
   workTable_ = true;
   return {};
@@ -191,7 +192,7 @@ bool ReportOperation::ReplaceSummedRows() {
       ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
   if (!lastError_.isEmpty()) return false;
 
-  if (!storesSummedRows_) {
+  if (!writesBeforeSave_) {
     SumMemberUnits(sums);
     return true;
   }
@@ -325,18 +326,19 @@ bool ReportOperation::Eliminate() {
   Workbook& book = *book_;
   const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
   std::vector<WorkRow> rows;
-  QSet<QString> done;
+  workRows_.clear();
   for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
     const QString cell = CellIdKey(item.cell);
     const auto position = cellPositions_.constFind(cell);
-    if (position == cellPositions_.cend() || done.contains(cell)) continue;
-    done.insert(cell);
+    if (position == cellPositions_.cend() || workRows_.contains(cell)) continue;
     WorkRow row{item.cell, position->row, position->col, totals.EliminationTotal(item.cell, QStringLiteral("1")),
                 totals.EliminationTotal(item.cell, QStringLiteral("2")), summedValues_.value(cell, 0)};
     const Amount result = EliminatedValue(item.direction, row.summed, row.debit, row.credit);
     book.setNumber(kFaceSheet, row.row, row.col, AmountToDouble(result));
+    workRows_.insert(cell, row);
     rows.push_back(row);
   }
+  if (!writesBeforeSave_) return true;
   const ChosenPeriod chosen = chosenPeriod();
   lastError_ = ReplaceWorkRows(db_, definition_.number, unit_, chosen.year, chosen.month, chosen.day, rows);
   return lastError_.isEmpty();
@@ -380,7 +382,6 @@ void ReportOperation::RewriteCalculationFormulas() {
 
 QString ReportOperation::SaveReportData() {
   const Workbook& book = *book_;
-  const QHash<QString, WorkRow> work = ReadWorkRows(db_, definition_.number, unit_);
   std::vector<SavedFigure> figures;
   figures.reserve(dataCells_.size());
   for (const DataCell& cell : dataCells_) {
@@ -396,7 +397,7 @@ QString ReportOperation::SaveReportData() {
       figure.text = value.toString();
     }
     if (summed_ && !formula.isEmpty()) figure.formula = formula;
-    if (const auto row = work.constFind(CellIdKey(cell.id)); row != work.cend()) figure.work = *row;
+    if (const auto row = workRows_.constFind(CellIdKey(cell.id)); row != workRows_.cend()) figure.work = *row;
     figures.push_back(std::move(figure));
   }
   const QString error = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures);
