@@ -184,7 +184,7 @@ void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures
   }
 }
 
-bool ReportOperation::ReplaceSummedRows() {
+bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
   summed_ = true;
   lastError_.clear();
   cellPositions_ = ReadCellPositions(db_, definition_.number);
@@ -193,13 +193,13 @@ bool ReportOperation::ReplaceSummedRows() {
   if (!lastError_.isEmpty()) return false;
 
   if (!writesBeforeSave_) {
-    SumMemberUnits(sums);
+    SumMemberUnits(sums, items);
     return true;
   }
   Transaction transaction(db_);
   lastError_ = DeleteConsolidatedRows(db_, definition_.number, unit_, kind(), periodKey());
   if (!lastError_.isEmpty()) return false;
-  SumMemberUnits(sums);
+  SumMemberUnits(sums, items);
   std::vector<SummedRow> rows;
   rows.reserve(summedValues_.size());
   for (auto it = summedValues_.cbegin(); it != summedValues_.cend(); ++it) rows.push_back({it.key(), it.value()});
@@ -209,12 +209,12 @@ bool ReportOperation::ReplaceSummedRows() {
   return lastError_.isEmpty();
 }
 
-void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums) {
+void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
   for (const DataCell& cell : dataCells_) ClearCell(book, cell.row, cell.col);
 
   QHash<QString, QString> itemOfBaseCell;  // the first item naming each base cell
-  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
+  for (const ItemMapping& item : items) {
     const QString key = CellIdKey(item.baseCell);
     if (!itemOfBaseCell.contains(key)) itemOfBaseCell.insert(key, item.cell);
   }
@@ -295,7 +295,7 @@ void ReportOperation::ClearZeroFormulaCells() {
 bool ReportOperation::RunSummation() {
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows()) return false;
+    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number))) return false;
     modified_ = true;
     ExpandReferences();
     ClearZeroFormulaCells();
@@ -305,16 +305,17 @@ bool ReportOperation::RunSummation() {
 }
 
 bool ReportOperation::RunConsolidation() {
-  if (ReadConsolidationItems(db_, definition_.number).empty()) {
+  const std::vector<ItemMapping> items = ReadConsolidationItems(db_, definition_.number);
+  if (items.empty()) {
     ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
     return false;
   }
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows()) return false;
+    if (!ReplaceSummedRows(items)) return false;
     modified_ = true;
     ExpandReferences();
-    if (!Eliminate()) return false;
+    if (!Eliminate(items)) return false;
   }
   if (!eliminationOnly_) RewriteCalculationFormulas();
   ApplyDisplaySettings(*book_);
@@ -322,12 +323,12 @@ bool ReportOperation::RunConsolidation() {
   return true;
 }
 
-bool ReportOperation::Eliminate() {
+bool ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
   const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
   std::vector<WorkRow> rows;
   workRows_.clear();
-  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
+  for (const ItemMapping& item : items) {
     const QString cell = CellIdKey(item.cell);
     const auto position = cellPositions_.constFind(cell);
     if (position == cellPositions_.cend() || workRows_.contains(cell)) continue;

@@ -108,13 +108,14 @@ class ReportOperation {
   void PrepareCells();
   void ApplyUnitFormulas();
   void ShowStoredFigures(const std::vector<StoredFigure>& figures);
-  bool ReplaceSummedRows();
-  void SumMemberUnits(const std::vector<MemberSum>& sums);
+  // Each run reads the report's items once and hands them on.
+  bool ReplaceSummedRows(const std::vector<ItemMapping>& items);
+  void SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items);
   void ExpandReferences();
   void RestoreFetchFormulas();
   void RunFetches();
   void RewriteCalculationFormulas();
-  bool Eliminate();
+  bool Eliminate(const std::vector<ItemMapping>& items);
   void ClearZeroFormulaCells();
 
   QSqlDatabase db_;
