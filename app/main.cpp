@@ -2,7 +2,8 @@
 // checks its arguments against the command's declaration, reads the settings, opens what the
 // command needs and runs it. The exit codes are those of cli/console.h.
 
-#include <QApplication>
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +88,45 @@ int Run(const Command& command, const kq::cli::Arguments& arguments) {
   return code;
 }
 
+// What a command runs with once its application exists.
+struct Invocation {
+  const CommandLine& line;
+  const Command& command;
+  const kq::cli::Arguments& arguments;
+};
+
+int RunInApplication(const Invocation& invocation) {
+  kq::InstallMessageSink(std::make_unique<kq::ConsoleMessageSink>());
+  if (!invocation.line.iniPath.isEmpty()) {
+    if (!kq::IniFile::load(invocation.line.iniPath))
+      return kq::cli::Fail(kq::cli::kRefused,
+                           QStringLiteral("kqtybb: cannot read the settings file %1").arg(invocation.line.iniPath));
+    UseSettingsFile(invocation.line.iniPath);
+  }
+  kq::SetDatabaseType(kq::ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
+  try {
+    return Run(invocation.command, invocation.arguments);
+  } catch (const std::exception& failure) {
+    // An engine that throws has failed; say so rather than die without a word.
+    return kq::cli::Fail(kq::cli::kCheckFailed,
+                         QStringLiteral("kqtybb %1: %2").arg(invocation.command.spec.name, failure.what()));
+  }
+}
+
+// The window commands run inside the widget application of libkqtybb_widgets.so, loaded from
+// the host directory; it stays loaded until the process ends.
+int RunInWidgetApplication(int& argc, char** argv, Invocation& invocation) {
+  const QString path =
+      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libkqtybb_widgets.so");
+  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return kq::cli::Fail(kq::cli::kCheckFailed, QString::fromLocal8Bit(dlerror()));
+  using RunInApplicationFunction = int (*)(int*, char**, int (*)(void*), void*);
+  const auto runIn = reinterpret_cast<RunInApplicationFunction>(dlsym(library, "KqtybbRunInWidgetApplication"));
+  if (runIn == nullptr) return kq::cli::Fail(kq::cli::kCheckFailed, QString::fromLocal8Bit(dlerror()));
+  return runIn(
+      &argc, argv, [](void* context) { return RunInApplication(*static_cast<Invocation*>(context)); }, &invocation);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,22 +141,8 @@ int main(int argc, char** argv) {
     return kq::cli::kDone;
   }
 
-  const std::unique_ptr<QCoreApplication> app = command->needs == Needs::Windows
-                                                    ? std::make_unique<QApplication>(argc, argv)
-                                                    : std::make_unique<QCoreApplication>(argc, argv);
-  kq::InstallMessageSink(std::make_unique<kq::ConsoleMessageSink>());
-  if (!line->iniPath.isEmpty()) {
-    if (!kq::IniFile::load(line->iniPath))
-      return kq::cli::Fail(kq::cli::kRefused,
-                           QStringLiteral("kqtybb: cannot read the settings file %1").arg(line->iniPath));
-    UseSettingsFile(line->iniPath);
-  }
-  kq::SetDatabaseType(kq::ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
-  try {
-    return Run(*command, *arguments);
-  } catch (const std::exception& failure) {
-    // An engine that throws has failed; say so rather than die without a word.
-    return kq::cli::Fail(kq::cli::kCheckFailed,
-                         QStringLiteral("kqtybb %1: %2").arg(command->spec.name, failure.what()));
-  }
+  Invocation invocation{*line, *command, *arguments};
+  if (command->needs == Needs::Windows) return RunInWidgetApplication(argc, argv, invocation);
+  QCoreApplication app(argc, argv);
+  return RunInApplication(invocation);
 }

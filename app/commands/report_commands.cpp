@@ -77,7 +77,7 @@ int RunReportAction(Action action, const cli::Arguments& arguments) {
   QStringList fetchFailures;
   for (const CurrentPeriod& period : periods.periods) {
     ReportOperation operation(db);
-    operation.setStoresSummedRows(false);
+    operation.setWritesBeforeSave(false);
     operation.setRunsFetches(fetches);
     if (const QString error = operation.Open(report->number, unit, period); !error.isEmpty())
       return FailAfter(done, cli::kCheckFailed, error);

@@ -1,14 +1,18 @@
 // "合并" + save of one consolidated report over a large group, timed end to end beside the
 // one GROUP BY over the period that bounds it, on SQLite and (when PGHOST is set) PostgreSQL.
-// Group: 2,000 member units of unit "01", a base report of 1,000 cells (2,000,000 base rows
-// in the period), 500 items, 5,000 voucher lines.
+// Group: member units of unit "01" (--units, a list of growing sizes measured one after the
+// other on the same database), a base report of --cells cells, --items items and --vouchers
+// voucher lines. Prints one table row per product and size, with the client's peak memory.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -23,10 +27,60 @@
 
 namespace {
 
-constexpr int kUnits = 2000;
-constexpr int kCells = 1000;
-constexpr int kItems = 500;
-constexpr int kVouchers = 5000;
+struct Sizes {
+  QList<int> units;  // ascending
+  int cells = 1000;
+  int items = 500;
+  int vouchers = 5000;
+};
+
+Sizes ParseSizes(const QCoreApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("合并 + save against the bare GROUP BY"));
+  parser.addHelpOption();
+  const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Member units, one size or a list."),
+                                 QStringLiteral("N[,N...]"), QStringLiteral("200,2000,10000"));
+  const QCommandLineOption cells(QStringLiteral("cells"), QStringLiteral("Cells of the base report."),
+                                 QStringLiteral("N"), QStringLiteral("1000"));
+  const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Consolidation items (at most the cells)."),
+                                 QStringLiteral("N"), QStringLiteral("500"));
+  const QCommandLineOption vouchers(QStringLiteral("vouchers"), QStringLiteral("Voucher lines."), QStringLiteral("N"),
+                                    QStringLiteral("5000"));
+  parser.addOptions({units, cells, items, vouchers});
+  parser.process(app);
+  const auto positive = [&](const QString& text, const QString& name) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1) throw std::runtime_error(("--" + name + " takes a positive number").toStdString());
+    return value;
+  };
+  Sizes sizes;
+  for (const QString& part : parser.value(units).split(u',', Qt::SkipEmptyParts))
+    sizes.units << positive(part, QStringLiteral("units"));
+  if (sizes.units.isEmpty()) throw std::runtime_error("--units takes a positive number");
+  std::sort(sizes.units.begin(), sizes.units.end());
+  sizes.cells = positive(parser.value(cells), QStringLiteral("cells"));
+  sizes.items = positive(parser.value(items), QStringLiteral("items"));
+  sizes.vouchers = positive(parser.value(vouchers), QStringLiteral("vouchers"));
+  if (sizes.items > sizes.cells) throw std::runtime_error("--items cannot exceed --cells");
+  return sizes;
+}
+
+// The process's peak resident memory since the last reset, in MiB (Linux: VmHWM, reset by
+// writing 5 to clear_refs).
+void ResetPeakMemory() {
+  QFile file(QStringLiteral("/proc/self/clear_refs"));
+  if (file.open(QIODevice::WriteOnly)) file.write("5");
+}
+
+double PeakMemoryMiB() {
+  QFile file(QStringLiteral("/proc/self/status"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  }
+  return 0;
+}
 
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
   QSqlQuery query(db);
@@ -37,11 +91,11 @@ void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) 
   if (!ok) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
 }
 
-// One column of 1,000 numeric input cells with their attribute records.
-QByteArray Frame() {
+// One column of numeric input cells with their attribute records.
+QByteArray Frame(int cells) {
   kq::Workbook book;
   book.insertSheets(2, 2);
-  for (int row = 1; row <= kCells; ++row) {
+  for (int row = 1; row <= cells; ++row) {
     const QString record = (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))
                                .leftJustified(kq::kAttributeLength);
     book.setText(2, row, 1, record);
@@ -49,39 +103,51 @@ QByteArray Frame() {
   return kq::SaveFrameToBytes(book);
 }
 
-// Rows made in the database itself from a recursive sequence, the same SQL on both products.
-void Populate(QSqlDatabase db) {
+const QString kSequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+
+// Rows made in the database itself from a recursive sequence, the same SQL on both products:
+// the report, its cells and items.
+void PopulateReport(QSqlDatabase db, const Sizes& sizes) {
   kq::Transaction transaction(db);
   Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
   Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
            "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {kCells, Frame()});
-  const QString sequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-  Exec(db, sequence.arg(kCells) +
+       {sizes.cells, Frame(sizes.cells)});
+  Exec(db, kSequence.arg(sizes.cells) +
                "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
                "'H001', i, 1 FROM n");
-  Exec(db, sequence.arg(kUnits) +
-               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), "
-               "'成员', 'D' FROM n");
-  Exec(db, sequence.arg(kItems) +
+  Exec(db, kSequence.arg(sizes.items) +
                "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
                "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), CAST(i % 3 AS VARCHAR(1)) FROM n");
-  Exec(db, sequence.arg(kUnits * kCells) +
-               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
-               "SELECT 'B001', 'B' || CAST((i - 1) % " + QString::number(kCells) + " + 1 AS VARCHAR(8)), "
-               "'01' || CAST(10001 + (i - 1) / " + QString::number(kCells) + " AS VARCHAR(8)), 2004, 3, 0, "
-               "(i % 100000) / 100.0 + 0.25 FROM n");
-  Exec(db, sequence.arg(kVouchers) +
-               "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "
-               "FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED) SELECT CAST(i AS VARCHAR(7)), '1', 'H001', "
-               "CAST(i % " + QString::number(kItems) + " + 1 AS VARCHAR(8)), '01' || CAST(10001 + i % " +
-               QString::number(kUnits) + " AS VARCHAR(8)), (i % 997) + 0.5, '抵销', CAST(i % 2 + 1 AS VARCHAR(1)), "
-               "2004, 3 - i % 2, 1, 0 FROM n");
   if (!transaction.commit()) throw std::runtime_error("commit failed");
-  Exec(db, kq::ProductOf(db) == kq::SqlProduct::Postgres ? "ANALYZE" : "ANALYZE");
 }
 
-double BareGroupBy(QSqlDatabase db) {
+// Grows the group from `from` to `to` member units with their base rows, and spreads the
+// voucher lines over all of them.
+void AddUnits(QSqlDatabase db, const Sizes& sizes, int from, int to) {
+  const QString cells = QString::number(sizes.cells);
+  const QString first = QString::number(10001 + from);
+  kq::Transaction transaction(db);
+  Exec(db, kSequence.arg(to - from) +
+               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(" + QString::number(10000 + from) +
+               " + i AS VARCHAR(8)), '成员', 'D' FROM n");
+  Exec(db, kSequence.arg((to - from) * sizes.cells) +
+               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
+               "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
+               "'01' || CAST(" + first + " + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
+               "(i % 100000) / 100.0 + 0.25 FROM n");
+  Exec(db, "DELETE FROM TBB_DXPZ");
+  Exec(db, kSequence.arg(sizes.vouchers) +
+               "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "
+               "FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED) SELECT CAST(i AS VARCHAR(7)), '1', 'H001', "
+               "CAST(i % " + QString::number(sizes.items) + " + 1 AS VARCHAR(8)), '01' || CAST(10001 + i % " +
+               QString::number(to) + " AS VARCHAR(8)), (i % 997) + 0.5, '抵销', CAST(i % 2 + 1 AS VARCHAR(1)), "
+               "2004, 3 - i % 2, 1, 0 FROM n");
+  if (!transaction.commit()) throw std::runtime_error("commit failed");
+  Exec(db, "ANALYZE");
+}
+
+double BareGroupBy(QSqlDatabase db, const Sizes& sizes) {
   QElapsedTimer timer;
   timer.start();
   QSqlQuery query(db);
@@ -92,17 +158,17 @@ double BareGroupBy(QSqlDatabase db) {
   if (!query.exec()) throw std::runtime_error(query.lastError().text().toStdString());
   int rows = 0;
   while (query.next()) ++rows;
-  if (rows != kCells) throw std::runtime_error("the bare query saw the wrong number of cells");
+  if (rows != sizes.cells) throw std::runtime_error("the bare query saw the wrong number of cells");
   return timer.nsecsElapsed() / 1e6;
 }
 
 // The engine's own summation statement (members by prefix, items only), for the breakdown.
-double MemberSums(QSqlDatabase db) {
+double MemberSums(QSqlDatabase db, const Sizes& sizes) {
   QElapsedTimer timer;
   timer.start();
   QString error;
   const auto sums = kq::ReadMemberSums(db, "H001", "B001", "01", {2004, 3, 0}, error);
-  if (!error.isEmpty() || sums.size() != std::size_t(kItems)) throw std::runtime_error("member sums failed");
+  if (!error.isEmpty() || sums.size() != std::size_t(sizes.items)) throw std::runtime_error("member sums failed");
   return timer.nsecsElapsed() / 1e6;
 }
 
@@ -129,25 +195,34 @@ Steps ConsolidateAndSave(QSqlDatabase db) {
   return steps;
 }
 
-void Measure(const char* product, QSqlDatabase db) {
-  QElapsedTimer setup;
-  setup.start();
+void PrintHeader() {
+  // Written out: printf pads by bytes, and the Chinese words take three bytes a character.
+  std::printf("product     units  cells   bare ms  合并+保存  ratio      open     合并     sums     save peak MiB\n");
+}
+
+// Best of three rounds per size; the goal is a ratio of at most 1.30.
+void Measure(const char* product, QSqlDatabase db, const Sizes& sizes) {
   if (const QString error = kq::CreateReportSchema(db); !error.isEmpty()) throw std::runtime_error(error.toStdString());
-  Populate(db);
-  std::printf("%-10s set-up %.1f s\n", product, setup.nsecsElapsed() / 1e9);
-  BareGroupBy(db);  // warm the cache alike for both
-  double bare = 1e300, sums = 1e300;
-  Steps full{1e300, 0, 0};
-  for (int round = 0; round < 3; ++round) {
-    bare = std::min(bare, BareGroupBy(db));
-    sums = std::min(sums, MemberSums(db));
-    const Steps steps = ConsolidateAndSave(db);
-    if (steps.total() < full.total()) full = steps;
+  PopulateReport(db, sizes);
+  int units = 0;
+  for (const int size : sizes.units) {
+    AddUnits(db, sizes, units, size);
+    units = size;
+    BareGroupBy(db, sizes);  // warm the cache alike for both
+    ResetPeakMemory();
+    double bare = 1e300, sums = 1e300;
+    Steps full{1e300, 0, 0};
+    for (int round = 0; round < 3; ++round) {
+      bare = std::min(bare, BareGroupBy(db, sizes));
+      sums = std::min(sums, MemberSums(db, sizes));
+      const Steps steps = ConsolidateAndSave(db);
+      if (steps.total() < full.total()) full = steps;
+    }
+    std::printf("%-10s %6d %6d %9.1f %10.1f %6.2f  %8.1f %8.1f %8.1f %8.1f %8.1f\n", product, units, sizes.cells,
+                bare, full.total(), full.total() / bare, full.open, full.consolidate, sums, full.save,
+                PeakMemoryMiB());
+    std::fflush(stdout);
   }
-  std::printf("%-10s open %.1f ms, 合并 %.1f ms (member-sum statement alone %.1f ms), save %.1f ms\n", product,
-              full.open, full.consolidate, sums, full.save);
-  std::printf("%-10s bare GROUP BY %8.1f ms   合并+保存 %8.1f ms   ratio %.2f (goal <= 1.50)\n", product, bare,
-              full.total(), full.total() / bare);
 }
 
 }  // namespace
@@ -155,12 +230,14 @@ void Measure(const char* product, QSqlDatabase db) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   try {
+    const Sizes sizes = ParseSizes(app);
+    PrintHeader();
     QTemporaryDir dir;
     {
       QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");
       sqlite.setDatabaseName(dir.filePath("bench.db"));
       if (!kq::OpenConnection(sqlite)) throw std::runtime_error("SQLite did not open");
-      Measure("SQLite", sqlite);
+      Measure("SQLite", sqlite, sizes);
       sqlite.close();
     }
     if (qEnvironmentVariableIsSet("PGHOST")) {
@@ -171,10 +248,11 @@ int main(int argc, char** argv) {
       pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
       pg.setDatabaseName(qEnvironmentVariable("PGDATABASE", "postgres"));
       if (!kq::OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open: " + pg.lastError().text().toStdString());
+      Exec(pg, "SET client_min_messages TO warning");  // no notice per table dropped
       Exec(pg, "DROP SCHEMA IF EXISTS kq_bench CASCADE");
       Exec(pg, "CREATE SCHEMA kq_bench");
       Exec(pg, "SET search_path TO kq_bench");
-      Measure("PostgreSQL", pg);
+      Measure("PostgreSQL", pg, sizes);
       Exec(pg, "DROP SCHEMA kq_bench CASCADE");
       pg.close();
     } else {

@@ -6,4 +6,5 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${KQ_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DKQ_BUILD_BENCH=ON -DKQ_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --target consolidate_bench
-pg_virtualenv -- "$build/bin/consolidate_bench" "$@"
+# -t: a cluster of its own, so a default cluster in use elsewhere does not get in the way.
+pg_virtualenv -t -- "$build/bin/consolidate_bench" "$@"

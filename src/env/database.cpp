@@ -138,13 +138,18 @@ void CloseReportDatabase() {
 
 QSqlDatabase ReportDatabase() { return QSqlDatabase::database(QString::fromLatin1(kReportConnectionName), false); }
 
+QString StatementErrorText(const QSqlQuery& query, const QString& translatedSql, bool execute,
+                           const QString& message) {
+  return (execute ? QStringLiteral("执行") : QStringLiteral("打开")) + QStringLiteral("SQL语句时出错：") +
+         translatedSql + QStringLiteral("\n\r数据库名称：") + ConnectionNameOf(query) +
+         QStringLiteral("\n\r错误信息：") + message;
+}
+
 QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values) {
   const QString translated = TranslateMacros(sql);
   const QString message = Run(query, translated, values);
   if (message.isEmpty()) return {};
-  return (execute ? QStringLiteral("执行") : QStringLiteral("打开")) + QStringLiteral("SQL语句时出错：") +
-         translated + QStringLiteral("\n\r数据库名称：") + ConnectionNameOf(query) +
-         QStringLiteral("\n\r错误信息：") + message;
+  return StatementErrorText(query, translated, execute, message);
 }
 
 QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {

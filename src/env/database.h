@@ -39,6 +39,9 @@ inline const QString kQueryFailedMessage = QStringLiteral("试图打开数据库
 // Error texts exactly as the callers expect them; empty on success. `values` are bound to
 // the "?" placeholders of `sql` in order.
 QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values = {});
+// OpenOrExec's text for a statement (macros translated) that failed with `message`.
+QString StatementErrorText(const QSqlQuery& query, const QString& translatedSql, bool execute,
+                           const QString& message);
 QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 

@@ -56,6 +56,7 @@ QString ReportDbDialect::connectOptions() const {
 
 QStringList ReportDbDialect::sessionSetupStatements() const {
   if (product_ == SqlProduct::Sqlite) return {QStringLiteral("PRAGMA journal_mode=WAL")};
+  if (product_ == SqlProduct::Postgres) return {QStringLiteral("SET plan_cache_mode TO force_custom_plan")};
   return {};
 }
 

@@ -36,6 +36,8 @@ class ReportDbDialect {
   QString driverName() const;
   // Connect options to add before opening, and statements to run right after.
   // SQLite: a busy timeout and the WAL journal, so that two processes can share the file.
+  // PostgreSQL: statements kept prepared are still planned for their values on every run, as
+  // a prefix or a period may change the best plan.
   QString connectOptions() const;
   QStringList sessionSetupStatements() const;
 

@@ -3,34 +3,21 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "schema/tables.h"
 #include "schema/units.h"
 
 namespace kq {
 
-namespace {
-
-QSqlQuery ForwardQuery(QSqlDatabase db) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  // Sums come back as exact decimal texts where the product has them.
-  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  return query;
-}
-
-}  // namespace
-
 QString CellIdKey(const QString& cellId) { return cellId.trimmed().toUpper(); }
 
 std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
   std::vector<ItemMapping> items;
-  QSqlQuery query = ForwardQuery(db);
-  if (!OpenOrExec(query,
-                  QStringLiteral("SELECT FITEM_SID, FITEM_DID, FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? "
-                                 "ORDER BY FITEM_SID"),
-                  false, {report})
-           .isEmpty())
-    return items;
+  const Result<KeptQuery> run = RunKeptStatement(
+      db, QStringLiteral("SELECT FITEM_SID, FITEM_DID, FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? ORDER BY FITEM_SID"),
+      {report});
+  if (!run) return items;
+  QSqlQuery& query = **run;
   while (query.next()) {
     items.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                      query.value(2).toString().trimmed()});
@@ -40,11 +27,10 @@ std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& 
 
 QHash<QString, CellPos> ReadCellPositions(QSqlDatabase db, const QString& report) {
   QHash<QString, CellPos> positions;
-  QSqlQuery query = ForwardQuery(db);
-  if (!OpenOrExec(query, QStringLiteral("SELECT FHCELL_ID, FHCELL_RNO, FHCELL_CNO FROM TBB_HCELL WHERE FHBB_NO = ?"),
-                  false, {report})
-           .isEmpty())
-    return positions;
+  const Result<KeptQuery> run = RunKeptStatement(
+      db, QStringLiteral("SELECT FHCELL_ID, FHCELL_RNO, FHCELL_CNO FROM TBB_HCELL WHERE FHBB_NO = ?"), {report});
+  if (!run) return positions;
+  QSqlQuery& query = **run;
   while (query.next()) {
     const QString key = CellIdKey(query.value(0).toString());
     if (positions.contains(key)) continue;
@@ -73,15 +59,17 @@ std::vector<MemberSum> ReadMemberSums(QSqlDatabase db, const QString& report, co
   if (!members) return sums;
   QVariantList values{baseReport, report, key.year, key.month, key.day};
   values += members->values;
-  QSqlQuery query = ForwardQuery(db);
-  error = OpenOrExec(query,
-                     QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
-                                    " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
-                                    " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
-                                    " AND %1 GROUP BY FCELL_ID")
-                         .arg(members->sql),
-                     false, values);
-  if (!error.isEmpty()) return sums;
+  const Result<KeptQuery> run =
+      RunKeptStatement(db,
+                       QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
+                                      " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
+                                      " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
+                                      " AND %1 GROUP BY FCELL_ID")
+                           .arg(members->sql),
+                       values);
+  error = run.error();
+  if (!run) return sums;
+  QSqlQuery& query = **run;
   while (query.next()) {
     const Amount sum = AmountFromVariant(query.value(1)).value_or(0);
     if (sum != 0) sums.push_back({query.value(0).toString().trimmed(), sum});
@@ -100,14 +88,14 @@ EliminationTotals EliminationTotals::Read(QSqlDatabase db, const QString& report
   QVariantList values{report};
   values += members->values;
   values += period.values;
-  QSqlQuery query = ForwardQuery(db);
-  if (!OpenOrExec(query,
-                  QStringLiteral("SELECT FITEM_SID, FPZ_FX, SUM(FPZ_AMT) FROM TBB_DXPZ WHERE FHBB_NO = ? AND %1"
-                                 " AND %2 AND FPZ_FX IN ('1', '2') GROUP BY FITEM_SID, FPZ_FX")
-                      .arg(members->sql, period.sql),
-                  false, values)
-           .isEmpty())
-    return totals;
+  const Result<KeptQuery> run =
+      RunKeptStatement(db,
+                       QStringLiteral("SELECT FITEM_SID, FPZ_FX, SUM(FPZ_AMT) FROM TBB_DXPZ WHERE FHBB_NO = ? AND %1"
+                                      " AND %2 AND FPZ_FX IN ('1', '2') GROUP BY FITEM_SID, FPZ_FX")
+                           .arg(members->sql, period.sql),
+                       values);
+  if (!run) return totals;
+  QSqlQuery& query = **run;
   while (query.next()) {
     const QString item = CellIdKey(query.value(0).toString());
     const Amount sum = AmountFromVariant(query.value(2)).value_or(0);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "sheet/cell_range.h"
 
 namespace kq {
@@ -20,15 +21,14 @@ int CountOf(const QVariant& value) {
 }  // namespace
 
 std::optional<ReportDefinition> ReadReportDefinition(QSqlDatabase db, const QString& report) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!OpenOrExec(query,
-                  QStringLiteral("SELECT FHBB_NO, FHBB_NAME, FBB_NO, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
-                                 "FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = ?"),
-                  false, {report})
-           .isEmpty() ||
-      !query.next())
-    return std::nullopt;
+  const Result<KeptQuery> run =
+      RunKeptStatement(db,
+                       QStringLiteral("SELECT FHBB_NO, FHBB_NAME, FBB_NO, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
+                                      "FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO = ?"),
+                       {report});
+  if (!run) return std::nullopt;
+  QSqlQuery& query = **run;
+  if (!query.next()) return std::nullopt;
   ReportDefinition definition;
   definition.number = query.value(0).toString().trimmed();
   definition.name = query.value(1).toString().trimmed();

@@ -1,6 +1,5 @@
 #include "operate/report_operation.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <algorithm>
 
@@ -124,6 +123,8 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   book.setModified(false);
   modified_ = summed_ = consolidated_ = eliminationOnly_ = false;
 
+  workRows_.clear();
+  if (!writesBeforeSave_) return {};
   if (const QString error = RecreateHData2(db_); !error.isEmpty()) return error;
   workTable_ = true;
   return {};
@@ -184,7 +185,7 @@ void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures
   }
 }
 
-bool ReportOperation::ReplaceSummedRows() {
+bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
   summed_ = true;
   lastError_.clear();
   cellPositions_ = ReadCellPositions(db_, definition_.number);
@@ -200,8 +201,8 @@ bool ReportOperation::ReplaceSummedRows() {
       ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
   if (!lastError_.isEmpty()) return false;
 
-  if (!storesSummedRows_) {
-    SumMemberUnits(sums);
+  if (!writesBeforeSave_) {
+    SumMemberUnits(sums, items);
     return true;
   }
   Transaction transaction(db_);
@@ -211,7 +212,7 @@ bool ReportOperation::ReplaceSummedRows() {
   }
   lastError_ = DeleteConsolidatedRows(db_, definition_.number, unit_, kind(), periodKey());
   if (!lastError_.isEmpty()) return false;
-  SumMemberUnits(sums);
+  SumMemberUnits(sums, items);
   std::vector<SummedRow> rows;
   rows.reserve(summedValues_.size());
   for (auto it = summedValues_.cbegin(); it != summedValues_.cend(); ++it) rows.push_back({it.key(), it.value()});
@@ -221,12 +222,12 @@ bool ReportOperation::ReplaceSummedRows() {
   return lastError_.isEmpty();
 }
 
-void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums) {
+void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
   for (const DataCell& cell : dataCells_) ClearCell(book, cell.row, cell.col);
 
   QHash<QString, QString> itemOfBaseCell;  // the first item naming each base cell
-  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
+  for (const ItemMapping& item : items) {
     const QString key = CellIdKey(item.baseCell);
     if (!itemOfBaseCell.contains(key)) itemOfBaseCell.insert(key, item.cell);
   }
@@ -307,7 +308,7 @@ void ReportOperation::ClearZeroFormulaCells() {
 bool ReportOperation::RunSummation() {
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows()) return false;
+    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number))) return false;
     modified_ = true;
     ExpandReferences();
     ClearZeroFormulaCells();
@@ -317,16 +318,17 @@ bool ReportOperation::RunSummation() {
 }
 
 bool ReportOperation::RunConsolidation() {
-  if (ReadConsolidationItems(db_, definition_.number).empty()) {
+  const std::vector<ItemMapping> items = ReadConsolidationItems(db_, definition_.number);
+  if (items.empty()) {
     ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
     return false;
   }
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows()) return false;
+    if (!ReplaceSummedRows(items)) return false;
     modified_ = true;
     ExpandReferences();
-    if (!Eliminate()) return false;
+    if (!Eliminate(items)) return false;
   }
   if (!eliminationOnly_) RewriteCalculationFormulas();
   ApplyDisplaySettings(*book_);
@@ -334,22 +336,23 @@ bool ReportOperation::RunConsolidation() {
   return true;
 }
 
-bool ReportOperation::Eliminate() {
+bool ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
   const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
   std::vector<WorkRow> rows;
-  QSet<QString> done;
-  for (const ItemMapping& item : ReadConsolidationItems(db_, definition_.number)) {
+  workRows_.clear();
+  for (const ItemMapping& item : items) {
     const QString cell = CellIdKey(item.cell);
     const auto position = cellPositions_.constFind(cell);
-    if (position == cellPositions_.cend() || done.contains(cell)) continue;
-    done.insert(cell);
+    if (position == cellPositions_.cend() || workRows_.contains(cell)) continue;
     WorkRow row{item.cell, position->row, position->col, totals.EliminationTotal(item.cell, QStringLiteral("1")),
                 totals.EliminationTotal(item.cell, QStringLiteral("2")), summedValues_.value(cell, 0)};
     const Amount result = EliminatedValue(item.direction, row.summed, row.debit, row.credit);
     book.setNumber(kFaceSheet, row.row, row.col, AmountToDouble(result));
+    workRows_.insert(cell, row);
     rows.push_back(row);
   }
+  if (!writesBeforeSave_) return true;
   const ChosenPeriod chosen = chosenPeriod();
   lastError_ = ReplaceWorkRows(db_, definition_.number, unit_, chosen.year, chosen.month, chosen.day, rows);
   return lastError_.isEmpty();
@@ -393,7 +396,6 @@ void ReportOperation::RewriteCalculationFormulas() {
 
 QString ReportOperation::SaveReportData() {
   const Workbook& book = *book_;
-  const QHash<QString, WorkRow> work = ReadWorkRows(db_, definition_.number, unit_);
   std::vector<SavedFigure> figures;
   figures.reserve(dataCells_.size());
   for (const DataCell& cell : dataCells_) {
@@ -409,7 +411,7 @@ QString ReportOperation::SaveReportData() {
       figure.text = value.toString();
     }
     if (summed_ && !formula.isEmpty()) figure.formula = formula;
-    if (const auto row = work.constFind(CellIdKey(cell.id)); row != work.cend()) figure.work = *row;
+    if (const auto row = workRows_.constFind(CellIdKey(cell.id)); row != workRows_.cend()) figure.work = *row;
     figures.push_back(std::move(figure));
   }
   if (Result<> stored = ReplaceStoredFigures(db_, definition_.number, unit_, periodKey(), figures); !stored)

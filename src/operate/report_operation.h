@@ -70,9 +70,11 @@ class ReportOperation {
   bool summed() const { return summed_; }
   bool consolidated() const { return consolidated_; }
   bool eliminationOnly() const { return eliminationOnly_; }
-  // Off: a run leaves TBB_HDATA alone until the save (the command line, which saves only
-  // when asked). On by default: the period's rows are replaced by the summed rows at once.
-  void setStoresSummedRows(bool stores) { storesSummedRows_ = stores; }
+  // Off: nothing is written until the save; TBB_HDATA is left alone and the work rows stay
+  // in memory (the command line, which saves only when asked). On by default, as the window
+  // works: the period's rows are replaced by the summed rows at once and the work rows of
+  // each run go to the work table TBB_HDATA2.
+  void setWritesBeforeSave(bool writes) { writesBeforeSave_ = writes; }
   // On by default: opening, "汇总", "合并" and "运算" run the book's fetch calls on the ledgers.
   // Off: they keep 0 or their quoted text, for a run without source databases.
   void setRunsFetches(bool runs) { runsFetches_ = runs; }
@@ -106,13 +108,14 @@ class ReportOperation {
   void PrepareCells();
   void ApplyUnitFormulas();
   void ShowStoredFigures(const std::vector<StoredFigure>& figures);
-  bool ReplaceSummedRows();
-  void SumMemberUnits(const std::vector<MemberSum>& sums);
+  // Each run reads the report's items once and hands them on.
+  bool ReplaceSummedRows(const std::vector<ItemMapping>& items);
+  void SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items);
   void ExpandReferences();
   void RestoreFetchFormulas();
   void RunFetches();
   void RewriteCalculationFormulas();
-  bool Eliminate();
+  bool Eliminate(const std::vector<ItemMapping>& items);
   void ClearZeroFormulaCells();
 
   QSqlDatabase db_;
@@ -125,12 +128,13 @@ class ReportOperation {
   std::vector<DataCell> dataCells_;
   QHash<QString, CellPos> cellPositions_;  // TBB_HCELL, read by each run
   QHash<QString, Amount> summedValues_;    // item cell id -> summed value of the last run
+  QHash<QString, WorkRow> workRows_;       // item cell id -> totals of the last consolidation run
   bool modified_ = false;
   bool summed_ = false;
   bool consolidated_ = false;
   bool eliminationOnly_ = false;
   bool workTable_ = false;
-  bool storesSummedRows_ = true;
+  bool writesBeforeSave_ = true;
   bool runsFetches_ = true;
   FetchCellsRun fetchRun_;
   QString lastError_;

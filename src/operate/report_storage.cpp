@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "env/row_inserter.h"
 #include "operate/consolidation_queries.h"
 
@@ -12,6 +13,8 @@ namespace kq {
 namespace {
 
 QVariant AmountBinding(Amount amount) { return AmountToText(amount); }
+// ExecQuery's text for a failed statement.
+QString ExecQueryFailure(const QString& sql) { return QStringLiteral("执行语句失败！") + sql; }
 QVariant NullAmount() { return QVariant(QMetaType::fromType<QString>()); }
 QVariant OptionalText(const std::optional<QString>& text) {
   return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
@@ -38,18 +41,17 @@ Result<> LockStoredRows(Transaction& transaction, const QString& report, const Q
 std::vector<StoredFigure> ReadStoredFigures(QSqlDatabase db, const QString& report, const QString& unit,
                                             const PeriodKey& key, QString& error) {
   std::vector<StoredFigure> figures;
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  error = OpenOrExec(
-      query,
+  const Result<KeptQuery> run = RunKeptStatement(
+      db,
       QStringLiteral(
           "SELECT TBB_HDATA.FHDATA_EXPRE, TBB_HDATA.FHDATA_TEXT, TBB_HDATA.FHDATA_VALUE, TBB_HCELL.FHCELL_RNO,"
           " TBB_HCELL.FHCELL_CNO FROM TBB_HDATA LEFT OUTER JOIN TBB_HCELL ON (TBB_HDATA.FHBB_NO = TBB_HCELL.FHBB_NO)"
           " AND (TBB_HDATA.FHCELL_ID = TBB_HCELL.FHCELL_ID) WHERE TBB_HDATA.FHDW_NO = ? AND TBB_HDATA.FHBB_NO = ?"
           " AND TBB_HDATA.FHDATA_YEAR = ? AND TBB_HDATA.FHDATA_MON = ? AND TBB_HDATA.FHDATA_DAY = ?"),
-      false, {unit, report, key.year, key.month, key.day});
-  if (!error.isEmpty()) return figures;
+      {unit, report, key.year, key.month, key.day});
+  error = run.error();
+  if (!run) return figures;
+  QSqlQuery& query = **run;
   while (query.next()) {
     if (query.value(3).isNull() || query.value(4).isNull()) continue;
     StoredFigure figure;
@@ -68,9 +70,9 @@ QString DeleteConsolidatedRows(QSqlDatabase db, const QString& report, const QSt
                                const PeriodKey& key) {
   const BoundSql period =
       PeriodCondition(kind, key, QStringLiteral("FHDATA_YEAR"), QStringLiteral("FHDATA_MON"), QStringLiteral("FHDATA_DAY"));
-  QSqlQuery query(db);
-  return ExecQuery(query, QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND ") + period.sql,
-                   QVariantList{report, unit} + period.values);
+  const QString sql = QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND ") + period.sql;
+  return RunKeptStatement(db, sql, QVariantList{report, unit} + period.values, true) ? QString()
+                                                                                     : ExecQueryFailure(sql);
 }
 
 QString InsertSummedRows(QSqlDatabase db, const QString& report, const QString& unit, const PeriodKey& key,
@@ -130,12 +132,12 @@ Result<> ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QStr
                               const std::vector<SavedFigure>& figures) {
   Transaction transaction(db);
   if (Result<> locked = LockStoredRows(transaction, report, unit, key); !locked) return locked;
-  QSqlQuery remove(db);
-  const QString removed = ExecQuery(remove,
-                                    QStringLiteral("DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND"
-                                                   " FHDATA_YEAR = ? AND FHDATA_MON = ? AND FHDATA_DAY = ?"),
-                                    {report, unit, key.year, key.month, key.day});
-  if (!removed.isEmpty()) return Failure(removed);
+  const QString remove = QStringLiteral(
+      "DELETE FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND FHDATA_YEAR = ? AND FHDATA_MON = ? AND"
+      " FHDATA_DAY = ?");
+  if (Result<KeptQuery> removed = RunKeptStatement(db, remove, {report, unit, key.year, key.month, key.day}, true);
+      !removed)
+    return Failure(removed.error());
   RowInserter insert(db, QStringLiteral("TBB_HDATA"),
                      {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_VALUE",
                       "FHDATA_TEXT", "FHDATA_EXPRE", "FHDATA_JVALUE", "FHDATA_DVALUE", "FHDATA_HVALUE"});

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "schema/tables.h"
 
 namespace kq {
@@ -35,8 +36,11 @@ std::optional<BoundSql> MemberUnitCondition(const QString& column, const QString
 }
 
 QString UnitTag(QSqlDatabase db, const QString& unitCode) {
-  const QStringList tags = ReadCodes(db, {QStringLiteral("SELECT FDW_TAG FROM TBB_DW WHERE FDW_NO = ?"), {unitCode}});
-  return tags.value(0);
+  // Every consolidation run asks twice: a kept statement.
+  const Result<KeptQuery> run =
+      RunKeptStatement(db, QStringLiteral("SELECT FDW_TAG FROM TBB_DW WHERE FDW_NO = ?"), {unitCode});
+  if (!run || !(*run)->next()) return {};
+  return (*run)->value(0).toString().trimmed();
 }
 
 QStringList MemberUnits(QSqlDatabase db, const QString& unitCode, MemberPurpose purpose) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "operate/report_operation.h"
+#include "schema/work_tables.h"
 #include "operate_fixture.h"
 #include "report_db.h"
 #include "scripted_messages.h"
@@ -283,6 +284,29 @@ TEST_P(ReportOperationTest, WorkRowsBelongToTheirOwnConnection) {
   ASSERT_TRUE(query.exec("SELECT COUNT(*) FROM TBB_HDATA2"));
   ASSERT_TRUE(query.next());
   EXPECT_EQ(query.value(0).toInt(), 2) << "the first operation's rows stay its own";
+}
+
+// The command line's runs: neither the summed rows nor the work rows reach the database
+// before the save, and the save still stores the run's totals.
+TEST_P(ReportOperationTest, RunWithoutWritesBeforeSaveTouchesNoTableUntilTheSave) {
+  AddBase(db(), "0101", "B10", 2004, 3, 0, 60);
+  AddVoucher(db(), "0403001", "10", "0101", "1", 30, 2004, 3, 15);
+  SetDirection("10", "1");
+  Sql(db(), "INSERT INTO TBB_HDATA (FHBB_NO, FHCELL_ID, FHDW_NO, FHDATA_YEAR, FHDATA_MON, FHDATA_DAY, FHDATA_VALUE) "
+            "VALUES ('H001', '10', '01', 2004, 3, 0, 7)");
+  ReportOperation operation(db());
+  operation.setWritesBeforeSave(false);
+  ASSERT_EQ(operation.Open("H001", "01", kMarch2004), QString());
+  ASSERT_TRUE(operation.RunConsolidation()) << operation.lastError().toStdString();
+  EXPECT_EQ(Figure(operation, 2), 90);
+  EXPECT_FALSE(WorkTableExists(db(), QString::fromLatin1(kWorkTableHData2))) << "no work table was made";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM TBB_HDATA"), 1);
+  EXPECT_EQ(Stored("10").toDouble(), 7) << "the stored figure stays until the save";
+  ASSERT_EQ(operation.SaveReportData(), QString());
+  EXPECT_EQ(Stored("10").toDouble(), 90);
+  EXPECT_EQ(Stored("10", "FHDATA_HVALUE").toDouble(), 60);
+  EXPECT_EQ(Stored("10", "FHDATA_JVALUE").toDouble(), 30);
+  EXPECT_EQ(Stored("10", "FHDATA_DVALUE").toDouble(), 0);
 }
 
 TEST_P(ReportOperationTest, OpeningReportsUnknownReportUnitAndDamagedFrame) {

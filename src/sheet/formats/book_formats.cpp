@@ -30,14 +30,16 @@ FileKind SniffFile(const QString& path) {
   return FileKind::Unknown;
 }
 
-void ReadInto(Workbook& fresh, const QString& path) {
-  switch (SniffFile(path)) {
-    case FileKind::Native: ReadNativeFile(fresh, path); return;
-    case FileKind::Zip: ReadXlsxFile(fresh, path); return;
-    case FileKind::Compound: ReadXlsFile(fresh, path); return;
-    case FileKind::Unknown: break;
+// Excel files are read into a book of their own, taken over only once the whole file was read.
+void ReadExcelInto(Workbook& book, const QString& path, FileKind kind) {
+  Workbook fresh;
+  switch (kind) {
+    case FileKind::Zip: ReadXlsxFile(fresh, path); break;
+    case FileKind::Compound: ReadXlsFile(fresh, path); break;
+    case FileKind::Native:
+    case FileKind::Unknown: throw BookImageError(QStringLiteral("%1 is not a workbook this program reads").arg(path));
   }
-  throw BookImageError(QStringLiteral("%1 is not a workbook this program reads").arg(path));
+  ReadNativeImage(book, WriteNativeImage(fresh));
 }
 
 }  // namespace
@@ -53,10 +55,9 @@ std::optional<BookFormat> BookFormatForPath(const QString& path) {
 
 bool ReadBook(const QString& path, Workbook& book, QString* error) {
   try {
-    // Read into a book of its own and take it over only once the whole file was read.
-    Workbook fresh;
-    ReadInto(fresh, path);
-    ReadNativeImage(book, WriteNativeImage(fresh));
+    // A native file is decoded once, into the book itself: its reading is all or nothing.
+    if (const FileKind kind = SniffFile(path); kind == FileKind::Native) ReadNativeFile(book, path);
+    else ReadExcelInto(book, path, kind);
     book.setFileName(path);
     book.setModified(false);
     return true;
