@@ -268,11 +268,14 @@ void FetchFormulaDialog::BuildEditors() {
   engine_.SetCurrentDB(currentDatabase_);
   std::vector<EditorSpec> specs;
   const DictDatabase* database = engine_.GetDictDB(currentDatabase_);
-  // An external dictionary's argument entries come from its own library, which is never
-  // loaded here: such a source gets no editors.
-  const bool external = database && database->dictionary && database->dictionary->IsExternal();
-  if (const DictSource* source = external ? nullptr : engine_.GetSource(chosenSource_))
+  // An outside dictionary's argument entries come from its library.
+  if (database && database->dictionary && database->dictionary->IsExternal()) {
+    QStringList entries;
+    engine_.GetDllParamValues(chosenSource_, entries);
+    specs = ExternalEditors(entries, periodKind_);
+  } else if (const DictSource* source = engine_.GetSource(chosenSource_)) {
     specs = SourceEditors(*source, periodKind_);
+  }
   const bool usable = paramsPanel_->BuildEditors(specs, engine_, currentDatabase_);
   paramsPanel_->show();
   paramsPanel_->setEnabled(usable);

@@ -30,8 +30,7 @@ bool FetchWizard::Execute(QWidget* parent) {
   database_ = dialog.currentDatabase();
   if (!shown || !dialog.completed()) return false;
   engine_.SetCurrentDB(database_);
-  const DictSource* source = engine_.GetSource(dialog.chosenSource());
-  const bool textValue = source && source->DeliversText();
+  const bool textValue = engine_.SourceDeliversText(dialog.chosenSource());
   formulas_ = QStringList{MakeFetchCall(textValue, database_, dialog.chosenSource(), dialog.argumentText())};
   return true;
 }
