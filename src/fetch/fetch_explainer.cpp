@@ -54,6 +54,9 @@ bool FetchExplainer::Explain(const QString& expression, QString& kinds, bool arg
 // are labelled as written.
 bool FetchExplainer::ExplainExternal(const DictDatabase& database, const QString& written, QString& kinds,
                                      bool argumentsOnly) {
+  // A library that cannot be loaded makes the expression unexplainable, unlike a source it
+  // lists no entries for.
+  if (!engine_.CurrentLibrary()) return false;
   description_ = argumentsOnly ? u"("_s
                                : database.description + u'.' + engine_.SourceDescription(sourceCode_) + u'(';
   QStringList entries;

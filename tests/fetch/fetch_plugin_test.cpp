@@ -199,6 +199,8 @@ TEST_P(FetchPluginTest, ArgumentEntriesValueListsAndExplanationsComeFromThePlugi
   EXPECT_FALSE(ReadValueList(engine, QStringLiteral("SP01"), QStringLiteral("BMDM")));
 
   EXPECT_EQ(ExplainFetch(QStringLiteral("SP01.ye(1001,BN)")), "样本账套.余额(科目代码=1001,年度=本年)");
+  // A source the plugin lists no entries for.
+  EXPECT_EQ(ExplainFetch(QStringLiteral("SP01.QJ(BN)")), "样本账套.未找到该来源(未找到该来源参数表)");
   FetchExplainer explainer;
   QString kinds;
   ASSERT_TRUE(explainer.Explain(QStringLiteral("SP01.MC(1001,QN)"), kinds, true));
