@@ -1,7 +1,8 @@
 // "fetch": runs a data-fetch expression (database code "." source code "(" arguments ")")
 // through the dictionary of the report database and prints its value; with --sql also the
 // statements with their kind and connection key, and the shape of the fetch. Tokens such as
-// BN in the expression are relative to the period in force.
+// BN in the expression are relative to the period in force. An outside dictionary's fetch is
+// run by its plugin.
 
 #include "cli/console.h"
 #include "commands/commands.h"
@@ -20,11 +21,10 @@ int RunFetchCommand(const cli::Arguments& arguments) {
   FetchEngine engine;
   engine.SetDateRange(dates->from, dates->to);
   const int built = engine.BuildFetch(arguments.positional(QStringLiteral("EXPRESSION")));
-  if (built == kFetchExternal)
-    return cli::Fail(cli::kCheckFailed, QStringLiteral("数据库的取数字典是外部字典，不能在这里取数"));
-  if (built != kFetchBuilt) {
+  if (built != kFetchBuilt && built != kFetchExternal) {
     return cli::Fail(cli::kCheckFailed,
-                     QStringLiteral("取数公式不能执行：未知的数据库或来源、错误的期间参数，或连接不上数据库"));
+                     QStringLiteral("取数公式不能执行：未知的数据库或来源、错误的期间参数，或连接不上数据库") +
+                         (engine.LastFailure().isEmpty() ? QString() : QStringLiteral("\n") + engine.LastFailure()));
   }
   if (arguments.has(QStringLiteral("--sql"))) {
     for (const FetchStatement& statement : engine.Statements()) cli::PrintLine(statement.Line());

@@ -70,6 +70,7 @@ QString FetchEngine::FilterSql(const DictToken* filter) {
 
 int FetchEngine::BuildFetch(const QString& expression) {
   failure_.clear();
+  external_.reset();
   const auto fail = [this](const QString& why) {
     if (failure_.isEmpty()) failure_ = why;
     return kFetchFailed;
@@ -82,7 +83,12 @@ int FetchEngine::BuildFetch(const QString& expression) {
   std::unique_ptr<SourceDialect> dialect = MakeSourceDialect(database->kind);
   if (!dialect) return fail(QStringLiteral("取数数据库“") + split->databaseCode + QStringLiteral("”的类型不能取数"));
   SetDialect(std::move(dialect));
-  if (database->dictionary && database->dictionary->IsExternal()) return kFetchExternal;
+  if (database->dictionary && database->dictionary->IsExternal()) {
+    const Result<ExternalLibrary*> library = CurrentLibrary();
+    if (!library) return fail(library.error());
+    external_ = ExternalFetch{*library, split->sourceCode, split->arguments, RangeStart(), RangeEnd()};
+    return kFetchExternal;
+  }
 
   const DictSource* source = GetSource(split->sourceCode);
   if (!source) return fail(QStringLiteral("未知的取数来源：") + split->sourceCode);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "fetch/external_library.h"
 #include "fetch/fetch_dictionary.h"
 
 namespace kq {
@@ -43,6 +44,16 @@ struct CompoundFetch {
 
 enum FetchBuildResult : int { kFetchBuilt = 0, kFetchFailed = 1, kFetchExternal = 255 };
 
+// A fetch an outside dictionary's library serves: its source, the arguments as written and the
+// period in force when it was built.
+struct ExternalFetch {
+  ExternalLibrary* library = nullptr;
+  QString sourceCode;
+  QString arguments;
+  QDate from;
+  QDate to;
+};
+
 // The distinct values of a field for the parameter wizard, with the column titles.
 struct FetchValueList {
   QSqlQuery query;
@@ -61,6 +72,17 @@ class FetchEngine : public FetchDictionary {
   const std::vector<FetchShape>& Shapes() const { return shapes_; }
   const std::vector<CompoundFetch>& Compounds() const { return compounds_; }
   const DictSource* CurrentSource() const { return currentSource_; }
+  // The fetch of the last BuildFetch that gave kFetchExternal; none after any other result.
+  const std::optional<ExternalFetch>& External() const { return external_; }
+
+  // The library of the current database's outside dictionary, loaded on first need.
+  Result<ExternalLibrary*> CurrentLibrary();
+  // The entries the current library's "P_" + name export lists, and the character it returns:
+  // the value kind of a source; " " when the database or the export is missing.
+  QChar GetDllParamValues(const QString& name, QStringList& entries);
+  // Whether a source of the current database gives a text: its FSRC_TYPE is "C", or for an
+  // outside dictionary its library says "C".
+  bool SourceDeliversText(const QString& source);
 
   // Why the last BuildFetch failed, or the last connection could not be made.
   const QString& LastFailure() const { return failure_; }
@@ -96,6 +118,12 @@ class FetchEngine : public FetchDictionary {
   QString EvaluatedPath(const DictDatabase& database);
   QString FilterSql(const DictToken* filter);  // "1=1" for none
 
+  // The value list of an outside dictionary's parameter: its library's "D_" export writes the
+  // statement, run on the database's connection.
+  FetchValueList OpenExternalValueList(const QString& databaseCode, const QString& fieldCode, int length);
+
+  ExternalLibraries libraries_;
+  std::optional<ExternalFetch> external_;
   std::map<QString, QString> connections_;    // connection key -> connection name
   std::map<QString, QString> openedTargets_;  // driver, database and user -> connection name
   std::map<QString, QString> failedDatabases_;  // database code -> why it could not be reached

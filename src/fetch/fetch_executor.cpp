@@ -84,6 +84,7 @@ class CompoundEvaluator {
 }  // namespace
 
 FetchOutcome RunFetch(FetchEngine& engine) {
+  if (engine.External()) return RunExternalFetch(*engine.External());
   std::map<QString, ReferenceValue> values;
   for (const FetchStatement& statement : engine.Statements()) {
     const std::optional<QSqlDatabase> connection = engine.CachedConnection(statement.connectionKey);

@@ -15,6 +15,9 @@ struct FetchOutcome {
 
 // Per reference, numbers are summed over the years and other kinds take the last year's value
 // that is not null; a compound source then computes its arithmetic over the references.
+// A fetch built for an outside dictionary is run by its library's "F_" + source export.
 FetchOutcome RunFetch(FetchEngine& engine);
+
+FetchOutcome RunExternalFetch(const ExternalFetch& fetch);
 
 }  // namespace kq

@@ -40,7 +40,8 @@ bool FetchExplainer::Explain(const QString& expression, QString& kinds, bool arg
   engine_.SetCurrentDB(databaseCode_);
   const DictDatabase* database = engine_.GetDictDB(databaseCode_);
   if (!database) return false;
-  if (database->dictionary && database->dictionary->IsExternal()) return ExplainExternal(*database, argumentsOnly);
+  if (database->dictionary && database->dictionary->IsExternal())
+    return ExplainExternal(*database, expression, kinds, argumentsOnly);
   const DictSource* source = engine_.GetSource(sourceCode_);
   if (!source) return false;
   QStringList kindLines;
@@ -49,12 +50,30 @@ bool FetchExplainer::Explain(const QString& expression, QString& kinds, bool arg
   return true;
 }
 
-// The argument entries of an external dictionary come from its own library, which this module
-// never loads: such a source reads as one without a parameter table.
-bool FetchExplainer::ExplainExternal(const DictDatabase& database, bool argumentsOnly) {
+// The argument entries of an outside dictionary's source come from its library; the arguments
+// are labelled as written.
+bool FetchExplainer::ExplainExternal(const DictDatabase& database, const QString& written, QString& kinds,
+                                     bool argumentsOnly) {
+  // A library that cannot be loaded makes the expression unexplainable, unlike a source it
+  // lists no entries for.
+  if (!engine_.CurrentLibrary()) return false;
   description_ = argumentsOnly ? u"("_s
                                : database.description + u'.' + engine_.SourceDescription(sourceCode_) + u'(';
-  description_ += u"未找到该来源参数表)"_s;
+  QStringList entries;
+  engine_.GetDllParamValues(sourceCode_, entries);
+  if (entries.isEmpty()) {
+    description_ += u"未找到该来源参数表)"_s;
+    return true;
+  }
+  argumentText_ = written.mid(written.indexOf(u'(') + 1);
+  argumentText_.chop(1);
+  QStringList kindLines;
+  for (qsizetype k = 0; k < entries.size(); ++k) {
+    kindLines << EntryValue(entries[k], u"kind"_s);
+    AppendPiece(EntryValue(entries[k], u"desc"_s) + u'=' + ArgumentLabel(static_cast<int>(k) + 1));
+  }
+  kinds = kindLines.join(u'\n');
+  description_ += u')';
   return true;
 }
 

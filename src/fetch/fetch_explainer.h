@@ -19,7 +19,7 @@ class FetchExplainer {
 
  private:
   bool Split();
-  bool ExplainExternal(const DictDatabase& database, bool argumentsOnly);
+  bool ExplainExternal(const DictDatabase& database, const QString& written, QString& kinds, bool argumentsOnly);
   bool ExplainSource(const DictDatabase& database, const DictSource& source, QStringList& kinds, bool argumentsOnly);
   void ExplainPeriod(const DictSource& source, QStringList& kinds);
   // A start and end bound read from the arguments: both, one or none of them.

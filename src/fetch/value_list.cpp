@@ -8,6 +8,8 @@
 #include "env/database.h"
 #include "fetch/fetch_engine.h"
 #include "fetch/fetch_sql_text.h"
+#include "fetch/internal/plugin_text.h"
+#include "fetch/plugin/kq_fetch_plugin.h"
 #include "fetch/wizard_editors.h"
 
 namespace kq {
@@ -35,9 +37,9 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   if (!database) return PlaceholderList();
   SetDialect(MakeSourceDialect(database->kind));
   if (failedDatabases_.contains(databaseCode)) return {};
-  // External dictionaries list their values through libraries of their own, which this
-  // engine does not load.
-  if (!Dialect() || (database->dictionary && database->dictionary->IsExternal())) return PlaceholderList();
+  if (!Dialect()) return PlaceholderList();
+  if (database->dictionary && database->dictionary->IsExternal())
+    return OpenExternalValueList(databaseCode, fieldCode, length);
   const DictField* field = GetDictField(fieldCode);
   if (!field) return PlaceholderList();
 
@@ -81,6 +83,37 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   QStringList titles{field->description};
   if (note) titles << QStringLiteral("说明");
   return {std::move(*query), titles};
+}
+
+FetchValueList FetchEngine::OpenExternalValueList(const QString& databaseCode, const QString& fieldCode, int length) {
+  const LibraryParameter* parameter = GetDllParam(fieldCode);
+  QStringList variables;
+  if (parameter) {
+    for (const QString& name : parameter->variables.split(u';', Qt::SkipEmptyParts))
+      variables << GetTextVariable(name.trimmed().toUpper());
+  }
+  const std::optional<QSqlDatabase> connection = ConnectDB(databaseCode);
+  if (!connection) return {};
+  const Result<ExternalLibrary*> library = CurrentLibrary();
+  const auto build = library ? reinterpret_cast<KqPluginValueList>((*library)->Export("D_", fieldCode)) : nullptr;
+  if (!build) return PlaceholderList();
+  std::array<char, KQ_FETCH_LIST_SIZE> statement{};
+  std::array<char, KQ_FETCH_TITLE_SIZE> title{};
+  build(ToPluginText(variables.join(u'\n')).constData(), statement.data(), length, title.data());
+  QString sql = FromPluginText(statement);
+  if (length > 0) {
+    const qsizetype select = sql.indexOf(QLatin1String("Select "), 0, Qt::CaseInsensitive);
+    const qsizetype from = sql.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive);
+    const qsizetype order = sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    if (select >= 0 && from > select && order > 0) {
+      const QString column = sql.mid(select + 7, from - select - 7).section(u',', 0, 0).trimmed();
+      sql.insert(order, QStringLiteral(" And ") + column + QStringLiteral(" Like '") + QString(length, u'_') +
+                            QStringLiteral("' "));
+    }
+  }
+  std::optional<QSqlQuery> query = OpenOnConnection(*connection, sql);
+  if (!query) return PlaceholderList();
+  return {std::move(*query), {FromPluginText(title), QStringLiteral("说明")}};
 }
 
 Result<ValueListRows> ReadValueList(FetchEngine& engine, const QString& databaseCode, const QString& fieldCode) {

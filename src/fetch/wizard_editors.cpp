@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "fetch/external_library.h"
+
 #include "fetch/period_labels.h"
 
 namespace kq {
@@ -89,6 +91,46 @@ EditorSpec FieldEditor(const QString& code, const DictField* field, bool item) {
   editor.item = item;
   if (editor.dataType == u'L') editor.choices = QStringList{u"是"_s, u"否"_s};
   return editor;
+}
+
+namespace {
+
+EditorKind PeriodEditorKind(const QString& periodKind) {
+  switch (periodKind.isEmpty() ? u'N' : periodKind.front().toUpper().unicode()) {
+    case u'J': return EditorKind::Quarter;
+    case u'Y': return EditorKind::Month;
+    case u'X': return EditorKind::TenDay;
+    case u'Z': return EditorKind::Week;
+    case u'R': return EditorKind::Day;
+    case u'D': return EditorKind::Date;
+    default: return EditorKind::Year;
+  }
+}
+
+}  // namespace
+
+std::vector<EditorSpec> ExternalEditors(const QStringList& entries, const QString& scope) {
+  std::vector<EditorSpec> editors;
+  for (const QString& entry : entries) {
+    const QString kind = EntryValue(entry, u"kind"_s);
+    const QString name = EntryValue(entry, u"name"_s);
+    const QString caption = EntryValue(entry, u"desc"_s);
+    if (kind == u"2"_s) {
+      const EditorKind period = PeriodEditorKind(EntryValue(entry, u"dkind"_s));
+      const QString startEnd = EntryValue(entry, u"staend"_s);
+      // An end editor is typed, as for ordinary sources.
+      const QStringList choices = startEnd == u"2"_s ? QStringList() : PeriodChoices(period, scope);
+      const QString initial = period == EditorKind::Year && startEnd == u"0"_s ? u"本年"_s : QString();
+      editors.push_back({name, caption, period, {}, false, choices, initial});
+      continue;
+    }
+    const QString type = EntryValue(entry, u"datatype"_s);
+    EditorSpec editor{name, caption, EditorKind::List, type.isEmpty() ? QChar(u'S') : type.front().toUpper(),
+                      kind == u"1"_s, {}, {}};
+    if (editor.dataType == u'L') editor.choices = QStringList{u"是"_s, u"否"_s};
+    editors.push_back(editor);
+  }
+  return editors;
 }
 
 std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope) {

@@ -38,6 +38,10 @@ EditorSpec FieldEditor(const QString& code, const DictField* field, bool item);
 // letter of the report being defined; it chooses the period lists.
 std::vector<EditorSpec> SourceEditors(const DictSource& source, const QString& scope);
 
+// The editors of an outside dictionary's source from the argument entries its library lists
+// (lines "key=value": kind, name, desc, datatype, dkind, staend), in their order.
+std::vector<EditorSpec> ExternalEditors(const QStringList& entries, const QString& scope);
+
 // The argument the text of an editor gives: period labels as tokens, logical values as
 // True/False, "无" as nothing, a listed "value--note" as the value.
 QString EditorArgument(const EditorSpec& editor, const QString& text);

@@ -40,8 +40,8 @@ Fetched Fetch(FetchEngine& engine, const QString& expression, const OperatedPeri
   // Building a fetch moves the range to the expression's own period: each starts afresh.
   SetOperatedRange(engine, period);
   switch (engine.BuildFetch(expression)) {
-    case kFetchBuilt: break;
-    case kFetchExternal: return {{}, QStringLiteral("取数数据库的取数字典是外部字典，没有可用的取数插件")};
+    case kFetchBuilt:
+    case kFetchExternal: break;
     default: return {{}, engine.LastFailure()};
   }
   const FetchOutcome outcome = RunFetch(engine);

@@ -139,7 +139,7 @@ TEST_P(FetchBuildTest, ResultCodes) {
       {'M', "ZW01.JEN(1001,,,BN,XX)", kFetchFailed},    // a period that is no year
       {'M', "ZW01.JEN(1001", kFetchFailed},             // no closing parenthesis
       {'T', "ZW01.JEN(1001,,,BN,BN)", kFetchFailed},    // text files have no SQL dialect
-      {'M', "EX01.JE(1001,BN,BN)", kFetchExternal},     // served by an external dictionary
+      {'M', "EX01.JE(1001,BN,BN)", kFetchFailed},       // an outside dictionary without its plugin
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Engine(c.kind).BuildFetch(QString::fromLatin1(c.expression)), c.result) << c.expression;

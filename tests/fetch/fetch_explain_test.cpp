@@ -59,8 +59,8 @@ TEST_P(FetchExplainTest, ExpressionsThatCannotBeExplained) {
   }
 }
 
-TEST_P(FetchExplainTest, ExternalSourceWithoutParameterTable) {
-  EXPECT_EQ(ExplainFetch(QStringLiteral("EX01.JE(1001,BN)")), "外部账套.金额(未找到该来源参数表)");
+TEST_P(FetchExplainTest, ExternalSourceWithoutItsLibrary) {
+  EXPECT_EQ(ExplainFetch(QStringLiteral("EX01.JE(1001,BN)")), "业务数据错误");
 }
 
 TEST_P(FetchExplainTest, FetchCallsOfAFormulaReadAsTheirDescriptions) {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include "env/settings.h"
 
 #include "fetch_report_fixture.h"
 #include "operate/report_operation.h"
@@ -142,6 +146,37 @@ TEST_P(FetchInOperationTest, CellsOfOneSourceFetchedTogetherKeepTheirOwnFigures)
   for (int row = 1; row <= accounts.size(); ++row) {
     EXPECT_EQ(book.number(1, row, 1), LedgerMarch(accounts[row - 1]) + 1) << accounts[row - 1].toStdString();
   }
+}
+
+TEST_P(FetchInOperationTest, OutsideDictionaryCellsFetchThroughTheirPlugin) {
+  // The sample plugin of the fetch tests serves dictionary SAMPLE: 1234.5 for account 1001,
+  // "银行存款" as the name of 1002, and a failure of its own for an unknown account.
+  test::Sql(db(), "insert into TQSDICT (FDICT_CODE, FDICT_MODE, FDICT_DESC) values ('SAMPLE', '1', '样本')");
+  test::Sql(db(), "insert into TQSDB (FDB_CODE, FDB_DESC, FDB_RDB, FDB_PTYPE, FDICT_CODE, FDB_PATH) "
+                  "values ('SP01', '样本账套', 'P', '2', 'SAMPLE', '''sample''')");
+  const QString ini = directory_.filePath(QStringLiteral("KQTYBB.INI"));
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringEncoder("GB18030")(QStringLiteral("[目录]\nPLUGIN DIRECTORY=" KQ_SAMPLE_PLUGIN_DIR "\n")));
+  file.close();
+  OverrideSettingsFile(ini);
+  Workbook book;
+  const QStringList formulas{"N(\"SP01.YE(1001,BN)\")*2+N(\"LG.YE(1001)\")", "T(\"SP01.MC(1002,BN)\")",
+                             "N(\"SP01.YE(9999,BN)\")+1"};
+  std::vector<BBFormula> calls;
+  for (int row = 1; row <= formulas.size(); ++row) {
+    book.setFormula(1, row, 1, formulas[row - 1]);
+    const std::vector<BBFormula> found = ScanFormulaCalls(formulas[row - 1], row, 1, CallScanMode::Fetch);
+    calls.insert(calls.end(), found.begin(), found.end());
+  }
+  const FetchCellsRun run = RunFetchCalls(book, calls, OperatedPeriod{ReportKind::Monthly, kLedgerMonth});
+  OverrideSettingsFile(QString());
+  EXPECT_EQ(book.number(1, 1, 1), 1234.5 * 2 + LedgerMarch(QStringLiteral("1001")));
+  EXPECT_EQ(book.formattedText(1, 2, 1), QStringLiteral("银行存款"));
+  EXPECT_EQ(book.number(1, 3, 1), 1);
+  ASSERT_EQ(run.failures.size(), 1u);
+  EXPECT_EQ(run.failures[0].row, 3);
+  EXPECT_TRUE(run.failures[0].message.contains(QStringLiteral("no account 9999"))) << run.failures[0].message.toStdString();
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(FetchInOperationTest);

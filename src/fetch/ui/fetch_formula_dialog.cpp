@@ -297,13 +297,17 @@ void FetchFormulaDialog::BuildEditors() {
   engine_.SetCurrentDB(currentDatabase_);
   std::vector<EditorSpec> specs;
   const DictDatabase* database = engine_.GetDictDB(currentDatabase_);
-  // An external dictionary's argument entries come from its own library, which is never
-  // loaded here: such a source gets no editors.
+  // An outside dictionary's argument entries come from its library.
   const bool external = database && database->dictionary && database->dictionary->IsExternal();
-  if (ChangesGroup())
+  if (ChangesGroup()) {
     specs = external ? std::vector<EditorSpec>() : CommonEditors(tickedItems_, group_, periodKind_);
-  else if (const DictSource* source = external ? nullptr : engine_.GetSource(chosenSource_))
+  } else if (external) {
+    QStringList entries;
+    engine_.GetDllParamValues(chosenSource_, entries);
+    specs = ExternalEditors(entries, periodKind_);
+  } else if (const DictSource* source = engine_.GetSource(chosenSource_)) {
     specs = SourceEditors(*source, periodKind_);
+  }
   const bool usable = paramsPanel_->BuildEditors(specs, engine_, currentDatabase_);
   paramsPanel_->show();
   paramsPanel_->setEnabled(usable);

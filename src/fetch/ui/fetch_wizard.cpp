@@ -32,8 +32,7 @@ bool FetchWizard::Execute(QWidget* parent) {
   // The dialog rewrote the group's formulas in the list itself.
   if (mode_ == FetchWizardMode::CommonParameters) return true;
   engine_.SetCurrentDB(database_);
-  const DictSource* source = engine_.GetSource(dialog.chosenSource());
-  const bool textValue = source && source->DeliversText();
+  const bool textValue = engine_.SourceDeliversText(dialog.chosenSource());
   formulas_ = QStringList{MakeFetchCall(textValue, database_, dialog.chosenSource(), dialog.argumentText())};
   return true;
 }

@@ -1,0 +1,3 @@
+// A library of an outside dictionary's name that lacks the required IniBBDatabase export.
+
+extern "C" void FreeBBDatabase(void) {}
