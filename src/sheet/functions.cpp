@@ -230,6 +230,10 @@ std::optional<int> IntegerArg(const EvalItem& item, EvalItem& error) {
     error = EvalItem::err(number.error);
     return std::nullopt;
   }
+  if (std::isnan(number.value)) {
+    error = EvalItem::err(ErrorCode::Num);
+    return std::nullopt;
+  }
   return static_cast<int>(std::trunc(std::clamp(number.value, -1e9, 1e9)));
 }
 

@@ -1,5 +1,7 @@
 #include "sheet/internal/sheet_cells.h"
 
+#include <cmath>
+
 namespace kq {
 
 namespace {
@@ -51,6 +53,15 @@ void SheetCells::setSlotValue(CellSlot& slot, const CellValue& value) {
     return;
   }
   releaseText(slot);
+  // A number from a file or a caller may be infinite or NaN; the sheet holds #NUM! instead,
+  // so that no function ever converts one.
+  const bool number = value.type() == ValueType::Number || value.type() == ValueType::Logical;
+  if (number && !std::isfinite(value.asNumber())) {
+    slot.type = ValueType::Error;
+    slot.number = 0;
+    slot.error = ErrorCode::Num;
+    return;
+  }
   slot.type = value.type();
   slot.number = value.type() == ValueType::Error ? 0 : value.asNumber();
   slot.error = value.type() == ValueType::Error ? value.asError() : ErrorCode::Value;
