@@ -48,13 +48,10 @@ bool ForEachSlot(const EvalItem& ref, F&& fn) {
   const SheetCells& cells = ref.sheet->cells();
   const int lastCol = std::min<int>(ref.col2, static_cast<int>(cells.columns.size()));
   for (int col = ref.col1; col <= lastCol; ++col) {
-    const auto& entries = cells.columns[col - 1].entries;
-    const int lastRow = std::min<int>(ref.row2, static_cast<int>(entries.size()));
-    for (int row = ref.row1; row <= lastRow; ++row) {
-      const CellSlot& slot = entries[row - 1];
-      if (slot.type == ValueType::Empty) continue;
-      if (!fn(slot)) return false;
-    }
+    const bool finished = cells.columns[col - 1].rows.forEach(ref.row1, ref.row2, [&](int, const CellSlot& slot) {
+      return slot.type == ValueType::Empty || fn(slot);
+    });
+    if (!finished) return false;
   }
   return true;
 }
