@@ -1,8 +1,11 @@
 // Runs a fuzz target over files, as libFuzzer replays a corpus, for the normal build's
 // tests: a regression of any finding kept in a corpus then fails there too. Each argument
-// is a file or a folder of files. The process may take 512 MiB of address space and each
-// input 20 seconds; a crash, an escaped exception or a limit ends the run, and the name of
-// the input it was on is the last line printed.
+// is a file or a folder of files. Each input may take 5 seconds and grow the process's peak
+// memory by 256 MiB (the readers swallow a failed allocation, so the peak is what tells);
+// a crash, an escaped exception or a limit ends the run, and the name of the input it was
+// on is the last line printed.
+
+#include "memory_peak.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-constexpr rlim_t kMemoryLimit = rlim_t(512) << 20;
-constexpr unsigned kSecondsPerInput = 20;
+constexpr qint64 kMemoryPerInput = qint64(256) << 20;
+constexpr unsigned kSecondsPerInput = 5;
+// Beyond this the machine, not the test, would suffer.
+constexpr rlim_t kAddressSpace = rlim_t(4) << 30;
 
 int Replay(const QString& path) {
   QFile file(path);
@@ -29,15 +34,21 @@ int Replay(const QString& path) {
   std::printf("%s\n", qPrintable(path));
   std::fflush(stdout);
   alarm(kSecondsPerInput);
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+  const qint64 growth = kq::test::PeakMemoryGrowth([&] {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+  });
   alarm(0);
+  if (growth > kMemoryPerInput) {
+    std::fprintf(stderr, "%s took %lld MiB\n", qPrintable(path), growth >> 20);
+    return 1;
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const rlimit memory{kMemoryLimit, kMemoryLimit};
+  const rlimit memory{kAddressSpace, kAddressSpace};
   setrlimit(RLIMIT_AS, &memory);
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {
