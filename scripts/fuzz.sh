@@ -16,8 +16,7 @@ all=(formula native_image xlsx xls dict_expr ini macros check_notation)
 targets=("${@:-${all[@]}}")
 jobs=${KQ_FUZZ_JOBS:-1}
 
-bash "$root/scripts/install-deps.sh"
-command -v clang++ >/dev/null || { echo "clang++ is needed: apt-get install clang" >&2; exit 2; }
+bash "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
