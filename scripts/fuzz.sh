@@ -7,6 +7,7 @@
 #
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]     # all targets when none is named
 #   KQ_FUZZ_JOBS=2 bash scripts/fuzz.sh 600        # two targets at a time
+# The build runs KQ_BUILD_JOBS (default 2) compilers at a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KQ_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -21,7 +22,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
   -DKQ_FUZZ=ON -DKQ_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j "${KQ_BUILD_JOBS:-2}" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
