@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need; skips what is there.
+# Installs the Debian packages the build, the tests and the demo need, and any named as
+# arguments (scripts/fuzz.sh names clang's); skips what is there.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -9,6 +10,7 @@ packages=(
   libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libminizip-dev python3-xlwt
   postgresql postgresql-common sqlite3
   fonts-wqy-microhei qt6-translations-l10n
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "calc/cell_attribute.h"
 
 #include <array>
+#include <set>
 
 #include "calc/formula_syntax.h"
 #include "sheet/workbook.h"
@@ -35,6 +36,28 @@ QString Field(const QString& record, int first, int width) { return record.mid(f
 QString Padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
 const QString kIndexName = QStringLiteral("索引号");
+
+// An id fills the record's first 8 characters.
+constexpr qint64 kLargestCellId = 99'999'999;
+
+// The id after the counter "索引号". A counter that is damaged or used up (a frame from
+// elsewhere) gives the id after the largest in use, or else the smallest one free.
+qint64 NextCellId(const Workbook& book) {
+  bool ok = false;
+  const qint64 counter = book.definedNameValue(kIndexName).toString().trimmed().toLongLong(&ok);
+  if (ok && counter >= 0 && counter < kLargestCellId) return counter + 1;
+  std::set<qint64> used;
+  if (book.NumSheets() >= kAttributeSheet) {
+    for (const CellPos& cell : book.usedCells(kAttributeSheet)) {
+      const qint64 id = CellIdOf(book.value(kAttributeSheet, cell.row, cell.col).asText()).toLongLong(&ok);
+      if (ok && id > 0) used.insert(id);
+    }
+  }
+  if (used.empty() || *used.rbegin() < kLargestCellId) return used.empty() ? 1 : *used.rbegin() + 1;
+  qint64 free = 1;
+  for (auto id = used.begin(); id != used.end() && *id == free; ++id) ++free;
+  return free;
+}
 
 }  // namespace
 
@@ -94,7 +117,7 @@ QString CellAttributeAt(const Workbook& book, int row, int col) {
 }
 
 QString NewCellAttribute(Workbook& book, const QString& address) {
-  const int id = book.definedNameValue(kIndexName).toString().trimmed().toInt() + 1;
+  const qint64 id = NextCellId(book);
   book.setDefinedName(kIndexName, QuoteLiteral(QString::number(id)));
   return Padded(Padded(QString::number(id), 9) + address, kAttributeLength);
 }

@@ -13,6 +13,10 @@ namespace {
 // Far deeper than any statement nests its macros. Unbalanced quotes inside duplicated
 // KQNULL arguments can otherwise make every pass find new macros, doubling the text each time.
 constexpr int kMaxPasses = 16;
+// What the duplicating macros may add to a statement: far more than real statements need
+// (one or two levels of KQNULL around a column), and linear in the statement's length.
+constexpr qsizetype kDuplicationFactor = 8;
+constexpr qsizetype kDuplicationAllowance = 4096;
 
 bool IsDelimiter(QChar c) {
   static const QString kDelimiters = QStringLiteral("\n\r \"%()*+,-/:;<=>[]^|");
@@ -67,6 +71,7 @@ const MacroEntry* FindMacro(const QString& name) {
 struct ArgumentList {
   QStringList arguments;
   qsizetype end = 0;  // where the text continues after the closing parenthesis
+  bool closed = false;
 };
 
 // Arguments of "(a, f(b, c), 'x,y')": commas split only at depth 1 and outside literals;
@@ -87,6 +92,7 @@ ArgumentList ReadArguments(QStringView text) {
     } else if (!inLiteral && c == u')' && --depth == 0) {
       list.arguments << current;
       list.end = i + 1;
+      list.closed = true;
       return list;
     } else if (!inLiteral && c == u',' && depth == 1) {
       list.arguments << current;
@@ -106,12 +112,14 @@ QString Quoted(const QString& text) {
   return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString Translate(const MacroEntry& entry, QStringList arguments, SqlProduct product) {
+bool DuplicatesItsArgument(const MacroEntry& entry) {
   const QLatin1String name(entry.name);
-  if (name == QLatin1String("KQCONSTSTR")) return Quoted(arguments.value(0));
-  if ((name == QLatin1String("KQNULL") || name == QLatin1String("KQNOTNULL")) && !arguments.isEmpty()) {
-    arguments = {arguments.front(), arguments.front()};
-  }
+  return name == QLatin1String("KQNULL") || name == QLatin1String("KQNOTNULL");
+}
+
+QString Translate(const MacroEntry& entry, QStringList arguments, SqlProduct product) {
+  if (QLatin1String(entry.name) == QLatin1String("KQCONSTSTR")) return Quoted(arguments.value(0));
+  if (DuplicatesItsArgument(entry) && !arguments.isEmpty()) arguments = {arguments.front(), arguments.front()};
   const MacroPieces& pieces = entry.templateFor(product);
   QString result = QString::fromUtf8(pieces[0]);
   const qsizetype supplied = std::min<qsizetype>(arguments.size(), 3);
@@ -121,12 +129,18 @@ QString Translate(const MacroEntry& entry, QStringList arguments, SqlProduct pro
 
 // One pass over the text; returns how many macros it translated. Macros inside the
 // arguments of a translated macro are left for the next pass.
-int TranslationPass(QString& text, SqlProduct product) {
+//
+// KQNULL and KQNOTNULL write their argument twice, so nesting doubles the text level by
+// level: `duplicationBudget` caps the characters all duplications of a translation may add,
+// and a duplicating macro past it is left as written. Without its ")" such a macro would
+// copy the rest of the text: it is left as written, with the rest, untranslated.
+int TranslationPass(QString& text, SqlProduct product, qsizetype& duplicationBudget) {
   QString output;
   QStringView rest = text;
   int translated = 0;
   while (const std::optional<MacroWord> word = FindMacroWord(rest)) {
     output += rest.first(word->begin);
+    const QStringView written = rest.sliced(word->begin, word->end - word->begin);
     rest = rest.sliced(word->end);
     const MacroEntry* entry = FindMacro(word->name);
     if (!entry) {
@@ -136,6 +150,15 @@ int TranslationPass(QString& text, SqlProduct product) {
     QStringList arguments;
     if (entry->argumentCount > 0) {
       ArgumentList list = ReadArguments(rest);
+      if (DuplicatesItsArgument(*entry)) {
+        const qsizetype copied = list.arguments.value(0).size();
+        if (!list.closed || copied > duplicationBudget) {
+          output += written;
+          if (!list.closed) break;
+          continue;
+        }
+        duplicationBudget -= copied;
+      }
       arguments = std::move(list.arguments);
       rest = rest.sliced(list.end);
     }
@@ -152,7 +175,8 @@ int TranslationPass(QString& text, SqlProduct product) {
 QString TranslateMacros(const QString& text, const QString& databaseType) {
   const SqlProduct product = ProductOf(databaseType);
   QString result = text;
-  for (int pass = 0; pass < kMaxPasses && TranslationPass(result, product) > 0; ++pass) {
+  qsizetype duplicationBudget = kDuplicationFactor * text.size() + kDuplicationAllowance;
+  for (int pass = 0; pass < kMaxPasses && TranslationPass(result, product, duplicationBudget) > 0; ++pass) {
   }
   return result;
 }

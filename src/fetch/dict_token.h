@@ -97,8 +97,18 @@ struct DictToken {
   TokenPtr right;
   TokenPtr third;
 
+  DictToken() = default;
+  DictToken(DictToken&&) noexcept = default;
+  DictToken& operator=(DictToken&&) noexcept = default;
+  // Takes its tree apart without recursion: a long chain "a+b+c+..." is as deep as it is long.
+  ~DictToken();
+
   bool HasType(char16_t type) const { return dataType == QChar(type); }
   bool IsNumeric() const { return HasType(dt::kInteger) || HasType(dt::kReal); }
 };
+
+// A copy of a tree, and the number of levels it has; neither recurses.
+TokenPtr CloneTree(const DictToken& root);
+int TreeDepth(const DictToken& root);
 
 }  // namespace kq

@@ -107,9 +107,63 @@ TokenPtr ExprGrammar::Call(std::initializer_list<Production> arguments, QChar ty
   return Node(function, function.kind, type, std::move(parsed[0]), std::move(parsed[1]), std::move(parsed[2]));
 }
 
+ExprGrammar::Nesting::Nesting(ExprGrammar& grammar) : grammar_(grammar) {
+  if (++grammar_.nesting_ > kMaxNesting && !grammar_.tooDeep_) {
+    grammar_.tooDeep_ = true;
+    grammar_.tooDeepAt_ = grammar_.Peek().position;
+  }
+}
+
+// The one error of a refused nesting, whatever the productions recorded while unwinding.
+TokenPtr ExprGrammar::RefuseNesting() {
+  parser_.ClearError();
+  parser_.RecordError(0, tooDeepAt_, QStringLiteral("表达式嵌套层数太多!"), false);
+  return nullptr;
+}
+
+TokenPtr ExprGrammar::Memoized(std::unordered_map<int, CallResult>& results, Production parse) {
+  const int start = pos_;
+  if (const auto known = results.find(start); known != results.end()) {
+    const CallResult& result = known->second;
+    if (result.tree) {
+      pos_ = result.end;
+      return CloneTree(*result.tree);
+    }
+    if (result.errorChanged)
+      parser_.RecordError(result.errorCode, result.errorPosition, result.errorText, result.errorLexical);
+    return Fail(start);
+  }
+  const ErrorState before = SavedErrors();
+  TokenPtr tree = (this->*parse)();
+  CallResult result;
+  result.end = pos_;
+  if (tree) {
+    result.tree = CloneTree(*tree);
+  } else {
+    const ErrorState after = SavedErrors();
+    result.errorChanged = after.code != before.code || after.position != before.position ||
+                          after.text != before.text || after.lexical != before.lexical;
+    result.errorCode = after.code;
+    result.errorPosition = after.position;
+    result.errorText = after.text;
+    result.errorLexical = after.lexical;
+  }
+  results.emplace(start, std::move(result));
+  return tree;
+}
+
+TokenPtr ExprGrammar::IfCall() { return Memoized(ifCalls_, &ExprGrammar::ParseIfCall); }
+
+TokenPtr ExprGrammar::CaseCall() { return Memoized(caseCalls_, &ExprGrammar::ParseCaseCall); }
+
 TokenPtr ExprGrammar::Whole(Production production) {
   pos_ = 0;
-  TokenPtr tree = (this->*production)();
+  TokenPtr tree = tooDeep_ ? nullptr : (this->*production)();
+  if (tree && TreeDepth(*tree) > kMaxTreeDepth) {
+    tooDeep_ = true;
+    tooDeepAt_ = tree->position;
+  }
+  if (tooDeep_) return RefuseNesting();
   if (!tree) return nullptr;
   const DictToken& rest = Peek();
   if (rest.kind == tk::kEnd) return tree;

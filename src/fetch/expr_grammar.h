@@ -1,6 +1,9 @@
 #pragma once
 // Recursive descent with backtracking over the dictionary expression language: every
 // production remembers where it started and, failing, goes back there and gives no tree.
+// IF and CASE calls are parsed once per position: a string place and an integer place both
+// try them, which nested would double the work at every level. Nesting deeper than any real
+// expression, and trees deeper than evaluation should recurse, are refused with an error.
 
 #include <QString>
 #include <initializer_list>
@@ -27,7 +30,37 @@ class ExprGrammar {
   TokenPtr NumExpr();
   TokenPtr DateExpr();
 
+  static constexpr int kMaxNesting = 100;
+  static constexpr int kMaxTreeDepth = 500;
+
  private:
+  // Held by every production a nesting level passes through (parentheses, signs, NOT,
+  // function calls); past kMaxNesting the whole parse fails at once.
+  class Nesting {
+   public:
+    explicit Nesting(ExprGrammar& grammar);
+    ~Nesting() { --grammar_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    bool refused() const { return grammar_.tooDeep_; }
+
+   private:
+    ExprGrammar& grammar_;
+  };
+
+  // What parsing a call at one position gave: a copy of its tree and where it ended, or
+  // the error it left.
+  struct CallResult {
+    TokenPtr tree;
+    int end = 0;
+    bool errorChanged = false;
+    int errorCode = 0;
+    int errorPosition = 0;
+    QString errorText;
+    bool errorLexical = false;
+  };
+  TokenPtr Memoized(std::unordered_map<int, CallResult>& results, Production parse);
+  TokenPtr RefuseNesting();
   struct Lexed {
     DictToken token;
     int next = 0;
@@ -70,6 +103,8 @@ class ExprGrammar {
   TokenPtr SubstrIndex();
   TokenPtr IfCall();
   TokenPtr CaseCall();
+  TokenPtr ParseIfCall();
+  TokenPtr ParseCaseCall();
   TokenPtr Condition();  // the condition of IF and CASE
   TokenPtr IntegerIf();
   TokenPtr IntegerCase();
@@ -95,6 +130,11 @@ class ExprGrammar {
   Mode mode_;
   int pos_ = 0;
   std::unordered_map<int, Lexed> lexed_;
+  std::unordered_map<int, CallResult> ifCalls_;
+  std::unordered_map<int, CallResult> caseCalls_;
+  int nesting_ = 0;
+  bool tooDeep_ = false;
+  int tooDeepAt_ = 0;
 };
 
 // The type letters the grammar gives its nodes.

@@ -43,6 +43,8 @@ TokenPtr ExprGrammar::AndExpr() {
 
 TokenPtr ExprGrammar::LogFactor() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kIsNull:
@@ -174,6 +176,8 @@ TokenPtr ExprGrammar::NumTerm() {
 
 TokenPtr ExprGrammar::NumFactor() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
@@ -250,6 +254,8 @@ TokenPtr ExprGrammar::IntNumExpr() {
 
 TokenPtr ExprGrammar::IntNumFactor() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
@@ -288,6 +294,8 @@ TokenPtr ExprGrammar::IntNumFactor() {
 
 TokenPtr ExprGrammar::DateExpr() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kLeftParen: {

@@ -27,6 +27,8 @@ TokenPtr ExprGrammar::StrExpr() {
 
 TokenPtr ExprGrammar::StrFactor() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   const bool names = mode_ == Mode::Name;
   switch (token.kind) {
@@ -95,6 +97,8 @@ TokenPtr ExprGrammar::IntExpr() {
 
 TokenPtr ExprGrammar::IntFactor() {
   const int start = pos_;
+  const Nesting nesting(*this);
+  if (nesting.refused()) return Fail(start);
   const DictToken& token = Peek();
   switch (token.kind) {
     case tk::kPlus: {
@@ -138,7 +142,7 @@ TokenPtr ExprGrammar::TruncArgument() {
 }
 
 // IF(condition, a, b) with two strings or two integers.
-TokenPtr ExprGrammar::IfCall() {
+TokenPtr ExprGrammar::ParseIfCall() {
   const int start = pos_;
   const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);
@@ -159,7 +163,7 @@ TokenPtr ExprGrammar::IfCall() {
 
 // CASE(condition, value {, condition, value}): the pairs hang from the node's left, each
 // holding its condition (left), value (right) and the next pair (third).
-TokenPtr ExprGrammar::CaseCall() {
+TokenPtr ExprGrammar::ParseCaseCall() {
   const int start = pos_;
   const DictToken& function = Take();
   if (!Expect(tk::kLeftParen, "(")) return Fail(start);

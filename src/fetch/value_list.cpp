@@ -16,6 +16,8 @@ namespace kq {
 
 namespace {
 
+FetchValueList NoValues() { return {QSqlQuery(), {}}; }
+
 // A value as the wizard lists it: a date as the wizard writes it, anything else trimmed.
 QString ListedValue(const QVariant& value) {
   if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
@@ -36,7 +38,7 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   const DictDatabase* database = GetDictDB(databaseCode);
   if (!database) return PlaceholderList();
   SetDialect(MakeSourceDialect(database->kind));
-  if (failedDatabases_.contains(databaseCode)) return {};
+  if (failedDatabases_.contains(databaseCode)) return NoValues();
   if (!Dialect()) return PlaceholderList();
   if (database->dictionary && database->dictionary->IsExternal())
     return OpenExternalValueList(databaseCode, fieldCode, length);
@@ -77,7 +79,7 @@ FetchValueList FetchEngine::OpenValueList(const QString& databaseCode, const QSt
   sql = TidyWhere(sql + QStringLiteral(" Order by ") + selected);
 
   const std::optional<QSqlDatabase> connection = ConnectDB(databaseCode);
-  if (!connection) return {};
+  if (!connection) return NoValues();
   std::optional<QSqlQuery> query = OpenOnConnection(*connection, sql);
   if (!query) return PlaceholderList();
   QStringList titles{field->description};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/audit/check_notation.h"
 #include "calc/cell_attribute.h"
 #include "items/column_letters.h"
 #include "items/formula_sheets.h"
@@ -105,7 +106,8 @@ QStringList ReferenceTerms(const QString& arguments, const CellLocator& locate) 
   for (qlonglong id = first; id <= last; ++id) {
     const CellPlace place = locate(QString::number(id), report);
     if (place.row == 0 || place.column == 0) continue;
-    terms << QStringLiteral("DZJH(") + report + u',' + unit + u',' + period + u',' + Place(place.row, place.column) + u')';
+    terms << QStringLiteral("DZJH(") + report + u',' + UnitArgument(unit) + u',' + period + u',' +
+                 Place(place.row, place.column) + u')';
   }
   return terms;
 }
@@ -114,7 +116,7 @@ QStringList ReferenceTerms(const QString& arguments, const CellLocator& locate) 
 
 QString CheckTermPrefix(const QString& report, const QString& unit, const QString& token) {
   if (unit == u"11" && token == u"TQ") return QStringLiteral("JH(") + report + u',';
-  return QStringLiteral("DZJH(") + report + u',' + unit + u',' + token + u',';
+  return QStringLiteral("DZJH(") + report + u',' + UnitArgument(unit) + u',' + token + u',';
 }
 
 bool IsNumericCell(const Workbook& frame, int row, int column) {

@@ -110,8 +110,7 @@ int AppendCheckFormula(Workbook& book, const CheckFormula& formula) {
 void DeleteCheckFormulas(Workbook& book, std::vector<int> rows) {
   const int count = ReadFormulaCount(book, CheckCountName());
   std::ranges::sort(rows, std::greater<>());
-  const auto [first, last] = std::ranges::unique(rows);
-  rows.erase(first, last);
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   int deleted = 0;
   for (const int row : rows) {
     if (row < 1 || row > count) continue;

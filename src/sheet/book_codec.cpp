@@ -2,10 +2,13 @@
 
 #include "sheet/internal/byte_stream.h"
 
+#include <algorithm>
+
 namespace kq {
 namespace {
 
-// Every count is checked against the bytes left, so a crafted count cannot allocate wildly.
+// Every count is checked against the bytes left, and lists grow item by item as their
+// bytes are read, so a crafted count cannot allocate wildly.
 
 quint32 ReadCount(ByteReader& in) {
   quint32 count = 0;
@@ -57,8 +60,8 @@ void WriteList(ByteWriter& out, const T& list) {
 template <typename T>
 void ReadList(ByteReader& in, std::vector<T>& list) {
   const quint32 count = ReadCount(in);
-  list.resize(count);
-  for (T& item : list) in >> item;
+  list.clear();
+  for (quint32 i = 0; i < count; ++i) in >> list.emplace_back();
 }
 void ReadSet(ByteReader& in, std::set<int>& set) {
   const quint32 count = ReadCount(in);
@@ -209,6 +212,39 @@ void WriteSheet(ByteWriter& out, const StoredSheet& s) {
   for (const StoredCell& cell : s.cells) WriteCell(out, cell);
 }
 
+bool IsRow(int row) { return row >= 1 && row <= kMaxSheetRows; }
+bool IsColumn(int col) { return col >= 1 && col <= kMaxSheetCols; }
+
+// Everything a sheet stores about rows and columns lies within the sheet's grid.
+void CheckSheetLimits(const StoredSheet& s) {
+  const auto refuse = [&](const char* what) {
+    ThrowDamagedImage(QStringLiteral("%1 of sheet \"%2\" beyond the sheet's %3 rows and %4 columns")
+                          .arg(QLatin1String(what), s.name)
+                          .arg(kMaxSheetRows)
+                          .arg(kMaxSheetCols));
+  };
+  if (!IsRow(s.maxRow) || !IsColumn(s.maxCol)) refuse("report area");
+  const auto allOf = [](const auto& keys, auto key) {
+    return std::all_of(keys.begin(), keys.end(), [&](const auto& entry) { return key(entry); });
+  };
+  if (!allOf(s.rowHeights, [](const auto& e) { return IsRow(e.first); }) ||
+      !allOf(s.hiddenRows, [](int row) { return IsRow(row); }) ||
+      !allOf(s.print.rowBreaks, [](int row) { return IsRow(row); }))
+    refuse("a row setting");
+  if (!allOf(s.colWidths, [](const auto& e) { return IsColumn(e.first); }) ||
+      !allOf(s.hiddenCols, [](int col) { return IsColumn(col); }) ||
+      !allOf(s.print.colBreaks, [](int col) { return IsColumn(col); }))
+    refuse("a column setting");
+  const FrozenPanes& f = s.frozen;
+  if (f.rows < 0 || f.cols < 0 || f.firstRow < 0 || f.firstCol < 0 || f.firstRow + f.rows > kMaxSheetRows + 1 ||
+      f.firstCol + f.cols > kMaxSheetCols + 1)
+    refuse("the frozen panes");
+  const auto inGrid = [](const CellRange& r) { return r.isValid() && IsRow(r.bottom) && IsColumn(r.right); };
+  if (!allOf(s.selection, inGrid) || !inGrid(CellRange::cell(s.activeCell.row, s.activeCell.col)) ||
+      !inGrid(CellRange::cell(s.topLeftCell.row, s.topLeftCell.col)))
+    refuse("the selection");
+}
+
 void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
   in >> s.name >> s.maxRow >> s.maxCol >> s.defaultRowHeight >> s.defaultColWidth;
   ReadMap(in, s.rowHeights);
@@ -220,9 +256,10 @@ void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
   in >> s.activeCell >> s.topLeftCell;
   ReadPrint(in, s.print);
   ReadList(in, s.drawings);
-  s.cells.resize(ReadCount(in));
-  for (StoredCell& cell : s.cells) ReadCell(in, cell, formatCount);
+  const quint32 cells = ReadCount(in);
+  for (quint32 i = 0; i < cells; ++i) ReadCell(in, s.cells.emplace_back(), formatCount);
   if (s.name.isEmpty()) ThrowDamagedImage(QStringLiteral("sheet without a name"));
+  CheckSheetLimits(s);
 }
 
 }  // namespace
@@ -245,12 +282,13 @@ BookContents DecodeBookContents(const QByteArray& payload) {
   BookContents c;
   ReadView(in, c.view);
   in >> c.autoRecalc >> c.currentSheet;
-  c.names.resize(ReadCount(in));
-  for (auto& [name, definition] : c.names) in >> name >> definition;
-  c.formats.resize(ReadCount(in));
-  for (CellFormat& format : c.formats) ReadFormat(in, format);
-  c.sheets.resize(ReadCount(in));
-  for (StoredSheet& sheet : c.sheets) ReadSheet(in, sheet, c.formats.size());
+  for (quint32 names = ReadCount(in); names > 0; --names) {
+    auto& [name, definition] = c.names.emplace_back();
+    in >> name >> definition;
+  }
+  c.formats.clear();
+  for (quint32 formats = ReadCount(in); formats > 0; --formats) ReadFormat(in, c.formats.emplace_back());
+  for (quint32 sheets = ReadCount(in); sheets > 0; --sheets) ReadSheet(in, c.sheets.emplace_back(), c.formats.size());
   if (in.remaining() != 0) ThrowDamagedImage(QStringLiteral("unexpected bytes after the contents"));
   if (c.sheets.empty()) ThrowDamagedImage(QStringLiteral("no sheets"));
   if (c.currentSheet < 1 || c.currentSheet > qint32(c.sheets.size()))

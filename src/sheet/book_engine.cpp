@@ -148,7 +148,6 @@ void BookEngine::addRangeListener(Worksheet* sheet, int row1, int col1, int row2
   }
   for (int col = col1; col <= col2; ++col) {
     auto& rangeBlocks = cells.column(col).rangeBlocks;
-    if (static_cast<int>(rangeBlocks.size()) <= lastBlock) rangeBlocks.resize(lastBlock + 1);
     for (int block = firstBlock; block <= lastBlock; ++block) rangeBlocks[block].push_back(index);
   }
 }
@@ -210,10 +209,10 @@ void BookEngine::rebuildDependencies() {
       column.rangeBlocks.clear();
       column.wholeColumnRanges.clear();
       column.formulaCount = 0;
-      for (CellSlot& slot : column.entries) {
+      column.rows.forEach(1, kMaxSheetRows, [&](int, CellSlot& slot) {
         slot.listeners = kNone;
         if (slot.formula != kNone) ++column.formulaCount;
-      }
+      });
     }
   }
   for (DefinedName& name : names) name.listeners.clear();
@@ -300,8 +299,7 @@ void BookEngine::reachFromCell(Worksheet* sheet, int row, int col,
   };
   if (col <= static_cast<int>(cells.columns.size())) {
     const auto& blocks = cells.columns[col - 1].rangeBlocks;
-    const std::size_t block = static_cast<std::size_t>(row - 1) >> kRowBlockShift;
-    if (block < blocks.size()) reachRanges(blocks[block]);
+    if (const auto block = blocks.find((row - 1) >> kRowBlockShift); block != blocks.end()) reachRanges(block->second);
     reachRanges(cells.columns[col - 1].wholeColumnRanges);
   }
   reachRanges(cells.wideRanges);
@@ -366,11 +364,9 @@ void BookEngine::evaluateOrdered(std::uint32_t root, std::vector<std::uint32_t>&
       for (int col = col1; col <= lastCol; ++col) {
         const SheetColumn& column = cells.columns[col - 1];
         if (column.formulaCount == 0) continue;
-        const int lastRow = std::min<int>(row2, static_cast<int>(column.entries.size()));
-        for (int row = row1; row <= lastRow; ++row) {
-          const std::uint32_t precedent = column.entries[row - 1].formula;
-          if (precedent != kNone) visit(precedent);
-        }
+        column.rows.forEach(row1, row2, [&](int, const CellSlot& slot) {
+          if (slot.formula != kNone) visit(slot.formula);
+        });
       }
     });
   }
@@ -434,13 +430,11 @@ void BookEngine::refreshAfterStructureChange() {
 void BookEngine::relocateFormulas(Worksheet* sheet) {
   SheetCells& cells = sheet->cells();
   for (int col = 1; col <= static_cast<int>(cells.columns.size()); ++col) {
-    auto& entries = cells.columns[col - 1].entries;
-    for (int row = 1; row <= static_cast<int>(entries.size()); ++row) {
-      const std::uint32_t id = entries[row - 1].formula;
-      if (id == kNone) continue;
-      formulas[id].row = row;
-      formulas[id].col = col;
-    }
+    cells.columns[col - 1].rows.forEach(1, kMaxSheetRows, [&](int row, const CellSlot& slot) {
+      if (slot.formula == kNone) return;
+      formulas[slot.formula].row = row;
+      formulas[slot.formula].col = col;
+    });
   }
 }
 

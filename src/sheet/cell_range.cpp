@@ -27,9 +27,10 @@ std::optional<CellPos> ParseCellAddress(QStringView text) {
   int col = 0;
   int letters = 0;
   for (; i < n && text[i].isLetter() && text[i].unicode() < 128; ++i, ++letters) {
+    if (letters == 3) return std::nullopt;  // a name, not a column: stop before the sum overflows
     col = col * 26 + (text[i].toUpper().unicode() - u'A' + 1);
   }
-  if (letters == 0 || letters > 3) return std::nullopt;
+  if (letters == 0) return std::nullopt;
   if (i < n && text[i] == u'$') ++i;
   int row = 0;
   int digits = 0;

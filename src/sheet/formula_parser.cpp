@@ -315,7 +315,25 @@ class Parser {
     return static_cast<std::uint32_t>(out_.texts.size() - 1);
   }
 
+  // Every level of parentheses, call arguments and signs recurses; a formula nested deeper
+  // than any real one is refused before it can exhaust the stack.
+  static constexpr int kMaxNesting = 200;
+  class Nesting {
+   public:
+    explicit Nesting(Parser& parser) : parser_(parser) {
+      if (++parser_.nesting_ > kMaxNesting)
+        Lexer::fail(QStringLiteral("formula nested more than %1 levels deep").arg(kMaxNesting), parser_.token_.start);
+    }
+    ~Nesting() { --parser_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& parser_;
+  };
+
   void expression() {
+    const Nesting nesting(*this);
     concatenation();
     for (;;) {
       OpCode op;
@@ -375,6 +393,7 @@ class Parser {
 
   void unary() {
     if (token_.kind == Tok::Minus || token_.kind == Tok::Plus) {
+      const Nesting nesting(*this);
       const OpCode op = token_.kind == Tok::Minus ? OpCode::Neg : OpCode::Plus;
       advance();
       unary();
@@ -621,6 +640,7 @@ class Parser {
   Worksheet* sheet_;
   FormulaSymbols& symbols_;
   CompiledFormula& out_;
+  int nesting_ = 0;
 };
 
 bool IsPlainSheetName(const QString& name) {

@@ -53,13 +53,10 @@ bool ForEachSlot(const EvalItem& ref, F&& fn) {
   const SheetCells& cells = ref.sheet->cells();
   const int lastCol = std::min<int>(ref.col2, static_cast<int>(cells.columns.size()));
   for (int col = ref.col1; col <= lastCol; ++col) {
-    const auto& entries = cells.columns[col - 1].entries;
-    const int lastRow = std::min<int>(ref.row2, static_cast<int>(entries.size()));
-    for (int row = ref.row1; row <= lastRow; ++row) {
-      const CellSlot& slot = entries[row - 1];
-      if (slot.type == ValueType::Empty) continue;
-      if (!fn(slot)) return false;
-    }
+    const bool finished = cells.columns[col - 1].rows.forEach(ref.row1, ref.row2, [&](int, const CellSlot& slot) {
+      return slot.type == ValueType::Empty || fn(slot);
+    });
+    if (!finished) return false;
   }
   return true;
 }
@@ -71,7 +68,7 @@ int UsedBottom(const EvalItem& ref) {
   int bottom = ref.row1 - 1;
   const int lastCol = std::min<int>(ref.col2, static_cast<int>(cells.columns.size()));
   for (int col = ref.col1; col <= lastCol; ++col) {
-    bottom = std::max(bottom, std::min<int>(ref.row2, static_cast<int>(cells.columns[col - 1].entries.size())));
+    bottom = std::max(bottom, std::min(ref.row2, cells.columns[col - 1].rows.lastUsedRow()));
   }
   return bottom;
 }
@@ -288,6 +285,10 @@ std::optional<int> IntegerArg(const EvalItem& item, EvalItem& error) {
   const NumberOrError number = Evaluator::toNumber(item);
   if (!number.ok) {
     error = EvalItem::err(number.error);
+    return std::nullopt;
+  }
+  if (std::isnan(number.value)) {
+    error = EvalItem::err(ErrorCode::Num);
     return std::nullopt;
   }
   return static_cast<int>(std::trunc(std::clamp(number.value, -1e9, 1e9)));

@@ -1,5 +1,6 @@
 #include "sheet/native_file.h"
 
+#include "sheet/expansion_limit.h"
 #include "sheet/internal/book_contents.h"
 #include "sheet/workbook.h"
 
@@ -56,9 +57,10 @@ QByteArray OpenEnvelope(const QByteArray& image) {
   if (Hash(header, payload) != image.mid(kHeaderSize, kHashSize)) ThrowDamagedImage(QStringLiteral("checksum mismatch"));
   if (version == 0 || (flags & ~kCompressedFlag) != 0) ThrowDamagedImage(QStringLiteral("unknown header values"));
   if (!(flags & kCompressedFlag)) return payload;
-  const QByteArray expanded = qUncompress(payload);
-  if (expanded.isEmpty()) ThrowDamagedImage(QStringLiteral("compressed contents cannot be expanded"));
-  return expanded;
+  std::optional<QByteArray> expanded = ExpandCompressed(payload);
+  if (!expanded || expanded->isEmpty())
+    ThrowDamagedImage(QStringLiteral("compressed contents cannot be expanded within %1 bytes").arg(kMaxExpandedBytes));
+  return *std::move(expanded);
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ QString FormatSection(double value, const std::vector<FormatToken>& tokens) {
   }
   value *= std::pow(100.0, percents);
   value /= std::pow(1000.0, scaleCommas);
+  // Enough "%" signs scale any number past the largest double.
+  if (!std::isfinite(value)) return ErrorText(ErrorCode::Num);
 
   int exponent = 0;
   if (exponentAt >= 0 && value != 0) {

@@ -1,9 +1,61 @@
 #include "sheet/internal/sheet_cells.h"
 
+#include <cmath>
+
+#include "sheet/cell_range.h"
+
 namespace kq {
 
 namespace {
 const QString kEmptyText;
+}
+
+const ColumnSlots::Page* ColumnSlots::pageOf(int index) const {
+  if (index < 0) return nullptr;
+  if (static_cast<std::size_t>(index) < pages_.size() && pages_[index].index == index) return &pages_[index];
+  const auto page = std::lower_bound(pages_.begin(), pages_.end(), index,
+                                     [](const Page& p, int wanted) { return p.index < wanted; });
+  return page != pages_.end() && page->index == index ? &*page : nullptr;
+}
+
+CellSlot& ColumnSlots::slot(int row) {
+  const int index = (row - 1) >> kPageShift;
+  auto page = std::lower_bound(pages_.begin(), pages_.end(), index,
+                               [](const Page& p, int wanted) { return p.index < wanted; });
+  if (page == pages_.end() || page->index != index)
+    page = pages_.insert(page, Page{index, std::vector<CellSlot>(kPageRows)});
+  return page->entries[(row - 1) & (kPageRows - 1)];
+}
+
+int ColumnSlots::lastUsedRow() const {
+  for (auto page = pages_.rbegin(); page != pages_.rend(); ++page) {
+    for (int offset = kPageRows - 1; offset >= 0; --offset) {
+      if (page->entries[offset].isUsed()) return (page->index << kPageShift) + offset + 1;
+    }
+  }
+  return 0;
+}
+
+template <class Map>
+void ColumnSlots::Rebuild(Map&& to) {
+  std::vector<Page> old = std::move(pages_);
+  pages_.clear();
+  for (const Page& page : old) {
+    for (int offset = 0; offset < kPageRows; ++offset) {
+      const CellSlot& moved = page.entries[offset];
+      if (moved.isBlank()) continue;
+      const int row = to((page.index << kPageShift) + offset + 1);
+      if (row >= 1 && row <= kMaxSheetRows) slot(row) = moved;
+    }
+  }
+}
+
+void ColumnSlots::insertRows(int at, int count) {
+  Rebuild([&](int row) { return row < at ? row : row + count; });
+}
+
+void ColumnSlots::removeRows(int at, int count) {
+  Rebuild([&](int row) { return row < at ? row : row < at + count ? 0 : row - count; });
 }
 
 const QString& SheetCells::textOf(const CellSlot& slot) const {
@@ -51,6 +103,15 @@ void SheetCells::setSlotValue(CellSlot& slot, const CellValue& value) {
     return;
   }
   releaseText(slot);
+  // A number from a file or a caller may be infinite or NaN; the sheet holds #NUM! instead,
+  // so that no function ever converts one.
+  const bool number = value.type() == ValueType::Number || value.type() == ValueType::Logical;
+  if (number && !std::isfinite(value.asNumber())) {
+    slot.type = ValueType::Error;
+    slot.number = 0;
+    slot.error = ErrorCode::Num;
+    return;
+  }
   slot.type = value.type();
   slot.number = value.type() == ValueType::Error ? 0 : value.asNumber();
   slot.error = value.type() == ValueType::Error ? value.asError() : ErrorCode::Value;

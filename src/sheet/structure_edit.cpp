@@ -75,17 +75,14 @@ void ClearLines(BookEngine& engine, const AxisEdit& edit, int first, int last) {
   if (edit.rows) {
     const int lastCol = std::min<int>(edit.bandHigh, static_cast<int>(cells.columns.size()));
     for (int col = edit.bandLow; col <= lastCol; ++col) {
-      auto& entries = cells.columns[col - 1].entries;
-      const int stop = std::min<int>(last, static_cast<int>(entries.size()));
-      for (int row = first; row <= stop; ++row) ClearSlot(engine, cells, entries[row - 1]);
+      cells.columns[col - 1].rows.forEach(first, last, [&](int, CellSlot& slot) { ClearSlot(engine, cells, slot); });
     }
     return;
   }
   const int stop = std::min<int>(last, static_cast<int>(cells.columns.size()));
   for (int col = first; col <= stop; ++col) {
-    auto& entries = cells.columns[col - 1].entries;
-    const int lastRow = std::min<int>(edit.bandHigh, static_cast<int>(entries.size()));
-    for (int row = edit.bandLow; row <= lastRow; ++row) ClearSlot(engine, cells, entries[row - 1]);
+    cells.columns[col - 1].rows.forEach(edit.bandLow, edit.bandHigh,
+                                         [&](int, CellSlot& slot) { ClearSlot(engine, cells, slot); });
   }
 }
 
@@ -94,15 +91,9 @@ void MoveSlots(const AxisEdit& edit) {
   if (edit.rows) {
     const int lastCol = std::min<int>(edit.bandHigh, static_cast<int>(cells.columns.size()));
     for (int col = edit.bandLow; col <= lastCol; ++col) {
-      auto& entries = cells.columns[col - 1].entries;
-      if (static_cast<int>(entries.size()) < edit.at) continue;
-      const auto at = entries.begin() + (edit.at - 1);
-      if (edit.insert) {
-        entries.insert(at, edit.count, CellSlot{});
-        if (static_cast<int>(entries.size()) > kMaxSheetRows) entries.resize(kMaxSheetRows);
-      } else {
-        entries.erase(at, at + std::min<int>(edit.count, static_cast<int>(entries.end() - at)));
-      }
+      ColumnSlots& rows = cells.columns[col - 1].rows;
+      if (edit.insert) rows.insertRows(edit.at, edit.count);
+      else rows.removeRows(edit.at, edit.count);
     }
     return;
   }
@@ -254,7 +245,7 @@ void Workbook::deleteSheets(int position, int count) {
   for (Worksheet* ws : doomed) {
     SheetCells& cells = ws->cells();
     for (SheetColumn& column : cells.columns) {
-      for (CellSlot& slot : column.entries) engine_->removeCellFormula(slot);
+      column.rows.forEach(1, kMaxSheetRows, [&](int, CellSlot& slot) { engine_->removeCellFormula(slot); });
     }
   }
   engine_->rewriteReferences([&doomed](RefData& ref) {

@@ -224,17 +224,14 @@ void Workbook::clearRange(int sheet, const CellRange& range, ClearMode mode) {
   const int lastCol = std::min<int>(range.right, static_cast<int>(cells.columns.size()));
   std::vector<CellPos> changed;
   for (int col = std::max(range.left, 1); col <= lastCol; ++col) {
-    auto& entries = cells.columns[col - 1].entries;
-    const int lastRow = std::min<int>(range.bottom, static_cast<int>(entries.size()));
-    for (int row = std::max(range.top, 1); row <= lastRow; ++row) {
-      CellSlot& slot = entries[row - 1];
+    cells.columns[col - 1].rows.forEach(range.top, range.bottom, [&](int row, CellSlot& slot) {
       if (mode != ClearMode::Formats && slot.hasContent()) {
         engine_->removeCellFormula(slot);
         cells.setSlotValue(slot, CellValue());
         changed.push_back({row, col});
       }
       if (mode != ClearMode::Contents) slot.format = 0;
-    }
+    });
   }
   for (const CellPos& cell : changed) engine_->cellChanged(&ws, cell.row, cell.col);
   engine_->afterEdit();
@@ -245,10 +242,9 @@ std::vector<CellPos> Workbook::usedCells(int sheet) const {
   std::vector<CellPos> used;
   const SheetCells& cells = sheetAt(sheet).cells();
   for (int col = 1; col <= static_cast<int>(cells.columns.size()); ++col) {
-    const auto& entries = cells.columns[col - 1].entries;
-    for (int row = 1; row <= static_cast<int>(entries.size()); ++row) {
-      if (entries[row - 1].isUsed()) used.push_back({row, col});
-    }
+    cells.columns[col - 1].rows.forEach(1, kMaxSheetRows, [&](int row, const CellSlot& slot) {
+      if (slot.isUsed()) used.push_back({row, col});
+    });
   }
   std::sort(used.begin(), used.end(), [](const CellPos& a, const CellPos& b) {
     return a.row != b.row ? a.row < b.row : a.col < b.col;

@@ -15,23 +15,13 @@ void Worksheet::setMaxCol(int cols) { maxCol_ = std::clamp(cols, 1, kMaxSheetCol
 
 int Worksheet::LastRow() const {
   int last = 0;
-  for (const SheetColumn& column : cells_->columns) {
-    for (int row = static_cast<int>(column.entries.size()); row > last; --row) {
-      if (column.entries[row - 1].isUsed()) {
-        last = row;
-        break;
-      }
-    }
-  }
+  for (const SheetColumn& column : cells_->columns) last = std::max(last, column.rows.lastUsedRow());
   return last;
 }
 
 int Worksheet::LastCol() const {
   for (int col = static_cast<int>(cells_->columns.size()); col > 0; --col) {
-    const auto& entries = cells_->columns[col - 1].entries;
-    if (std::any_of(entries.begin(), entries.end(), [](const CellSlot& s) { return s.isUsed(); })) {
-      return col;
-    }
+    if (cells_->columns[col - 1].rows.lastUsedRow() > 0) return col;
   }
   return 0;
 }

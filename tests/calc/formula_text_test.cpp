@@ -72,6 +72,35 @@ TEST(CellAttributeTest, NewRecordTakesTheNextIdAndAdvancesTheCounter) {
   EXPECT_EQ(book.definedNameValue(QStringLiteral("索引号")).toString(), QStringLiteral("42"));
 }
 
+// A counter at the end of int (or of the 8 characters an id has) or not a number: ids go on
+// after the largest in use, else take the smallest one free; never a negative or wider id.
+TEST(CellAttributeTest, ADamagedOrUsedUpCounterNeverGivesABadId) {
+  struct Case {
+    QString counter;
+    QStringList usedIds;
+    QString next;
+  };
+  const std::vector<Case> cases = {
+      {"\"2147483647\"", {"7", "3"}, "8"},
+      {"\"99999999\"", {"12"}, "13"},
+      {"\"-5\"", {}, "1"},
+      {"\"abc\"", {"99999999", "1", "2", "4"}, "3"},
+      {"\"9223372036854775807\"", {"99999999"}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter.toStdString());
+    Workbook book;
+    book.insertSheets(2);
+    int column = 1;
+    for (const QString& id : c.usedIds) book.setText(2, 1, column++, Fixed(id, 8) + u'C' + Fixed("A1", 32));
+    book.setDefinedName(QStringLiteral("索引号"), c.counter);
+    const QString record = NewCellAttribute(book, QStringLiteral("C7"));
+    EXPECT_EQ(CellIdOf(record), c.next);
+    EXPECT_EQ(record[8], u' ');
+    EXPECT_EQ(book.definedNameValue(QStringLiteral("索引号")).toString(), c.next);
+  }
+}
+
 TEST(CellAttributeTest, RewritingTheAddressKeepsIdKindNameCodeAndMark) {
   const QString record = Fixed(QStringLiteral("9"), 8) + u'C' + Fixed(QStringLiteral("D4"), 32) +
                          Fixed(QStringLiteral("现金"), 32) + Fixed(QStringLiteral("K1"), 32) + QString(8, u' ') + u'1';

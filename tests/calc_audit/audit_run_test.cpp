@@ -202,6 +202,42 @@ TEST_P(AuditRunTest, BaseModeReadsBaseReports) {
   EXPECT_EQ(Block(book.fullReport(), "基础")[3], "      左表达式=12.3456=12.35    右表达式=12.3456=12.35");
 }
 
+// Codes with quotes, "%", "_" and blanks are read as data: their own figures pass, and a
+// decoy unit whose code differs only where a wildcard would match is never read.
+TEST_P(AuditRunTest, UnitCodesWithQuotesWildcardsAndBlanksAreAudited) {
+  const QStringList units = {"3'A", "5%_ B", "Q\"1", "a,b)"};
+  std::vector<CheckRow> checks = {{"合计", "JH(H100,B4)", "=", "JH(H100,B2+B3)"},
+                                  {"列", "JH(H100,B1L)", ">=", "JH(H100,C1L)"},
+                                  {"期末", "JH(H100,B4)", "=", "7"}};
+  for (const QString& unit : units) {
+    QString quoted = unit;
+    checks.push_back({"单位" + unit, "DZJH(H100,\"" + quoted.replace("\"", "\"\"") + "\",TQ,B2)", "=", "3"});
+  }
+  Prepare(checks);
+  const QStringList decoys = {"3'AX", "55%X B", "Q\"12", "a,b))"};
+  for (const QString& unit : units + decoys) {
+    Exec("INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES (?, ?, 'D')", {unit, "单位" + unit});
+    const bool decoy = decoys.contains(unit);
+    for (const auto& [row, value] : std::vector<std::pair<int, QString>>{{2, "3"}, {3, "4"}, {4, "7"}}) {
+      test::StoreFigure(db(), unit, row, 2, 2004, 3, decoy ? "1000" : value);
+      test::StoreFigure(db(), unit, row, 3, 2004, 3, decoy ? "5000" : "1");
+    }
+  }
+  AuditRun book(db());
+  book.SetMode(AuditMode::Consolidated);
+  book.SetPeriod({.year = 2004, .month = 3});
+  EXPECT_TRUE(book.Run({"H100"}, {}, units)) << Dump(book.failuresReport());
+  ASSERT_TRUE(book.lastError().isEmpty()) << book.lastError().toStdString();
+  for (const QString& unit : units) {
+    SCOPED_TRACE(unit.toStdString());
+    EXPECT_TRUE(book.fullReport().contains("[" + unit + "]单位" + unit + ",报表H100的审核公式的审核情况"));
+  }
+  const QStringList named = Block(book.fullReport(), "单位3'A");
+  ASSERT_EQ(named.size(), 5) << Dump(book.fullReport());
+  EXPECT_EQ(named[1], "      左表达式解释：DZJH(合并测试表,单位3'A,同期,[货币资金][期末数])");
+  EXPECT_EQ(book.fullReport().filter("审核通过").size(), units.size() * checks.size());
+}
+
 TEST_P(AuditRunTest, QueryErrorStopsTheRun) {
   Prepare({{"合计", "JH(H100,B4)", "=", "1"}});
   Exec("DROP TABLE TBB_HDATA");

@@ -58,6 +58,33 @@ TEST(CheckNotation, JhBecomesDzjhOfTheAuditedUnitAndPeriod) {
             "DZJH(0002,1001,[20040000],C1L)-DZJH(0001,02,SQ,B5)");
 }
 
+TEST(CheckNotation, UnitCodesTravelAsDataThroughTheCalls) {
+  const auto march = [](const QString&) { return QStringLiteral("[20040300]"); };
+  struct Row {
+    QString unit;
+    QString written;
+  };
+  const std::vector<Row> rows = {
+      {"1001", "1001"},           {"3'A", "\"3'A\""},         {"5%_ B", "\"5%_ B\""},
+      {"Q\"1", "\"Q\"\"1\""},     {"a,b)", "\"a,b)\""},      {"总部", "总部"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.unit.toStdString());
+    const QString expanded = ExpandOwnCalls("JH(0001,B5)+JH(0002,B6)", row.unit, march);
+    EXPECT_EQ(expanded, "DZJH(0001," + row.written + ",[20040300],B5)+DZJH(0002," + row.written + ",[20040300],B6)");
+    QStringList seen;
+    const QString replaced = ReplaceDataCalls(expanded, [&](const DataCall& call) {
+      seen << call.unit;
+      return call.report + "|" + call.cells;
+    });
+    EXPECT_EQ(replaced, "0001|B5+0002|B6");
+    EXPECT_EQ(seen, QStringList({row.unit, row.unit}));
+  }
+  EXPECT_EQ(UnitOfArgument(" '3''A' "), "3'A");
+  EXPECT_EQ(UnitOfArgument(" 02 "), "02");
+  EXPECT_EQ(UnitOfArgument("\""), "\"");
+}
+
 TEST(CheckNotation, DataCallsAreReplacedWithTheirArguments) {
   const QString replaced = ReplaceDataCalls("DZJH(0001,,QNTQ,B5)*2+DZJH( 0002 ,02,TQ,HA3)", [](const DataCall& call) {
     return call.report + "|" + call.unit + "|" + call.period + "|" + call.cells;

@@ -84,6 +84,25 @@ TEST(TranslateMacrosTest, DeepNestingIsTranslatedAndRunawayNestingStops) {
   EXPECT_LT(TranslateMacros(runaway, QStringLiteral("MSSQL")).size(), runaway.size() << 17);
 }
 
+// KQNULL and KQNOTNULL write their argument twice: without a ")" the rest of the text is
+// kept as written (never copied), and however deep they nest the text grows linearly.
+TEST(TranslateMacrosTest, DuplicatingMacrosNeverCopyTheRestAndGrowTheTextLinearly) {
+  const QString ms = QStringLiteral("MSSQL");
+  const QString unclosed = QStringLiteral("select KQTRUE where ") + QStringLiteral("KQNOTNULL(KQNULL(").repeated(30) + "x";
+  EXPECT_EQ(TranslateMacros(unclosed, ms), QStringLiteral("select (1=1) where ") + unclosed.mid(20));
+  EXPECT_EQ(TranslateMacros(QStringLiteral("KQNULL(a) and KQNULL(b"), ms),
+            QStringLiteral("((a='')OR(a IS NULL)) and KQNULL(b"));
+
+  QString nested = QStringLiteral("x");
+  for (int depth = 0; depth < 40; ++depth) nested = QStringLiteral("KQNULL(%1)").arg(nested);
+  const QString translated = TranslateMacros(nested, ms);
+  EXPECT_LT(translated.size(), 40 * nested.size() + 8192);
+  EXPECT_TRUE(translated.startsWith(QStringLiteral("((((((")));
+  // Real nesting is translated whole.
+  EXPECT_EQ(TranslateMacros(QStringLiteral("KQNOTNULL(KQNULL(a))"), ms),
+            QStringLiteral("((((a='')OR(a IS NULL)) IS NOT NULL)AND(((a='')OR(a IS NULL)) <>''))"));
+}
+
 TEST(TranslateMacrosTest, ColumnFollowsTheDatabaseType) {
   ExpectTranslations({
       {"Oracle", QStringLiteral("ORACLE"), QStringLiteral("select KQYEAR(KQDATE('2001-01-31')) KQDUAL"),

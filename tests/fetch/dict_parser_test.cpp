@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "fake_dictionary.h"
 #include "qstring_printer.h"
 
@@ -149,6 +151,61 @@ TEST_F(DictParserTest, LeftOverTextIsRefused) {
   EXPECT_EQ(parser_.LastErrorText(), QStringLiteral("错误的符号：“FSL”!"));
   EXPECT_EQ(parser_.LastErrorPos(), 6);
   EXPECT_EQ(parser_.ParseGeneralExpr(QStringLiteral("FSL 2")), nullptr);
+}
+
+// An IF in a branch is tried as a string and as an integer: parsed afresh each time, 30
+// levels would take 2^30 parses.
+TEST_F(DictParserTest, NestedIfsAndCasesAreParsedOncePerLevel) {
+  QString ifs = QStringLiteral("7");
+  QString cases = QStringLiteral("7");
+  QString failing = QStringLiteral("'x'");
+  for (int depth = 0; depth < 30; ++depth) {
+    ifs = QStringLiteral("IF(TRUE,%1,2)").arg(ifs);
+    cases = QStringLiteral("CASE(1=2,3,TRUE,%1)").arg(cases);
+    failing = QStringLiteral("IF(TRUE,1,%1)").arg(failing);
+  }
+  QElapsedTimer clock;
+  clock.start();
+  parser_.SetDialect(MakeSourceDialect(QLatin1Char('M')));
+  for (const QString& text : {ifs, cases}) {
+    const TokenPtr tree = parser_.ParseStringExpr(QStringLiteral("STR(%1)").arg(text));
+    ASSERT_NE(tree, nullptr) << parser_.LastErrorText().toStdString();
+    EXPECT_EQ(parser_.EvalValue(tree.get()), QStringLiteral("7"));
+  }
+  EXPECT_EQ(parser_.ParseStringExpr(QStringLiteral("STR(%1)").arg(failing)), nullptr);
+  const QString error = parser_.LastErrorText();
+  EXPECT_EQ(parser_.ParseStringExpr(QStringLiteral("STR(IF(TRUE,1,'x'))")), nullptr);
+  EXPECT_EQ(error, parser_.LastErrorText());
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(DictParserTest, NestingDeeperThanAnyRealExpressionIsRefused) {
+  const auto nested = [](int depth, const char* open, const char* inner, const char* close) {
+    return QString::fromUtf8(open).repeated(depth) + QString::fromUtf8(inner) + QString::fromUtf8(close).repeated(depth);
+  };
+  struct Case {
+    Entry entry;
+    QString text;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {Entry::General, nested(90, "(", "FSL", ")"), true},
+      {Entry::General, QStringLiteral("FSL") + QStringLiteral("+1").repeated(400), true},
+      {Entry::General, nested(20000, "(", "FSL", ")"), false},
+      {Entry::Condition, nested(20000, "(", "FFLAG", ")"), false},
+      {Entry::Condition, nested(20000, "NOT ", "FFLAG", ""), false},
+      {Entry::String, nested(20000, "(", "'a'", ")"), false},
+      {Entry::String, nested(20000, "TRIM(", "'a'", ")"), false},
+      {Entry::General, nested(30000, "-", "FSL", ""), false},
+      {Entry::General, QStringLiteral("FSL") + QStringLiteral("+1").repeated(30000), false},
+      {Entry::String, QStringLiteral("'a'") + QStringLiteral("+'b'").repeated(30000), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.left(30).toStdString());
+    const TokenPtr tree = Parse(parser_, c.entry, c.text);
+    EXPECT_EQ(tree != nullptr, c.accepted) << parser_.LastErrorText().toStdString();
+    if (!c.accepted) EXPECT_EQ(parser_.LastErrorText(), QStringLiteral("表达式嵌套层数太多!"));
+  }
 }
 
 TEST_F(DictParserTest, SuccessClearsAnEarlierError) {

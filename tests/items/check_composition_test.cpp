@@ -63,6 +63,9 @@ TEST_F(CompositionTest, AnotherUnitOrPeriodGivesReferenceTerms) {
   EXPECT_EQ(CellTerm(CheckTermPrefix("0002", "11", "TQ"), 5, 2), "JH(0002,B5)");
   EXPECT_EQ(CellTerm(CheckTermPrefix("0002", "0101", "TQ"), 5, 2), "DZJH(0002,0101,TQ,B5)");
   EXPECT_EQ(CellTerm(CheckTermPrefix("0002", "11", "SQ"), 52, 78), "DZJH(0002,11,SQ,BZ52)");
+  // A code that is not letters and digits is written as a literal, never spliced.
+  EXPECT_EQ(CellTerm(CheckTermPrefix("0002", "3'A", "TQ"), 5, 2), "DZJH(0002,\"3'A\",TQ,B5)");
+  EXPECT_EQ(CellTerm(CheckTermPrefix("0002", "5%_ \"B", "SQ"), 5, 2), "DZJH(0002,\"5%_ \"\"B\",SQ,B5)");
 }
 
 TEST(CheckSideEditing, OperatorsAndCoefficients) {

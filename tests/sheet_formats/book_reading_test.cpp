@@ -6,6 +6,7 @@
 #include "sheet/workbook.h"
 #include "sheet/formats/book_formats.h"
 #include "sheet/native_file.h"
+#include "zip_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <minizip/zip.h>
 
 #include <utility>
 #include <vector>
@@ -21,20 +21,8 @@
 namespace kq {
 namespace {
 
-using Parts = std::vector<std::pair<QString, QByteArray>>;
-
-void WriteZip(const QString& path, const Parts& parts) {
-  zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-  ASSERT_NE(zip, nullptr);
-  for (const auto& [name, bytes] : parts) {
-    ASSERT_EQ(zipOpenNewFileInZip64(zip, name.toUtf8().constData(), nullptr, nullptr, 0, nullptr, 0,
-                                    nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
-              ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zip, bytes.constData(), bytes.size()), ZIP_OK);
-    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-  }
-  ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
+using test::Parts;
+using test::WriteZip;
 
 const Parts& HandMadeWorkbook() {
   static const Parts parts{

@@ -66,7 +66,7 @@ QString CheckExplainer::ExplainCall(const QString& name, const QStringList& argu
   const Frame* frame = FrameOf(arguments.value(0).trimmed());
   if (!frame) return kUnknownItem;
   if (name == u"JH") return frame->name + u',' + DescribeCells(*frame, arguments.mid(1).join(u','));
-  const QString unit = arguments.value(1).trimmed();
+  const QString unit = UnitOfArgument(arguments.value(1));
   const QString unitPart = unit.isEmpty() ? QStringLiteral("本单位") : kq::UnitName(unit);
   const QString period = PeriodName(PeriodKindIndex(frame->kindCode), arguments.value(2).trimmed(), set_);
   return frame->name + u',' + unitPart + u',' + period + u',' + DescribeCells(*frame, arguments.mid(3).join(u','));

@@ -1,6 +1,7 @@
 #include "calc/audit/check_notation.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "calc/formula_syntax.h"
 
@@ -55,6 +56,18 @@ CellPiece ParseCellPiece(const QString& piece) {
   return parsed;
 }
 
+QString UnitArgument(const QString& unit) {
+  const bool plain = std::all_of(unit.begin(), unit.end(), [](QChar c) { return c.isLetterOrNumber(); });
+  return plain ? unit : QuoteLiteral(unit);
+}
+
+QString UnitOfArgument(const QString& argument) {
+  const QString text = argument.trimmed();
+  if (text.size() < 2 || (text.front() != u'"' && text.front() != u'\'') || text.back() != text.front()) return text;
+  const QString quote(text.front());
+  return text.mid(1, text.size() - 2).replace(quote + quote, quote);
+}
+
 QString RemoveCoefficients(const QString& side) {
   QString result;
   qsizetype copied = 0;
@@ -72,14 +85,14 @@ QString ExpandOwnCalls(const QString& side, const QString& unit,
     const QStringList arguments = CallArguments(side, call);
     const QString report = arguments.value(0).trimmed();
     const QString cells = arguments.mid(1).join(u',').trimmed();
-    return QStringLiteral("DZJH(%1,%2,%3,%4)").arg(report, unit, periodToken(report), cells);
+    return QStringLiteral("DZJH(%1,%2,%3,%4)").arg(report, UnitArgument(unit), periodToken(report), cells);
   });
 }
 
 QString ReplaceDataCalls(const QString& side, const std::function<QString(const DataCall& call)>& replacement) {
   return ReplaceCalls(side, QStringLiteral("DZJH"), [&](const CallSpan& call) {
     const QStringList arguments = CallArguments(side, call);
-    DataCall data{arguments.value(0).trimmed(), arguments.value(1).trimmed(), arguments.value(2).trimmed(),
+    DataCall data{arguments.value(0).trimmed(), UnitOfArgument(arguments.value(1)), arguments.value(2).trimmed(),
                   arguments.mid(3).join(u',').trimmed()};
     return replacement(data);
   });

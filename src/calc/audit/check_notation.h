@@ -31,7 +31,15 @@ struct CellPiece {
 };
 CellPiece ParseCellPiece(const QString& piece);
 
-// The arguments of one DZJH call, trimmed.
+// A unit code as a DZJH argument: as it is when it is letters and digits only, else a
+// double-quoted literal with inner double quotes doubled, so that no character of a code
+// (quotes, commas, parentheses, blanks, "%") can end the argument or the call.
+QString UnitArgument(const QString& unit);
+// The unit code a DZJH argument names: the content of a double- or single-quoted literal
+// (doubled quotes undone), else the argument trimmed.
+QString UnitOfArgument(const QString& argument);
+
+// The arguments of one DZJH call, trimmed; the unit as the code it names.
 struct DataCall {
   QString report;
   QString unit;

@@ -28,7 +28,7 @@ ExpandedSide SideExpander::Expand(const QString& side) const {
       return AmountText(data_.Sum(call.report, unit, *period.selection, data_.CellIds(call.report, cells.pieces)));
     }
     ExpandedSide::VectorCall vector;
-    vector.callText = QStringLiteral("DZJH(%1,%2,%3,%4)").arg(call.report, unit, call.period, call.cells);
+    vector.callText = QStringLiteral("DZJH(%1,%2,%3,%4)").arg(call.report, UnitArgument(unit), call.period, call.cells);
     vector.kind = cells.vector;
     for (const auto& [position, value] : data_.Vector(call.report, unit, *period.selection, cells.vector, cells.index))
       vector.values[position] = AmountText(value);

@@ -140,7 +140,8 @@ void DefinitionEditor::BuildMenus() {
       {u"字体"_s, CellFormatDialog::Font},           {u"对齐方式"_s, CellFormatDialog::Alignment},
       {u"单元数字格式"_s, CellFormatDialog::Number}, {u"边框"_s, CellFormatDialog::Border},
       {u"背景颜色"_s, CellFormatDialog::Fill},       {u"设置单元格格式..."_s, CellFormatDialog::All}};
-  for (const auto& [caption, page] : pages) format->addAction(AddCommand(caption, [this, page] { EditFormat(page); }));
+  for (const auto& [caption, page] : pages)
+    format->addAction(AddCommand(caption, [this, page = page] { EditFormat(page); }));
   format->addSeparator();
   QMenu* rows = format->addMenu(u"行"_s);
   rows->addAction(AddCommand(u"行高"_s, [this] { RowHeightClick(); }));

@@ -1,83 +1,83 @@
 #include "sheet/formats/xls_reader.h"
 
 #include "sheet/book_image.h"
+#include "sheet/formats/xls_stream.h"
 #include "sheet/workbook.h"
 
+#include <QDir>
 #include <QFile>
-#include <freexl.h>
-
-#include <memory>
+#include <QFileInfo>
+#include <QProcess>
+#include <dlfcn.h>
+#include <sys/resource.h>
 
 namespace kq {
 namespace {
 
-struct XlsCloser {
-  void operator()(const void* handle) const { freexl_close(handle); }
-};
-using XlsHandle = std::unique_ptr<const void, XlsCloser>;
-
-CellValue ToCellValue(const FreeXL_CellValue& cell) {
-  switch (cell.type) {
-    case FREEXL_CELL_INT: return CellValue::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: return CellValue::number(cell.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME: return CellValue::text(QString::fromUtf8(cell.value.text_value));
-    default: return {};
-  }
+// kqxlsread lies beside the binary that holds this code: the module, or a program linking
+// the engine directly.
+QString ReaderProgram() {
+  Dl_info info{};
+  QString binary;
+  if (dladdr(reinterpret_cast<void*>(&ApplyXlsSheets), &info) != 0 && info.dli_fname) binary = QFile::decodeName(info.dli_fname);
+  if (!binary.contains(QLatin1String(".so"))) binary = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  return QFileInfo(binary).absoluteDir().filePath(QStringLiteral("kqxlsread"));
 }
 
-void Check(int status, const QString& path, const char* what) {
-  if (status != FREEXL_OK)
-    throw BookImageError(QStringLiteral("%1: %2 (error %3)").arg(path, QLatin1String(what)).arg(status));
+[[noreturn]] void Unreadable(const QString& path, const QString& why) {
+  throw BookImageError(QStringLiteral("%1 cannot be read as an Excel 97 or 5/95 workbook: %2").arg(path, why));
 }
 
 }  // namespace
 
-void ReadXlsFile(Workbook& book, const QString& path) {
-  const void* raw = nullptr;
-  const int opened = freexl_open(QFile::encodeName(path).constData(), &raw);
-  XlsHandle handle(raw);
-  if (opened != FREEXL_OK)
-    throw BookImageError(QStringLiteral("%1 is not a readable Excel 97 or 5/95 workbook (error %2)")
-                             .arg(path).arg(opened));
-  unsigned int password = 0;
-  Check(freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &password), path, "cannot read the workbook");
-  if (password == FREEXL_BIFF_OBFUSCATED) throw BookImageError(QStringLiteral("%1 is protected by a password").arg(path));
-  unsigned int count = 0;
-  Check(freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &count), path, "cannot count the sheets");
-  if (count == 0) throw BookImageError(QStringLiteral("%1 has no sheets").arg(path));
+void ApplyXlsSheets(Workbook& book, const QByteArray& bytes, const QString& path) {
+  Result<std::vector<XlsSheet>> decoded = DecodeXlsSheets(bytes);
+  if (!decoded) Unreadable(path, QStringLiteral("its reader's output is damaged (%1)").arg(decoded.error()));
+  const std::vector<XlsSheet> sheets = std::move(*decoded);
+  if (sheets.empty()) Unreadable(path, QStringLiteral("it has no sheets"));
 
   const bool autoRecalc = book.AutoRecalc();
   book.setAutoRecalc(false);
-  if (count > 1) book.insertSheets(2, static_cast<int>(count) - 1);
-  for (unsigned short index = 0; index < count; ++index)
-    book.setSheetName(index + 1, QStringLiteral("\x01%1").arg(index + 1));
-  for (unsigned short index = 0; index < count; ++index) {
-    const int sheet = index + 1;
-    const char* name = nullptr;
-    Check(freexl_get_worksheet_name(raw, index, &name), path, "cannot read a sheet name");
-    if (!book.setSheetName(sheet, QString::fromUtf8(name)))
-      throw BookImageError(QStringLiteral("%1: the sheet name \"%2\" is empty or repeated")
-                               .arg(path, QString::fromUtf8(name)));
-    Check(freexl_select_active_worksheet(raw, index), path, "cannot select a sheet");
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    Check(freexl_worksheet_dimensions(raw, &rows, &cols), path, "cannot read a sheet's size");
-    for (unsigned int row = 0; row < rows; ++row) {
-      for (unsigned short col = 0; col < cols; ++col) {
-        FreeXL_CellValue cell;
-        Check(freexl_get_cell_value(raw, row, col, &cell), path, "cannot read a cell");
-        const CellValue value = ToCellValue(cell);
-        if (!value.isEmpty()) book.setValue(sheet, static_cast<int>(row) + 1, col + 1, value);
-      }
+  const int count = int(sheets.size());
+  if (count > 1) book.insertSheets(2, count - 1);
+  for (int sheet = 1; sheet <= count; ++sheet) book.setSheetName(sheet, QStringLiteral("\x01%1").arg(sheet));
+  for (int sheet = 1; sheet <= count; ++sheet) {
+    const XlsSheet& read = sheets[sheet - 1];
+    if (!book.setSheetName(sheet, read.name))
+      Unreadable(path, QStringLiteral("the sheet name \"%1\" is empty or repeated").arg(read.name));
+    for (const XlsCell& cell : read.cells) {
+      if (cell.row < 1 || cell.row > kMaxSheetRows || cell.col < 1 || cell.col > kMaxSheetCols)
+        Unreadable(path, QStringLiteral("a cell lies beyond the sheet's %1 rows and %2 columns").arg(kMaxSheetRows).arg(kMaxSheetCols));
+      const CellValue value =
+          cell.kind == XlsCellKind::Number ? CellValue::number(cell.number) : CellValue::text(cell.text);
+      if (!value.isEmpty()) book.setValue(sheet, cell.row, cell.col, value);
     }
   }
   book.setSheet(1);
   book.setAutoRecalc(autoRecalc);
   book.setModified(false);
+}
+
+void ReadXlsFile(Workbook& book, const QString& path, const XlsReaderProcess& process) {
+  QProcess reader;
+  reader.setProgram(process.program.isEmpty() ? ReaderProgram() : process.program);
+  reader.setArguments({path});
+  const rlim_t memoryLimit = rlim_t(process.memoryLimit);
+  reader.setChildProcessModifier([memoryLimit] {
+    const rlimit memory{memoryLimit, memoryLimit};
+    setrlimit(RLIMIT_AS, &memory);
+  });
+  reader.start(QIODevice::ReadOnly);
+  if (!reader.waitForStarted())
+    Unreadable(path, QStringLiteral("its reader %1 cannot be started (%2)").arg(reader.program(), reader.errorString()));
+  if (!reader.waitForFinished(process.timeLimitMs)) {
+    reader.kill();
+    reader.waitForFinished();
+    Unreadable(path, QStringLiteral("its reader did not finish within %1 ms").arg(process.timeLimitMs));
+  }
+  if (reader.exitStatus() == QProcess::CrashExit) Unreadable(path, QStringLiteral("the file is damaged (its reader stopped)"));
+  if (reader.exitCode() != 0) Unreadable(path, QString::fromUtf8(reader.readAllStandardError()).trimmed());
+  ApplyXlsSheets(book, reader.readAllStandardOutput(), path);
 }
 
 }  // namespace kq

@@ -1,6 +1,7 @@
 #include "sheet/formats/xlsx_reader.h"
 
 #include "sheet/book_image.h"
+#include "sheet/expansion_limit.h"
 #include "sheet/workbook.h"
 #include "sheet/formats/xlsx_styles.h"
 #include "sheet/formats/xlsx_units.h"
@@ -35,26 +36,39 @@ class Package {
     return unzLocateFile(zip_, entry.toUtf8().constData(), 1) == UNZ_OK;
   }
 
+  // The parts of one package expand to kMaxExpandedBytes together at most; a part that
+  // announces more, or expands past what it announced, is refused before it is read on.
   QByteArray read(const QString& entry) {
     if (!has(entry)) Fail(QStringLiteral("%1: the part %2 is missing").arg(path_, entry));
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(zip_) != UNZ_OK)
       Fail(QStringLiteral("%1: cannot read %2").arg(path_, entry));
+    if (info.uncompressed_size > quint64(kMaxExpandedBytes - expanded_)) {
+      unzCloseCurrentFile(zip_);
+      Fail(QStringLiteral("%1: the part %2 expands past %3 bytes; the file is damaged")
+               .arg(path_, entry)
+               .arg(kMaxExpandedBytes));
+    }
+    const qsizetype announced = qsizetype(info.uncompressed_size);
     QByteArray bytes;
+    bytes.reserve(announced);
     char buffer[65536];
     int count = 0;
-    while ((count = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) bytes.append(buffer, count);
+    while (bytes.size() <= announced && (count = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, count);
     // Closing checks the CRC of what was read.
     const int closed = unzCloseCurrentFile(zip_);
-    if (count < 0 || closed != UNZ_OK || static_cast<quint64>(bytes.size()) != info.uncompressed_size)
+    if (count < 0 || closed != UNZ_OK || bytes.size() != announced)
       Fail(QStringLiteral("%1: the part %2 is damaged").arg(path_, entry));
+    expanded_ += announced;
     return bytes;
   }
 
  private:
   QString path_;
   unzFile zip_ = nullptr;
+  qint64 expanded_ = 0;
 };
 
 void CheckXml(const QXmlStreamReader& xml, const QString& entry) {
@@ -207,7 +221,14 @@ class SheetReader {
     else if (name == QLatin1String("oddFooter")) print_.page.footer = xml.readElementText();
     else if (name == QLatin1String("rowBreaks")) breaks_ = &print_.rowBreaks;
     else if (name == QLatin1String("colBreaks")) breaks_ = &print_.colBreaks;
-    else if (name == QLatin1String("brk") && breaks_) breaks_->push_back(Attribute(xml, "id").toInt() + 1);
+    else if (name == QLatin1String("brk") && breaks_) readBreak(xml);
+  }
+
+  // A break "after" the sheet's last row or column is no break at all.
+  void readBreak(const QXmlStreamReader& xml) {
+    const qint64 after = Attribute(xml, "id").toLongLong();
+    const int limit = breaks_ == &print_.rowBreaks ? kMaxSheetRows : kMaxSheetCols;
+    if (after >= 1 && after < limit) breaks_->push_back(int(after) + 1);
   }
 
   void readDefaults(const QXmlStreamReader& xml) {
@@ -220,6 +241,7 @@ class SheetReader {
 
   void readColumns(const QXmlStreamReader& xml) {
     const int first = Attribute(xml, "min").toInt();
+    if (first > kMaxSheetCols) FailBeyondSheet(QStringLiteral("column %1").arg(first));
     // Styles often span every column to the sheet's end: keep to the book's columns.
     const int last = std::min(Attribute(xml, "max").toInt(), std::max(first, ws_.MaxCol()));
     bool ok = false;
@@ -233,8 +255,9 @@ class SheetReader {
   }
 
   void readRow(const QXmlStreamReader& xml) {
-    row_ = Attribute(xml, "r").toInt();
-    if (row_ <= 0) row_ = lastRow_ + 1;
+    const qint64 number = Attribute(xml, "r").toLongLong();
+    row_ = number > 0 && number <= kMaxSheetRows ? int(number) : lastRow_ + 1;
+    if (number > kMaxSheetRows || row_ > kMaxSheetRows) FailBeyondSheet(QStringLiteral("row %1").arg(qMax(number, qint64(row_))));
     lastRow_ = row_;
     col_ = 0;
     bool ok = false;
@@ -249,9 +272,14 @@ class SheetReader {
   void readPane(const QXmlStreamReader& xml) {
     const QStringView state = Attribute(xml, "state");
     if (state != QLatin1String("frozen") && state != QLatin1String("frozenSplit")) return;
+    // Excel writes whole numbers; anything else (negative, huge, not a number) freezes nothing.
+    const auto split = [&](const char* name, int limit) {
+      const double value = Attribute(xml, name).toDouble();
+      return value >= 1 && value < limit ? static_cast<int>(value) : 0;
+    };
     FrozenPanes panes;
-    panes.rows = static_cast<int>(Attribute(xml, "ySplit").toDouble());
-    panes.cols = static_cast<int>(Attribute(xml, "xSplit").toDouble());
+    panes.rows = split("ySplit", kMaxSheetRows);
+    panes.cols = split("xSplit", kMaxSheetCols);
     panes.firstRow = panes.rows > 0 ? 1 : 0;
     panes.firstCol = panes.cols > 0 ? 1 : 0;
     ws_.setFrozenPanes(panes);
@@ -291,8 +319,11 @@ class SheetReader {
   }
 
   void readCell(QXmlStreamReader& xml) {
-    const std::optional<CellPos> parsed = ParseCellAddress(Attribute(xml, "r"));
+    const QStringView address = Attribute(xml, "r");
+    const std::optional<CellPos> parsed = ParseCellAddress(address);
+    if (!parsed && !address.isEmpty()) FailBeyondSheet(QStringLiteral("cell %1").arg(address));
     const CellPos pos = parsed ? *parsed : CellPos{row_, col_ + 1};
+    if (pos.col > kMaxSheetCols) FailBeyondSheet(QStringLiteral("column %1").arg(pos.col));
     col_ = pos.col;
     const QString type = Attribute(xml, "t").toString();
     bool styled = false;
@@ -326,6 +357,13 @@ class SheetReader {
     const int index = styled ? style : 0;
     if (index >= 0 && index < static_cast<int>(formats_.size()))
       book_.setFormat(sheet_, pos.row, pos.col, formats_[index]);
+  }
+
+  [[noreturn]] void FailBeyondSheet(const QString& what) const {
+    Fail(QStringLiteral("%1: %2 lies beyond the sheet's %3 rows and %4 columns")
+             .arg(entry_, what)
+             .arg(kMaxSheetRows)
+             .arg(kMaxSheetCols));
   }
 
   CellValue CachedValue(const QString& type, const QString& raw) const {

@@ -1,6 +1,7 @@
 #include "sheet/formats/xlsx_styles.h"
 
 #include "sheet/book_image.h"
+#include "sheet/formats/xlsx_units.h"
 
 #include <QHash>
 #include <array>
@@ -154,7 +155,7 @@ class StylesReader {
       else if (name == QLatin1String("u"))
         font.underline = attributes.value(QLatin1String("val")) != QLatin1String("none");
       else if (name == QLatin1String("sz"))
-        font.size = attributes.value(QLatin1String("val")).toDouble();
+        font.size = std::max(WithinSize(attributes.value(QLatin1String("val")).toDouble(), 409), 1.0);
       else if (name == QLatin1String("name"))
         font.name = attributes.value(QLatin1String("val")).toString();
       else if (name == QLatin1String("color")) font.color = XlsxColor(attributes);
