@@ -82,7 +82,10 @@ int Run(const Command& command, const kq::cli::Arguments& arguments) {
     return command.run(arguments);
   const kq::MissingDatabaseFile missing =
       command.needs == Needs::NewReportDatabase ? kq::MissingDatabaseFile::Create : kq::MissingDatabaseFile::Refuse;
-  if (!kq::OpenReportDatabase(missing)) return kq::cli::kCheckFailed;  // the message has been shown
+  if (const kq::Result<> opened = kq::OpenReportDatabase(missing); !opened) {
+    kq::ShowInfo(kq::kDatabaseFailedCaption, opened.error());
+    return kq::cli::kCheckFailed;
+  }
   const int code = command.run(arguments);
   kq::CloseReportDatabase();
   return code;

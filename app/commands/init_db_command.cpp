@@ -21,14 +21,14 @@ namespace {
 // today's date is what a new database starts with.
 QString EnsureSystemPeriod(const QSqlDatabase& db) {
   QSqlQuery query(db);
-  const QString error = OpenQuery(query, QStringLiteral("SELECT COUNT(*) FROM TBB_SYS"));
+  const QString error = OpenQuery(query, QStringLiteral("SELECT COUNT(*) FROM TBB_SYS")).error();
   if (!error.isEmpty()) return error;
   if (query.next() && query.value(0).toInt() > 0) return {};
   const QDate today = QDate::currentDate();
   return ExecQuery(query,
                    QStringLiteral("INSERT INTO TBB_SYS (FSYS_YEAR, FSYS_MON, FSYS_DAY, FSYS_YEAREND) "
                                   "VALUES (?, ?, ?, ?)"),
-                   {today.year(), today.month(), today.day(), QStringLiteral("N")});
+                   {today.year(), today.month(), today.day(), QStringLiteral("N")}).error();
 }
 
 QString CreateTablesAndPeriod() {

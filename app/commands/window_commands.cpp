@@ -9,6 +9,7 @@
 #include "commands/module_library.h"
 #include "entry/exports.h"
 #include "env/database.h"
+#include "env/messages.h"
 #include "operate/report_checks.h"
 
 namespace kq::commands {
@@ -41,7 +42,10 @@ int CallExport(const char* exportName, int arity, const QStringList& texts) {
 // that a wrong number ends in a refusal and a non-zero exit rather than in an empty window.
 int CallWithReport(const char* exportName, const QString& report) {
   if (!report.isEmpty()) {
-    if (!OpenReportDatabase()) return cli::kCheckFailed;  // the message has been shown
+    if (const Result<> opened = OpenReportDatabase(); !opened) {
+      ShowInfo(kDatabaseFailedCaption, opened.error());
+      return cli::kCheckFailed;
+    }
     const Result<ReportDefinition> workable = ReadWorkableReport(ReportDatabase(), report);
     CloseReportDatabase();
     if (!workable) return cli::Fail(cli::kRefused, workable.error());

@@ -37,7 +37,7 @@ QString WithoutBrackets(const QString& piece) {
   return text.trimmed();
 }
 
-QString Failure(const QString& reason, const QString& address) {
+QString FailureText(const QString& reason, const QString& address) {
   return QStringLiteral("公式设置失败\n\r可能的原因: 公式中包含") + reason + u'<' + address + u'>';
 }
 
@@ -50,11 +50,11 @@ struct Substitution {
 Substitution SubstituteCell(const Workbook& book, const QString& address, int& nextNumber) {
   const std::optional<CellPos> pos = ParseCellAddress(address);
   const QString record = pos ? CellAttributeAt(book, pos->row, pos->col) : QString();
-  if (record.isEmpty()) return {{}, Failure(QStringLiteral("未知的公式符号"), address)};
+  if (record.isEmpty()) return {{}, FailureText(QStringLiteral("未知的公式符号"), address)};
   const std::optional<CellKind> kind = CellKindOf(record);
   if (kind && IsNumericKind(*kind)) return {QString::number(nextNumber++), {}};
   if (kind && IsTextKind(*kind)) return {kText, {}};
-  return {{}, Failure(QStringLiteral("非法的公式符号"), address)};
+  return {{}, FailureText(QStringLiteral("非法的公式符号"), address)};
 }
 
 }  // namespace

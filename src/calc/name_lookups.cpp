@@ -13,7 +13,7 @@ namespace {
 std::optional<QSqlQuery> FirstRow(const QString& sql, const QVariantList& values) {
   QSqlQuery query(ReportDatabase());
   query.setForwardOnly(true);
-  if (!OpenQuery(query, sql, values).isEmpty() || !query.next()) return std::nullopt;
+  if (!OpenQuery(query, sql, values).ok() || !query.next()) return std::nullopt;
   return query;
 }
 

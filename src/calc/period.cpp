@@ -16,10 +16,10 @@ struct PeriodTexts {
 
 bool HasDayField(ReportKind kind) { return kind == ReportKind::Daily || kind == ReportKind::TenDay; }
 
-PeriodResolution Failure(const QString& error) { return {std::nullopt, error}; }
+PeriodResolution Unresolved(const QString& error) { return {std::nullopt, error}; }
 
 PeriodResolution UnreadablePeriod(const QString& token) {
-  return Failure(QStringLiteral("无法识别的时期“%1”").arg(token));
+  return Unresolved(QStringLiteral("无法识别的时期“%1”").arg(token));
 }
 
 PeriodResolution Finish(const PeriodTexts& texts, int currentYear, const QString& token) {
@@ -173,7 +173,7 @@ PeriodResolution Resolve(const OperatedPeriod& current, const QString& reportFor
   if (storedKind.trimmed().isEmpty()) return ResolvePeriodBetween(current, fallback, token);
   const std::optional<ReportKind> source = ReportKindFromCode(storedKind.trimmed());
   if (!source) {
-    return Failure(QStringLiteral("报表%1的时间类别“%2”无效").arg(reportForMessages, storedKind.trimmed()));
+    return Unresolved(QStringLiteral("报表%1的时间类别“%2”无效").arg(reportForMessages, storedKind.trimmed()));
   }
   return ResolvePeriodBetween(current, *source, token);
 }
@@ -181,7 +181,7 @@ PeriodResolution Resolve(const OperatedPeriod& current, const QString& reportFor
 }  // namespace
 
 PeriodResolution ResolvePeriodBetween(const OperatedPeriod& current, ReportKind source, const QString& token) {
-  if (!IsValidPeriod(current.kind, current.period)) return Failure(QStringLiteral("当前时期无效"));
+  if (!IsValidPeriod(current.kind, current.period)) return Unresolved(QStringLiteral("当前时期无效"));
   const int year = current.period.year;
   const QString text = token.trimmed().isEmpty() ? QStringLiteral("TQ") : token.trimmed();
 
@@ -210,7 +210,7 @@ PeriodResolution ResolveAuditPeriod(const QString& sourceReport, const QString& 
   const std::optional<int> year = PeriodNumber(current.year);
   const std::optional<int> number = PeriodNumber(current.period);
   const std::optional<int> day = PeriodNumber(current.day);
-  if (!year || !number || !day) return Failure(QStringLiteral("当前时期无效"));
+  if (!year || !number || !day) return Unresolved(QStringLiteral("当前时期无效"));
   const PeriodKey key{*year, *number, *day};
   const OperatedPeriod operated{current.kind, PeriodOfKey(current.kind, key)};
   return Resolve(operated, sourceReport, lookup(sourceReport), ReportKind::Monthly, token);

@@ -10,7 +10,7 @@ namespace {
 
 QString ReadKind(const QString& sql, const QString& report) {
   QSqlQuery query(ReportDatabase());
-  if (!OpenOrExec(query, sql + QLatin1Char(' ') + FilterSuffix(1), false, {report}).isEmpty()) return {};
+  if (!OpenOrExec(query, sql + QLatin1Char(' ') + FilterSuffix(1), QueryMode::Open, {report}).ok()) return {};
   if (!query.next()) return {};
   return query.value(0).toString().trimmed();
 }

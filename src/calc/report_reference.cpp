@@ -101,7 +101,7 @@ ReferenceValue ReadValue(const OperationContext& context, const Query& statement
   result.numeric = numeric;
   QSqlQuery query(context.database.isValid() ? context.database : ReportDatabase());
   query.setForwardOnly(true);
-  result.queryError = OpenOrExec(query, statement.sql + FilterSuffix(1), false, statement.values);
+  result.queryError = OpenOrExec(query, statement.sql + FilterSuffix(1), QueryMode::Open, statement.values).error();
   qint64 sum = 0;
   while (result.queryError.isEmpty() && query.next()) {
     if (numeric) {

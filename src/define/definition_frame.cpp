@@ -34,7 +34,7 @@ std::optional<int> StoredCounter(const Workbook& book) {
 FrameLoad LoadDefinitionFrame(QSqlDatabase db, Workbook& book, const QString& number) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenQuery(query, u"SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"_s, {number}).isEmpty() || !query.next())
+  if (!OpenQuery(query, u"SELECT FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"_s, {number}).ok() || !query.next())
     return FrameLoad::Missing;
   try {
     LoadFrameFromBytes(book, query.value(0).toByteArray());

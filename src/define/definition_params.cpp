@@ -16,7 +16,7 @@ std::optional<DefinitionParams> ReadDefinitionParams(QSqlDatabase db, const QStr
   const QString error = OpenQuery(query,
                                   u"SELECT FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
                                   "FHBB_KINDS FROM TBB_HDBF WHERE FHBB_NO=?"_s,
-                                  {number});
+                                  {number}).error();
   if (!error.isEmpty() || !query.next()) return std::nullopt;
   DefinitionParams params;
   params.number = query.value(0).toString().trimmed();

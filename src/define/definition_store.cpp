@@ -27,10 +27,10 @@ QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& b
   QSqlQuery query(db);
   const QString updated =
       ExecQuery(query, u"UPDATE TBB_HDBF SET FHBB_RCOU=?, FHBB_CCOU=?, FHBB_FRAME=? WHERE FHBB_NO=?"_s,
-                {face.MaxRow(), face.MaxCol(), SaveFrameToBytes(book), number});
+                {face.MaxRow(), face.MaxCol(), SaveFrameToBytes(book), number}).error();
   if (!updated.isEmpty()) return updated;
   if (query.numRowsAffected() != 1) return u"报表[ "_s + number + u" ]不存在.   "_s;
-  if (const QString error = ExecQuery(query, u"DELETE FROM TBB_HCELL WHERE FHBB_NO=?"_s, {number}); !error.isEmpty())
+  if (const QString error = ExecQuery(query, u"DELETE FROM TBB_HCELL WHERE FHBB_NO=?"_s, {number}).error(); !error.isEmpty())
     return error;
 
   QSqlQuery insert(db);
@@ -64,7 +64,7 @@ QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& b
 Result<bool> DefinitionStored(QSqlDatabase db, const QString& number) {
   QSqlQuery query(db);
   const QString sql = u"SELECT COUNT(*) FROM TBB_HDBF WHERE FHBB_NO = ?"_s;
-  if (QString error = OpenOrExec(query, sql, false, {number}); !error.isEmpty()) return Failure(std::move(error));
+  if (QString error = OpenOrExec(query, sql, QueryMode::Open, {number}).error(); !error.isEmpty()) return Failure(std::move(error));
   return query.next() && query.value(0).toInt() > 0;
 }
 

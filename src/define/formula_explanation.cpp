@@ -35,7 +35,7 @@ QString ExplainOtherReport(const ExplainContext& context, const QString& report,
   if (!OpenQuery(query,
                  QStringLiteral("SELECT FBB_NAME, FBB_DKIND, FBB_RCOU, FBB_CCOU, FBB_FRAME FROM TBB_DBF WHERE FBB_NO = ?"),
                  {report})
-           .isEmpty() ||
+           .ok() ||
       !query.next())
     return QStringLiteral("取报表数据( [未知项] )");
   const QString prefix = ReferencePrefix(query.value(0).toString().trimmed(), unit,

@@ -30,7 +30,7 @@ const QString kBalanceSheetName = u"SHEET_BALANCE"_s;
 // A query of one or more rows; a failed query reads as no row.
 bool HasRow(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   query.setForwardOnly(true);
-  return OpenQuery(query, sql, values).isEmpty() && query.next();
+  return OpenQuery(query, sql, values).ok() && query.next();
 }
 
 bool HasRow(const QString& sql, const QVariantList& values) {
@@ -41,7 +41,7 @@ bool HasRow(const QString& sql, const QVariantList& values) {
 Result<std::vector<NumberAndName>> NumbersAndNames(const QString& sql) {
   QSqlQuery query(ReportDatabase());
   query.setForwardOnly(true);
-  if (QString error = OpenQuery(query, sql); !error.isEmpty()) return Failure(std::move(error));
+  if (QString error = OpenQuery(query, sql).error(); !error.isEmpty()) return Failure(std::move(error));
   std::vector<NumberAndName> rows;
   while (query.next()) rows.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed()});
   return rows;
@@ -245,7 +245,7 @@ bool StoreConsolidatedReport(const NewReportRequest& request, const DerivedRepor
                             u"INSERT INTO TBB_HDBF(FHBB_NO,FBB_NO,FHBB_NAME,FHDW_NO,FHBB_DKIND,FHBB_RCOU,FHBB_CCOU,"
                             "FHBB_KINDS,FHBB_FRAME) VALUES(?,?,?,?,?,?,?,?,?)"_s,
                             {request.number, request.baseReport, request.name, request.unit, report.timeKind,
-                             face.MaxRow(), face.MaxCol(), report.kinds, SaveFrameToBytes(*report.frame)});
+                             face.MaxRow(), face.MaxCol(), report.kinds, SaveFrameToBytes(*report.frame)}).error();
   if (error.isEmpty()) error = InsertCells(query, request.number, *report.frame);
   if (error.isEmpty() && transaction.commit()) return true;
   ShowInfo(kPromptCaption, u"保存失败, 请在固定报表定义中修复对应报表再新建合并报表."_s);

@@ -14,7 +14,7 @@ namespace {
 Result<QSqlQuery> CatalogQuery(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (QString error = OpenQuery(query, sql, values); !error.isEmpty()) return Failure(std::move(error));
+  if (QString error = OpenQuery(query, sql, values).error(); !error.isEmpty()) return Failure(std::move(error));
   return query;
 }
 

@@ -31,7 +31,7 @@ bool LoadReportFrame(Workbook& book, const QString& report, ReportSide side) {
                           : QStringLiteral("SELECT FHBB_FRAME, FHBB_RCOU, FHBB_CCOU FROM TBB_HDBF WHERE FHBB_NO = ?");
   QSqlQuery query(ReportDatabase());
   query.setForwardOnly(true);
-  if (!OpenQuery(query, sql, {number}).isEmpty() || !query.next())
+  if (!OpenQuery(query, sql, {number}).ok() || !query.next())
     return Refuse(QStringLiteral("报表[ %1 ]不存在.").arg(number));
   try {
     LoadFrameFromBytes(book, query.value(0).toByteArray());
@@ -47,7 +47,7 @@ Result<QString> ReadBaseReportFrame(QSqlDatabase db, const QString& report, Work
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT FBB_NAME, FBB_FRAME, FBB_RCOU, FBB_CCOU FROM TBB_DBF WHERE FBB_NO=?");
-  if (QString error = OpenQuery(query, sql, {report}); !error.isEmpty()) return Failure(std::move(error));
+  if (QString error = OpenQuery(query, sql, {report}).error(); !error.isEmpty()) return Failure(std::move(error));
   if (!query.next()) return Failure(QStringLiteral("报表[ %1 ]不存在.").arg(report));
   try {
     LoadFrameFromBytes(book, query.value(1).toByteArray());

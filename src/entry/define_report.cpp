@@ -32,10 +32,11 @@ bool CheckReportDefinition(const QString& number) {
     return false;
   }
   QSqlQuery query(ReportDatabase());
-  OpenQuery(query,
-            QStringLiteral("SELECT FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
-                           "FHBB_KINDS, FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"),
-            {number});
+  if (!OpenQuery(query,
+                 QStringLiteral("SELECT FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
+                                "FHBB_KINDS, FHBB_FRAME FROM TBB_HDBF WHERE FHBB_NO=?"),
+                 {number}))
+    ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
   if (!query.isActive() || !query.next()) {
     ShowInfo(kPromptCaption, QStringLiteral("报表[ ") + number + QStringLiteral(" ]不存在.   "));
     return false;

@@ -46,7 +46,7 @@ class ModuleState {
     if (HasWidgetApplication()) InstallChineseTexts();
     // The type picks the driver behind the connection, so it is known before opening.
     SetDatabaseType(ReadSetting("TYPE").value_or(QString()).toUpper().left(8));
-    OpenReportDatabase();
+    if (const Result<> opened = OpenReportDatabase(); !opened) ShowInfo(kDatabaseFailedCaption, opened.error());
   }
 
   void stop() {

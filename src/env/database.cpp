@@ -7,7 +7,6 @@
 #include <QSqlError>
 
 #include "env/macros.h"
-#include "env/messages.h"
 #include "env/report_db_dialect.h"
 #include "env/settings.h"
 
@@ -112,7 +111,7 @@ bool OpenConnection(QSqlDatabase& db) {
   return true;
 }
 
-bool OpenReportDatabase(MissingDatabaseFile missing) {
+Result<> OpenReportDatabase(MissingDatabaseFile missing) {
   CloseReportDatabase();
   if (DatabaseType().isEmpty()) SetDatabaseType(ReadSetting(QStringLiteral("TYPE")).value_or(QString()));
   const ReportDbDialect dialect(ProductOf(DatabaseType()));
@@ -120,13 +119,10 @@ bool OpenReportDatabase(MissingDatabaseFile missing) {
   ApplyConnectionSettings(db, dialect.product(), ReadConnectionSettings().value_or(ConnectionSettings{}));
   const QString failure = QStringLiteral("无法打开报表数据库！");
   if (dialect.product() == SqlProduct::Sqlite && missing == MissingDatabaseFile::Refuse &&
-      !QFileInfo::exists(db.databaseName())) {
-    ShowInfo(QStringLiteral("提示！"), failure + QStringLiteral("\n报表数据库文件不存在: ") + db.databaseName());
-    return false;
-  }
-  if (db.isValid() && OpenConnection(db)) return true;
-  ShowInfo(QStringLiteral("提示！"), failure);
-  return false;
+      !QFileInfo::exists(db.databaseName()))
+    return Failure(failure + QStringLiteral("\n报表数据库文件不存在: ") + db.databaseName());
+  if (db.isValid() && OpenConnection(db)) return {};
+  return Failure(failure);
 }
 
 void CloseReportDatabase() {
@@ -145,22 +141,21 @@ QString StatementErrorText(const QSqlQuery& query, const QString& translatedSql,
          QStringLiteral("\n\r错误信息：") + message;
 }
 
-QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values) {
+Result<> OpenOrExec(QSqlQuery& query, const QString& sql, QueryMode mode, const QVariantList& values) {
   const QString translated = TranslateMacros(sql);
   const QString message = Run(query, translated, values);
   if (message.isEmpty()) return {};
-  return StatementErrorText(query, translated, execute, message);
+  return Failure(StatementErrorText(query, translated, mode == QueryMode::Execute, message));
 }
 
-QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+Result<> OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   if (Run(query, sql, values).isEmpty()) return {};
-  ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
-  return QStringLiteral("打开语句失败！") + sql;
+  return Failure(QStringLiteral("打开语句失败！") + sql);
 }
 
-QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
+Result<> ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values) {
   if (Run(query, sql, values).isEmpty()) return {};
-  return QStringLiteral("执行语句失败！") + sql;
+  return Failure(QStringLiteral("执行语句失败！") + sql);
 }
 
 namespace {
@@ -246,7 +241,7 @@ SystemPeriod ReadSystemPeriod() {
   {
     QSqlQuery query(ReportDatabase());
     query.setForwardOnly(true);
-    if (OpenOrExec(query, QStringLiteral("select * from TBB_SYS"), false).isEmpty() && query.next()) {
+    if (OpenOrExec(query, QStringLiteral("select * from TBB_SYS"), QueryMode::Open).ok() && query.next()) {
       period.year = TextOf(query, QStringLiteral("FSYS_YEAR"));
       period.month = TextOf(query, QStringLiteral("FSYS_MON"));
       period.day = TextOf(query, QStringLiteral("FSYS_DAY"));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "env/result.h"
+
 namespace kq {
 
 inline constexpr const char* kReportConnectionName = "KQTYBBDB";
@@ -20,11 +22,12 @@ void SetDatabaseType(const QString& type);
 // the setting "TYPE" when still empty), the parameters from section "Data". SQLITE: DATABASE
 // NAME is a file path, relative to the settings file's directory; PGSQL/POSTGRES: SERVER NAME
 // is host[:port]; other types go through ODBC with DATABASE NAME as the data source name.
-// On failure shows "无法打开报表数据库！" once and leaves the connection closed; a SQLite file
-// that does not exist is not created (a mistyped path would give an empty database) but named
-// in the message ("报表数据库文件不存在: " path), unless `missing` says to create it. Returns success.
+// On failure the connection stays closed and the failure says "无法打开报表数据库！", which the
+// caller shows under kDatabaseFailedCaption. A SQLite file that does not exist is not created (a
+// mistyped path would give an empty database) but named in the failure ("报表数据库文件不存在: "
+// path), unless `missing` says to create it.
 enum class MissingDatabaseFile { Refuse, Create };
-bool OpenReportDatabase(MissingDatabaseFile missing = MissingDatabaseFile::Refuse);
+Result<> OpenReportDatabase(MissingDatabaseFile missing = MissingDatabaseFile::Refuse);
 void CloseReportDatabase();
 QSqlDatabase ReportDatabase();
 
@@ -32,18 +35,23 @@ QSqlDatabase ReportDatabase();
 // journal, so two processes can share the file). Returns success; on failure `db` is closed.
 bool OpenConnection(QSqlDatabase& db);
 
-// What OpenQuery shows when its statement fails, and what a window shows for a failed look-up.
+inline const QString kDatabaseFailedCaption = QStringLiteral("提示！");
+
+// What a window shows when a look-up of the report database fails.
 inline const QString kQueryFailedCaption = QStringLiteral("系统信息:");
 inline const QString kQueryFailedMessage = QStringLiteral("试图打开数据库失败,请检查数据库连接参数设置.");
 
-// Error texts exactly as the callers expect them; empty on success. `values` are bound to
+// Whether a statement reads rows or changes the database: the error text names it.
+enum class QueryMode { Open, Execute };
+
+// Failures carry the error texts exactly as the callers expect them. `values` are bound to
 // the "?" placeholders of `sql` in order.
-QString OpenOrExec(QSqlQuery& query, const QString& sql, bool execute, const QVariantList& values = {});
+Result<> OpenOrExec(QSqlQuery& query, const QString& sql, QueryMode mode, const QVariantList& values = {});
 // OpenOrExec's text for a statement (macros translated) that failed with `message`.
 QString StatementErrorText(const QSqlQuery& query, const QString& translatedSql, bool execute,
                            const QString& message);
-QString OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
-QString ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+Result<> OpenQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+Result<> ExecQuery(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
 
 // How long a writer waits for another one before it gives up: SQLite's busy timeout and
 // PostgreSQL's lock timeout within a Transaction.

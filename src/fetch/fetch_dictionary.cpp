@@ -57,7 +57,7 @@ FetchDictionary::~FetchDictionary() = default;
 
 std::optional<std::vector<QSqlRecord>> FetchDictionary::LoadRows(const QString& sql, const QVariantList& values) {
   QSqlQuery query(ReportDatabase());
-  const QString error = OpenOrExec(query, sql, false, values);
+  const QString error = OpenOrExec(query, sql, QueryMode::Open, values).error();
   if (!error.isEmpty()) {
     lastLoadError_ = error;
     return std::nullopt;

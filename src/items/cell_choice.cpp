@@ -45,7 +45,7 @@ template <typename Mark>
 void ForEachCell(QSqlDatabase db, const QString& sql, const QVariantList& values, Mark mark) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenQuery(query, sql, values).isEmpty()) return;
+  if (!OpenQuery(query, sql, values).ok()) return;
   while (query.next()) mark(query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt() != 0);
 }
 
@@ -124,7 +124,7 @@ QString CheckCorrespondingCell(QSqlDatabase db, const QString& report, const QSt
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT COUNT(*) FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_DID = ?");
-  if (OpenQuery(query, sql, {report.trimmed(), CellIdOf(record)}).isEmpty() && query.next() &&
+  if (OpenQuery(query, sql, {report.trimmed(), CellIdOf(record)}).ok() && query.next() &&
       query.value(0).toInt() > 0)
     return QString::fromUtf8(kChoiceBaseTaken);
   return {};

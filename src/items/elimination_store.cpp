@@ -21,7 +21,7 @@ std::optional<QString> ItemMode(QSqlDatabase db, const QString& report, const QS
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?");
-  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).isEmpty() || !query.next()) return std::nullopt;
+  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).ok() || !query.next()) return std::nullopt;
   return query.value(0).toString().trimmed();
 }
 
@@ -58,7 +58,7 @@ QString PromoteItem(QSqlDatabase db, const QString& report, const QString& cellI
   return ExecQuery(query,
                    QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_SID = ? AND "
                                   "FITEM_DXFS = '0'"),
-                   {mode, report.trimmed(), cellId.trimmed()});
+                   {mode, report.trimmed(), cellId.trimmed()}).error();
 }
 
 QString SetEliminationMode(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode) {
@@ -66,14 +66,14 @@ QString SetEliminationMode(QSqlDatabase db, const QString& report, const QString
   return ExecQuery(query,
                    QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_SID = ? AND "
                                   "FITEM_DXFS <> '0'"),
-                   {mode, report.trimmed(), cellId.trimmed()});
+                   {mode, report.trimmed(), cellId.trimmed()}).error();
 }
 
 CellPlace FindHCellPosition(QSqlDatabase db, const QString& report, const QString& cellId) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT FHCELL_RNO, FHCELL_CNO FROM TBB_HCELL WHERE FHBB_NO = ? AND FHCELL_ID = ?");
-  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).isEmpty() || !query.next()) return {};
+  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).ok() || !query.next()) return {};
   return {query.value(0).toInt(), query.value(1).toInt()};
 }
 
@@ -81,10 +81,11 @@ bool InheritModeDownColumn(QSqlDatabase db, const QString& report, const QString
   const CellPlace place = FindHCellPosition(db, report, cellId);
   if (place.row == 0) return false;
   QSqlQuery query(db);
-  ExecQuery(query,
-            QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_DXFS <> '0' AND FITEM_SID IN "
-                           "(SELECT FHCELL_ID FROM TBB_HCELL WHERE FHBB_NO = ? AND FHCELL_CNO = ? AND FHCELL_RNO > ?)"),
-            {mode, report.trimmed(), report.trimmed(), place.column, place.row});
+  static_cast<void>(
+      ExecQuery(query,
+                QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_DXFS <> '0' AND FITEM_SID IN "
+                               "(SELECT FHCELL_ID FROM TBB_HCELL WHERE FHBB_NO = ? AND FHCELL_CNO = ? AND FHCELL_RNO > ?)"),
+                {mode, report.trimmed(), report.trimmed(), place.column, place.row}));
   return true;
 }
 
@@ -93,13 +94,13 @@ QString DemoteItem(QSqlDatabase db, const QString& report, const QString& cellId
   if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return QString::fromUtf8(kEliminationHasVouchers);
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = '0' WHERE FHBB_NO = ? AND FITEM_SID = ?"),
-                   {report.trimmed(), id});
+                   {report.trimmed(), id}).error();
 }
 
 QString SetAllItemModes(QSqlDatabase db, const QString& report, const QString& mode) {
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ?"),
-                   {mode, report.trimmed()});
+                   {mode, report.trimmed()}).error();
 }
 
 Result<std::vector<CellPlace>> EliminationCellPlaces(QSqlDatabase db, const QString& report) {
@@ -108,7 +109,7 @@ Result<std::vector<CellPlace>> EliminationCellPlaces(QSqlDatabase db, const QStr
   const QString sql = QStringLiteral(
       "SELECT FHCELL_RNO, FHCELL_CNO FROM TBB_ITEM A, TBB_HCELL B WHERE A.FHBB_NO = ? AND A.FHBB_NO = B.FHBB_NO "
       "AND A.FITEM_SID = B.FHCELL_ID AND A.FITEM_DXFS <> '0'");
-  if (QString error = OpenQuery(query, sql, {report.trimmed()}); !error.isEmpty()) return Failure(std::move(error));
+  if (QString error = OpenQuery(query, sql, {report.trimmed()}).error(); !error.isEmpty()) return Failure(std::move(error));
   std::vector<CellPlace> places;
   while (query.next()) places.push_back({query.value(0).toInt(), query.value(1).toInt()});
   return places;

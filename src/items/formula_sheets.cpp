@@ -44,7 +44,7 @@ QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, 
                           ? QStringLiteral("UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = ?")
                           : QStringLiteral("UPDATE TBB_DBF SET FBB_FRAME = ? WHERE FBB_NO = ?");
   QSqlQuery query(db);
-  return ExecQuery(query, sql, {SaveFrameToBytes(book), report.trimmed()});
+  return ExecQuery(query, sql, {SaveFrameToBytes(book), report.trimmed()}).error();
 }
 
 bool AppendListing(const QString& fileName, const FormulaListing& listing) {

@@ -17,7 +17,7 @@ std::optional<ItemContext> ReadItemContext(QSqlDatabase db, const QString& repor
   const QString sql = QStringLiteral(
       "SELECT H.FHBB_NO, H.FHBB_NAME, H.FBB_NO, B.FBB_NAME FROM TBB_HDBF H LEFT JOIN TBB_DBF B ON "
       "B.FBB_NO = H.FBB_NO WHERE H.FHBB_NO = ?");
-  if (!OpenQuery(query, sql, {report.trimmed()}).isEmpty() || !query.next()) return std::nullopt;
+  if (!OpenQuery(query, sql, {report.trimmed()}).ok() || !query.next()) return std::nullopt;
   return ItemContext{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                      query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
 }
@@ -30,7 +30,7 @@ FrameLoad LoadStoredFrame(QSqlDatabase db, Workbook& book, const QString& report
                           : QStringLiteral("SELECT FHBB_FRAME, FHBB_RCOU, FHBB_CCOU FROM TBB_HDBF WHERE FHBB_NO = ?");
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenQuery(query, sql, {number}).isEmpty() || !query.next()) return FrameLoad::Missing;
+  if (!OpenQuery(query, sql, {number}).ok() || !query.next()) return FrameLoad::Missing;
   try {
     LoadFrameFromBytes(book, query.value(0).toByteArray());
   } catch (const std::exception&) {

@@ -36,10 +36,10 @@ QString ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString&
   Transaction transaction(db);
   if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
-  if (QString error = ExecQuery(query, kDeleteItems, {context.report}); !error.isEmpty()) return error;
+  if (QString error = ExecQuery(query, kDeleteItems, {context.report}).error(); !error.isEmpty()) return error;
   QVariantList values{context.report, context.baseReport};
   values += conditionValues;
-  if (QString error = ExecQuery(query, kInsertMatching + condition, values); !error.isEmpty()) return error;
+  if (QString error = ExecQuery(query, kInsertMatching + condition, values).error(); !error.isEmpty()) return error;
   return transaction.commit() ? QString() : db.lastError().text();
 }
 
@@ -47,7 +47,7 @@ bool HasItem(QSqlDatabase db, const QString& report, const QString& cellId) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT COUNT(*) FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?");
-  return OpenQuery(query, sql, {report.trimmed(), cellId}).isEmpty() && query.next() && query.value(0).toInt() > 0;
+  return OpenQuery(query, sql, {report.trimmed(), cellId}).ok() && query.next() && query.value(0).toInt() > 0;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ std::vector<ConsolidationItem> ReadItems(QSqlDatabase db, const ItemContext& con
   QSqlQuery query(db);
   query.setForwardOnly(true);
   std::vector<ConsolidationItem> items;
-  if (!OpenQuery(query, sql, {context.baseReport, context.report}).isEmpty()) return items;
+  if (!OpenQuery(query, sql, {context.baseReport, context.report}).ok()) return items;
   while (query.next()) {
     items.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                      query.value(2).toString().trimmed(), query.value(3).toString().trimmed(), SpotOf(query, 4),
@@ -79,7 +79,7 @@ std::vector<int> ItemColumns(QSqlDatabase db, const QString& baseReport) {
   const QString sql = QStringLiteral(
       "SELECT DISTINCT FCELL_CNO FROM TBB_CELL WHERE FBB_NO = ? AND FCELL_KIND IN ('A', 'B', 'C', 'E', 'F') "
       "ORDER BY FCELL_CNO");
-  if (!OpenQuery(query, sql, {baseReport.trimmed()}).isEmpty()) return columns;
+  if (!OpenQuery(query, sql, {baseReport.trimmed()}).ok()) return columns;
   while (query.next()) columns.push_back(query.value(0).toInt());
   return columns;
 }
@@ -118,7 +118,7 @@ QString AddItem(QSqlDatabase db, const QString& report, const QString& cellId, c
   QSqlQuery query(db);
   const QString insert =
       QStringLiteral("INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) VALUES (?, ?, ?, '0')");
-  const QString error = ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()});
+  const QString error = ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()}).error();
   // Another user may have taken the cell since the check: the key refused it.
   if (!error.isEmpty() && HasItem(db, report, id)) return QString::fromUtf8(kItemCellTaken);
   return error;
@@ -129,7 +129,7 @@ bool ItemHasVouchers(QSqlDatabase db, const QString& report, const QString& cell
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT COUNT(*) FROM TBB_DXPZ WHERE FHBB_NO = ? AND FITEM_SID = ?");
   // An unreadable voucher table counts as holding lines: nothing is deleted on a doubt.
-  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).isEmpty() || !query.next()) return true;
+  if (!OpenQuery(query, sql, {report.trimmed(), cellId.trimmed()}).ok() || !query.next()) return true;
   return query.value(0).toInt() > 0;
 }
 
@@ -138,12 +138,12 @@ QString DeleteItem(QSqlDatabase db, const QString& report, const QString& cellId
   if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return QString::fromUtf8(kItemHasVouchers);
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("DELETE FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?"),
-                   {report.trimmed(), id});
+                   {report.trimmed(), id}).error();
 }
 
 QString DeleteAllItems(QSqlDatabase db, const QString& report) {
   QSqlQuery query(db);
-  return ExecQuery(query, kDeleteItems, {report.trimmed()});
+  return ExecQuery(query, kDeleteItems, {report.trimmed()}).error();
 }
 
 }  // namespace kq

@@ -19,7 +19,7 @@ std::optional<CellPos> FindCell(QSqlDatabase db, const QString& report, const QS
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("SELECT FHCELL_RNO, FHCELL_CNO FROM TBB_HCELL WHERE FHCELL_ID=? AND FHBB_NO=?") +
                       u' ' + FilterSuffix(0);
-  if (!OpenQuery(query, sql, {id.trimmed(), report.trimmed()}).isEmpty() || !query.next()) return std::nullopt;
+  if (!OpenQuery(query, sql, {id.trimmed(), report.trimmed()}).ok() || !query.next()) return std::nullopt;
   const CellPos cell{query.value(0).toInt(), query.value(1).toInt()};
   if (cell.row < 1 || cell.col < 1) return std::nullopt;
   return cell;

@@ -115,8 +115,8 @@ BalanceItemValues BalanceItemValues::Read(QSqlDatabase db, const QString& report
                   QStringLiteral("SELECT FITEM_SID, FPZ_FX, SUM(FPZ_AMT) FROM TBB_DXPZ WHERE FHBB_NO = ? AND %1"
                                  " GROUP BY FITEM_SID, FPZ_FX")
                       .arg(period.sql),
-                  false, bound)
-           .isEmpty())
+                  QueryMode::Open, bound)
+           .ok())
     return values;
   while (query.next()) {
     values.addVoucher(query.value(0).toString(), query.value(1).toString().trimmed(),

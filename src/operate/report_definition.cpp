@@ -54,7 +54,7 @@ QString DamagedReportMessage(const QString& report) {
 QString ReadUnitName(QSqlDatabase db, const QString& unit) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenOrExec(query, QStringLiteral("SELECT FDW_NAME FROM TBB_DW WHERE FDW_NO = ?"), false, {unit}).isEmpty() ||
+  if (!OpenOrExec(query, QStringLiteral("SELECT FDW_NAME FROM TBB_DW WHERE FDW_NO = ?"), QueryMode::Open, {unit}).ok() ||
       !query.next())
     return {};
   return query.value(0).toString().trimmed();

@@ -12,7 +12,7 @@ Result<std::vector<CodeAndName>> ReadCodesAndNames(QSqlDatabase db, const QStrin
                                                    const QVariantList& values = {}) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (const QString error = OpenOrExec(query, sql, false, values); !error.isEmpty()) return Failure(error);
+  if (const QString error = OpenOrExec(query, sql, QueryMode::Open, values).error(); !error.isEmpty()) return Failure(error);
   std::vector<CodeAndName> rows;
   while (query.next()) rows.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed()});
   return rows;
@@ -37,8 +37,8 @@ Result<std::vector<CodeAndName>> ListUnits(QSqlDatabase db) {
 Result<std::vector<CodeAndName>> ListConsolidatingUnits(QSqlDatabase db, const QString& report) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (const QString error = OpenOrExec(query, QStringLiteral("select FHDW_NO from TBB_HDBF where FHBB_NO=?"), false,
-                                       {report});
+  if (const QString error = OpenOrExec(query, QStringLiteral("select FHDW_NO from TBB_HDBF where FHBB_NO=?"), QueryMode::Open,
+                                       {report}).error();
       !error.isEmpty())
     return Failure(error);
   QStringList codes;

@@ -91,7 +91,7 @@ QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& u
   Transaction transaction(db);
   if (!transaction.begun()) return transaction.error().text();
   QSqlQuery clear(db);
-  if (const QString error = ExecQuery(clear, QStringLiteral("DELETE FROM TBB_HDATA2")); !error.isEmpty()) return error;
+  if (const QString error = ExecQuery(clear, QStringLiteral("DELETE FROM TBB_HDATA2")).error(); !error.isEmpty()) return error;
   RowInserter insert(db, QStringLiteral("TBB_HDATA2"),
                      {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_JVALUE",
                       "FHDATA_DVALUE", "FHDATA_HVALUE", "FHCELL_RNO", "FHCELL_CNO"});
@@ -112,8 +112,8 @@ QHash<QString, WorkRow> ReadWorkRows(QSqlDatabase db, const QString& report, con
   if (!OpenOrExec(query,
                   QStringLiteral("SELECT FHCELL_ID, FHDATA_JVALUE, FHDATA_DVALUE, FHDATA_HVALUE, FHCELL_RNO, FHCELL_CNO"
                                  " FROM TBB_HDATA2 WHERE FHBB_NO = ? AND FHDW_NO = ?"),
-                  false, {report, unit})
-           .isEmpty())
+                  QueryMode::Open, {report, unit})
+           .ok())
     return rows;
   while (query.next()) {
     WorkRow row;

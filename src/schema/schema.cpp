@@ -287,7 +287,7 @@ QString CreateReportSchema(QSqlDatabase db) {
   if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
   for (const QString& statement : ReportSchemaStatements(dialect)) {
-    const QString error = OpenOrExec(query, statement, true);
+    const QString error = OpenOrExec(query, statement, QueryMode::Execute).error();
     if (!error.isEmpty()) return error;
   }
   query.finish();

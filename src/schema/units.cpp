@@ -13,7 +13,7 @@ QStringList ReadCodes(QSqlDatabase db, const BoundSql& statement) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   QStringList codes;
-  if (!OpenOrExec(query, statement.sql, false, statement.values).isEmpty()) return codes;
+  if (!OpenOrExec(query, statement.sql, QueryMode::Open, statement.values).ok()) return codes;
   while (query.next()) codes << query.value(0).toString().trimmed();
   return codes;
 }

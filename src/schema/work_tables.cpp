@@ -13,7 +13,7 @@ bool WorkTableExists(QSqlDatabase db, const QString& table) {
   if (!test) return false;
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenOrExec(query, test->sql, false, test->values).isEmpty()) return false;
+  if (!OpenOrExec(query, test->sql, QueryMode::Open, test->values).ok()) return false;
   return query.next() && query.value(0).toString() == table;
 }
 
@@ -23,13 +23,13 @@ void DropHData2(QSqlDatabase db) {
   // Products without an existence test get a plain attempt.
   if (dialect.workTableExistsSql(table) && !WorkTableExists(db, table)) return;
   QSqlQuery query(db);
-  OpenOrExec(query, dialect.dropWorkTableSql(table), true);
+  static_cast<void>(OpenOrExec(query, dialect.dropWorkTableSql(table), QueryMode::Execute));
 }
 
 QString RecreateHData2(QSqlDatabase db) {
   DropHData2(db);
   QSqlQuery query(db);
-  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), true);
+  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute).error();
 }
 
 }  // namespace kq

@@ -11,7 +11,7 @@ namespace {
 Result<std::optional<QVariant>> FirstValue(QSqlDatabase db, const QString& sql, const QVariantList& values) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (const QString error = OpenOrExec(query, sql, false, values); !error.isEmpty()) return Failure(error);
+  if (const QString error = OpenOrExec(query, sql, QueryMode::Open, values).error(); !error.isEmpty()) return Failure(error);
   if (!query.next()) return std::optional<QVariant>();
   return std::optional<QVariant>(query.value(0));
 }

@@ -12,8 +12,8 @@ namespace kq {
 std::vector<HoldingRatio> ListHoldingRatios(QSqlDatabase db) {
   std::vector<HoldingRatio> ratios;
   QSqlQuery query(db);
-  if (!OpenOrExec(query, QStringLiteral("select FHDW_NO,FHDW_ZNO,FBL_ZCBL from TBB_ZCBL ") + FilterSuffix(0), false)
-           .isEmpty()) {
+  if (!OpenOrExec(query, QStringLiteral("select FHDW_NO,FHDW_ZNO,FBL_ZCBL from TBB_ZCBL ") + FilterSuffix(0), QueryMode::Open)
+           .ok()) {
     return ratios;
   }
   while (query.next()) {
@@ -39,8 +39,8 @@ RatioRefusal SaveHoldingRatio(QSqlDatabase db, const std::optional<HoldingRatio>
   QSqlQuery query(db);
   if (!sameKey) {
     const QString failure = OpenOrExec(
-        query, QStringLiteral("select FHDW_NO from TBB_ZCBL where FHDW_NO=? and FHDW_ZNO=? ") + FilterSuffix(0), false,
-        {parent, child});
+        query, QStringLiteral("select FHDW_NO from TBB_ZCBL where FHDW_NO=? and FHDW_ZNO=? ") + FilterSuffix(0), QueryMode::Open,
+        {parent, child}).error();
     if (failure.isEmpty() && query.next()) return RatioRefusal::Duplicate;
   }
   const QVariant value = AmountToDouble(*percent);
@@ -48,9 +48,9 @@ RatioRefusal SaveHoldingRatio(QSqlDatabase db, const std::optional<HoldingRatio>
       original ? OpenOrExec(query,
                             QStringLiteral("update TBB_ZCBL set FHDW_NO=?,FHDW_ZNO=?,FBL_ZCBL=? "
                                            "where FHDW_NO=? and FHDW_ZNO=?"),
-                            true, {parent, child, value, original->parent, original->child})
-               : OpenOrExec(query, QStringLiteral("insert into TBB_ZCBL(FHDW_NO,FHDW_ZNO,FBL_ZCBL) values (?,?,?)"), true,
-                            {parent, child, value});
+                            QueryMode::Execute, {parent, child, value, original->parent, original->child}).error()
+               : OpenOrExec(query, QStringLiteral("insert into TBB_ZCBL(FHDW_NO,FHDW_ZNO,FBL_ZCBL) values (?,?,?)"), QueryMode::Execute,
+                            {parent, child, value}).error();
   if (failure.isEmpty()) return RatioRefusal::None;
   if (error != nullptr) *error = query.lastError().text();
   return RatioRefusal::Database;
@@ -58,9 +58,9 @@ RatioRefusal SaveHoldingRatio(QSqlDatabase db, const std::optional<HoldingRatio>
 
 bool DeleteHoldingRatio(QSqlDatabase db, const HoldingRatio& ratio) {
   QSqlQuery query(db);
-  return OpenOrExec(query, QStringLiteral("delete from TBB_ZCBL where FHDW_NO=? and FHDW_ZNO=?"), true,
+  return OpenOrExec(query, QStringLiteral("delete from TBB_ZCBL where FHDW_NO=? and FHDW_ZNO=?"), QueryMode::Execute,
                     {ratio.parent, ratio.child})
-      .isEmpty();
+      .ok();
 }
 
 QString RatioRefusalText(RatioRefusal refusal) {

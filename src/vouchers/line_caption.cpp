@@ -16,17 +16,18 @@ LineCaptions::~LineCaptions() = default;
 
 ItemCell LineCaptions::cellOf(const QString& report, const QString& item) const {
   QSqlQuery query(db_);
-  OpenQuery(query,
-            QStringLiteral("select FHCELL_RNO,FHCELL_CNO,FHCELL_QSM from TBB_HCELL where FHBB_NO=? and FHCELL_ID=?"),
-            {report, item});
-  if (!query.next()) return {};
+  if (!OpenQuery(query,
+                 QStringLiteral("select FHCELL_RNO,FHCELL_CNO,FHCELL_QSM from TBB_HCELL where FHBB_NO=? and FHCELL_ID=?"),
+                 {report, item}) ||
+      !query.next())
+    return {};
   return {query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString().trimmed()};
 }
 
 bool LineCaptions::loadFrame(const QString& report) {
   if (report == frameReport_) return true;
   QSqlQuery query(db_);
-  if (!OpenQuery(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO=?"), {report}).isEmpty() ||
+  if (!OpenQuery(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO=?"), {report}).ok() ||
       !query.next()) {
     return false;
   }

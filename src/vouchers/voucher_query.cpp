@@ -107,7 +107,7 @@ Result<std::optional<QString>> FindVoucherDescription(QSqlDatabase db, const QSt
   QSqlQuery query(db);
   query.setForwardOnly(true);
   const QString sql = QStringLiteral("select FPZ_DESC from TBB_DXPZ where FPZ_DESC like ?");
-  if (const QString error = OpenOrExec(query, sql, false, {prefix + u'%'}); !error.isEmpty())
+  if (const QString error = OpenOrExec(query, sql, QueryMode::Open, {prefix + u'%'}).error(); !error.isEmpty())
     return Failure(error);
   if (!query.next()) return std::optional<QString>();
   return std::optional<QString>(query.value(0).toString().trimmed());
@@ -180,22 +180,22 @@ std::optional<std::vector<VoucherQueryRow>> ReadVoucherQueryLines(QSqlDatabase d
   QHash<QString, ReportInfo> reports;
   QHash<QString, std::pair<int, int>> cells;  // report + "/" + cell id
   QSqlQuery query(db);
-  QString failure = OpenOrExec(query, QStringLiteral("select FDW_NO,FDW_Name from TBB_DW"), false);
+  QString failure = OpenOrExec(query, QStringLiteral("select FDW_NO,FDW_Name from TBB_DW"), QueryMode::Open).error();
   while (failure.isEmpty() && query.next()) units.insert(Trimmed(query.value(0)), Trimmed(query.value(1)));
   if (failure.isEmpty()) {
-    failure = OpenOrExec(query, QStringLiteral("Select FHBB_NO,FHBB_NAME,FHBB_DKIND from TBB_HDBF"), false);
+    failure = OpenOrExec(query, QStringLiteral("Select FHBB_NO,FHBB_NAME,FHBB_DKIND from TBB_HDBF"), QueryMode::Open).error();
     while (failure.isEmpty() && query.next()) {
       reports.insert(Trimmed(query.value(0)), {Trimmed(query.value(1)), Trimmed(query.value(2))});
     }
   }
   if (failure.isEmpty()) {
-    failure = OpenOrExec(query, QStringLiteral("Select FHBB_NO,FHCELL_ID,FHCELL_RNO,FHCELL_CNO from TBB_HCELL"), false);
+    failure = OpenOrExec(query, QStringLiteral("Select FHBB_NO,FHCELL_ID,FHCELL_RNO,FHCELL_CNO from TBB_HCELL"), QueryMode::Open).error();
     while (failure.isEmpty() && query.next()) {
       cells.insert(Trimmed(query.value(0)) + u'/' + Trimmed(query.value(1)),
                    {query.value(2).toInt(), query.value(3).toInt()});
     }
   }
-  if (failure.isEmpty()) failure = OpenOrExec(query, statement.sql, false, statement.values);
+  if (failure.isEmpty()) failure = OpenOrExec(query, statement.sql, QueryMode::Open, statement.values).error();
   if (!failure.isEmpty()) {
     if (error != nullptr) *error = failure;
     return std::nullopt;

@@ -51,7 +51,7 @@ bool VoucherStore::lockMonth(Transaction& transaction, const QString& month) {
 }
 
 bool VoucherStore::exec(QSqlQuery& query, const QString& sql, const QVariantList& values) {
-  lastError_ = ExecQuery(query, sql, values);
+  lastError_ = ExecQuery(query, sql, values).error();
   lastSqlError_ = lastError_.isEmpty() ? QSqlError() : query.lastError();
   return lastError_.isEmpty();
 }
@@ -63,7 +63,7 @@ void VoucherStore::failCommit(const Transaction& transaction) {
 
 QStringList VoucherStore::voucherNumbers() const {
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ order by FPZ_NO"));
+  lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ order by FPZ_NO")).error();
   QStringList numbers;
   while (query.next()) numbers << query.value(0).toString().trimmed();
   return numbers;
@@ -71,7 +71,7 @@ QStringList VoucherStore::voucherNumbers() const {
 
 std::vector<VoucherLine> VoucherStore::lines(const QString& number) const {
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, kSelectLines, {number});
+  lastError_ = OpenQuery(query, kSelectLines, {number}).error();
   std::vector<VoucherLine> result;
   while (query.next()) result.push_back(LineOf(query));
   return result;
@@ -80,7 +80,7 @@ std::vector<VoucherLine> VoucherStore::lines(const QString& number) const {
 std::optional<QString> VoucherStore::nextVoucherNo(const QDate& voucherDate) const {
   QSqlQuery query(db_);
   lastError_ = OpenQuery(query, QStringLiteral("select distinct FPZ_NO from TBB_DXPZ where FPZ_NO like ?"),
-                         {VoucherMonthPrefix(voucherDate) + u'%'});
+                         {VoucherMonthPrefix(voucherDate) + u'%'}).error();
   QStringList numbers;
   while (query.next()) numbers << query.value(0).toString();
   return NextVoucherNo(numbers, voucherDate);
@@ -88,19 +88,19 @@ std::optional<QString> VoucherStore::nextVoucherNo(const QDate& voucherDate) con
 
 QString VoucherStore::periodKind(const QString& report) const {
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_DKIND from TBB_HDBF where FHBB_NO=?"), {report});
+  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_DKIND from TBB_HDBF where FHBB_NO=?"), {report}).error();
   return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
 QString VoucherStore::reportName(const QString& report) const {
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_NAME from TBB_HDBF where FHBB_NO=?"), {report});
+  lastError_ = OpenQuery(query, QStringLiteral("select FHBB_NAME from TBB_HDBF where FHBB_NO=?"), {report}).error();
   return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
 QString VoucherStore::unitName(const QString& unit) const {
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select FDW_NAME from TBB_DW where FDW_NO=?"), {unit});
+  lastError_ = OpenQuery(query, QStringLiteral("select FDW_NAME from TBB_DW where FDW_NO=?"), {unit}).error();
   return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
@@ -135,7 +135,7 @@ PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entr
     result.voucherNumber = *next;
   }
   QSqlQuery query(db_);
-  lastError_ = OpenQuery(query, QStringLiteral("select count(*) from TBB_DXPZ where FPZ_NO=?"), {result.voucherNumber});
+  lastError_ = OpenQuery(query, QStringLiteral("select count(*) from TBB_DXPZ where FPZ_NO=?"), {result.voucherNumber}).error();
   if (!lastError_.isEmpty() || !query.next()) return {PostFailure::Database, {}, {}, lastError_, query.lastError()};
   result.lineNo = QString::number(query.value(0).toInt() + 1);
   const PeriodKey parts = VoucherPeriodParts(periodKind(entry.report), voucherDate);
@@ -245,7 +245,7 @@ std::optional<QString> VoucherStore::importTemplate(const QString& templateNo, c
   lastError_ = OpenQuery(lines,
                          QStringLiteral("select FPZ_FLNO,FHBB_NO,FITEM_SID,FPZ_DESC,FPZ_FX from TBB_PZMB where FPZ_NO=? "
                                         "order by CAST(FPZ_FLNO AS INTEGER)"),
-                         {templateNo});
+                         {templateNo}).error();
   if (!lastError_.isEmpty()) return std::nullopt;
   while (lines.next()) {
     const QString report = lines.value(1).toString().trimmed();
@@ -278,7 +278,7 @@ QStringList VoucherStore::staleLines(const QString& number) const {
           "(P.FHBB_NO is not null and P.FHBB_NO<>'' and not exists (select 1 from TBB_HDBF H where H.FHBB_NO=P.FHBB_NO))"
           " or not exists (select 1 from TBB_HCELL C where C.FHBB_NO=P.FHBB_NO and C.FHCELL_ID=P.FITEM_SID)"
           " or not exists (select 1 from TBB_DW D where D.FDW_NO=P.FDW_NO)) order by CAST(P.FPZ_FLNO AS INTEGER)"),
-      {number});
+      {number}).error();
   QStringList stale;
   while (query.next()) stale << query.value(0).toString().trimmed();
   return stale;

@@ -10,8 +10,8 @@ namespace kq {
 std::vector<TemplateEntry> ListTemplates(QSqlDatabase db) {
   std::vector<TemplateEntry> entries;
   QSqlQuery query(db);
-  if (!OpenOrExec(query, QStringLiteral("select distinct FPZ_NO,FPZ_DESC from TBB_PZMB ") + FilterSuffix(0), false)
-           .isEmpty()) {
+  if (!OpenOrExec(query, QStringLiteral("select distinct FPZ_NO,FPZ_DESC from TBB_PZMB ") + FilterSuffix(0), QueryMode::Open)
+           .ok()) {
     return entries;
   }
   while (query.next()) {
@@ -27,8 +27,8 @@ bool TemplateExists(QSqlDatabase db, const QString& number) {
   const QString trimmed = number.trimmed();
   return OpenOrExec(query,
                     QStringLiteral("select FPZ_FLNO from TBB_PZMB where (FPZ_NO=? or FPZ_NO=?) ") + FilterSuffix(0),
-                    false, {trimmed, trimmed.toUpper()})
-             .isEmpty() &&
+                    QueryMode::Open, {trimmed, trimmed.toUpper()})
+             .ok() &&
          query.next();
 }
 
@@ -36,9 +36,9 @@ bool RemoveOtherSpelling(QSqlDatabase db, const QString& number) {
   const QString trimmed = number.trimmed();
   if (trimmed.toUpper() == trimmed) return true;
   QSqlQuery query(db);
-  return OpenOrExec(query, QStringLiteral("delete from TBB_PZMB where FPZ_NO=? ") + FilterSuffix(0), true,
+  return OpenOrExec(query, QStringLiteral("delete from TBB_PZMB where FPZ_NO=? ") + FilterSuffix(0), QueryMode::Execute,
                     {trimmed.toUpper()})
-      .isEmpty();
+      .ok();
 }
 
 }  // namespace kq

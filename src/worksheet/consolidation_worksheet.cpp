@@ -18,14 +18,14 @@ namespace {
 QString ReadText(QSqlDatabase db, const QString& sql, const QVariantList& values) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenOrExec(query, sql, false, values).isEmpty() || !query.next()) return {};
+  if (!OpenOrExec(query, sql, QueryMode::Open, values).ok() || !query.next()) return {};
   return query.value(0).toString().trimmed();
 }
 
 bool UnitExists(QSqlDatabase db, const QString& unit) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  return OpenOrExec(query, QStringLiteral("SELECT FDW_NO FROM TBB_DW WHERE FDW_NO = ?"), false, {unit}).isEmpty() &&
+  return OpenOrExec(query, QStringLiteral("SELECT FDW_NO FROM TBB_DW WHERE FDW_NO = ?"), QueryMode::Open, {unit}).ok() &&
          query.next();
 }
 
@@ -37,8 +37,8 @@ std::vector<int> ReadItemColumns(QSqlDatabase db, const QString& report) {
   if (!OpenOrExec(query,
                   QStringLiteral("SELECT DISTINCT FHCELL_CNO FROM TBB_HCELL WHERE FHBB_NO = ? AND FHCELL_ID IN"
                                  " (SELECT FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ?) ORDER BY FHCELL_CNO"),
-                  false, {report, report})
-           .isEmpty())
+                  QueryMode::Open, {report, report})
+           .ok())
     return cols;
   while (query.next()) {
     const int col = qRound(query.value(0).toDouble());

@@ -37,9 +37,9 @@ std::vector<MemberUnit> ReadMemberUnits(QSqlDatabase db, const QString& unit) {
   QHash<QString, QString> names;
   if (const std::optional<BoundSql> condition = MembersOf(db, unit)) {
     QSqlQuery query = ForwardQuery(db);
-    if (OpenOrExec(query, QStringLiteral("SELECT FDW_NO, FDW_NAME FROM TBB_DW WHERE %1").arg(condition->sql), false,
+    if (OpenOrExec(query, QStringLiteral("SELECT FDW_NO, FDW_NAME FROM TBB_DW WHERE %1").arg(condition->sql), QueryMode::Open,
                    condition->values)
-            .isEmpty()) {
+            .ok()) {
       while (query.next()) names.insert(query.value(0).toString().trimmed(), query.value(1).toString().trimmed());
     }
   }
@@ -60,8 +60,8 @@ MemberFigures MemberFigures::Read(QSqlDatabase db, const QString& report, const 
                                  " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
                                  " AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ? AND %1")
                       .arg(members->sql),
-                  false, values)
-           .isEmpty())
+                  QueryMode::Open, values)
+           .ok())
     return figures;
   while (query.next()) {
     figures.figures_.insert(FigureKey(query.value(0).toString(), query.value(1).toString()), AmountAt(query, 2));
@@ -81,8 +81,8 @@ QHash<QString, ConsolidatedFigure> ReadConsolidatedFigures(QSqlDatabase db, cons
                   QStringLiteral("SELECT FHCELL_ID, FHDATA_VALUE, FHDATA_JVALUE, FHDATA_DVALUE, FHDATA_HVALUE"
                                  " FROM TBB_HDATA WHERE FHBB_NO = ? AND FHDW_NO = ? AND FHDATA_YEAR = ?"
                                  " AND FHDATA_MON = ? AND FHDATA_DAY = ?"),
-                  false, {report, unit, key.year, key.month, key.day})
-           .isEmpty())
+                  QueryMode::Open, {report, unit, key.year, key.month, key.day})
+           .ok())
     return figures;
   while (query.next()) {
     const QString cell = CellIdKey(query.value(0).toString());

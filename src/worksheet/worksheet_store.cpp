@@ -13,9 +13,9 @@ namespace kq {
 WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, Workbook& book) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!OpenOrExec(query, QStringLiteral("SELECT FHBB_DGDATA FROM TBB_HDBF WHERE FHBB_NO = ?"), false,
+  if (!OpenOrExec(query, QStringLiteral("SELECT FHBB_DGDATA FROM TBB_HDBF WHERE FHBB_NO = ?"), QueryMode::Open,
                   {worksheet.report()})
-           .isEmpty() ||
+           .ok() ||
       !query.next())
     return {};
   const QByteArray stored = query.value(0).toByteArray();
@@ -32,7 +32,7 @@ WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& 
 QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book) {
   QSqlQuery query(db);
   if (QString error = OpenOrExec(query, QStringLiteral("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = ?"),
-                                 true, {WriteNativeImage(book), report});
+                                 QueryMode::Execute, {WriteNativeImage(book), report}).error();
       !error.isEmpty())
     return error;
   if (query.numRowsAffected() == 0) return QStringLiteral("报表[ ") + report + QStringLiteral(" ]不存在.");

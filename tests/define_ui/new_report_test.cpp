@@ -125,7 +125,7 @@ class NewReportTest : public ReportDbTest {
 
   int Count(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(db());
-    EXPECT_EQ(OpenQuery(query, sql, values), QString());
+    EXPECT_EQ(OpenQuery(query, sql, values).error(), QString());
     return query.next() ? query.value(0).toInt() : -1;
   }
   // Rows of the definition tables, to see that nothing was written.
@@ -185,7 +185,7 @@ TEST_P(NewReportTest, CreatesTheDefinitionFromTheBaseReport) {
   ASSERT_EQ(OpenQuery(row,
                       u"SELECT FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_KINDS, FHBB_FRAME "
                       "FROM TBB_HDBF WHERE FHBB_NO = ?"_qs,
-                      {u"h-2"_qs}),
+                      {u"h-2"_qs}).error(),
             QString());
   ASSERT_TRUE(row.next());
   EXPECT_EQ(row.value(0).toString(), u"0002"_qs);
@@ -193,7 +193,7 @@ TEST_P(NewReportTest, CreatesTheDefinitionFromTheBaseReport) {
   EXPECT_EQ(row.value(2).toString(), u"01"_qs);
   EXPECT_EQ(row.value(3).toString(), u"Y"_qs);
   QSqlQuery base(db());
-  ASSERT_EQ(OpenQuery(base, u"SELECT FBB_RCOU, FBB_CCOU, FBB_KINDS FROM TBB_DBF WHERE FBB_NO = '0002'"_qs), QString());
+  ASSERT_EQ(OpenQuery(base, u"SELECT FBB_RCOU, FBB_CCOU, FBB_KINDS FROM TBB_DBF WHERE FBB_NO = '0002'"_qs).error(), QString());
   ASSERT_TRUE(base.next());
   EXPECT_EQ(row.value(4).toInt(), base.value(0).toInt());
   EXPECT_EQ(row.value(5).toInt(), base.value(1).toInt());
@@ -209,7 +209,7 @@ TEST_P(NewReportTest, CreatesTheDefinitionFromTheBaseReport) {
   ASSERT_EQ(OpenQuery(cells,
                       u"SELECT FHCELL_ID, FHCELL_RNO, FHCELL_CNO, FHCELL_QSM, FHCELL_KIND FROM TBB_HCELL "
                       "WHERE FHBB_NO = ?"_qs,
-                      {u"h-2"_qs}),
+                      {u"h-2"_qs}).error(),
             QString());
   int stored = 0;
   int formulas = 0;
@@ -270,7 +270,7 @@ TEST_P(NewReportRefusalTest, RefusedRequestsWriteNothing) {
       {"base report gone",
        [](NewReportDialog&, ReportDbTest&) {
          QSqlQuery query(ReportDatabase());
-         ASSERT_EQ(ExecQuery(query, u"DELETE FROM TBB_DBF WHERE FBB_NO = ?"_qs, {u"0002"_qs}), QString());
+         ASSERT_EQ(ExecQuery(query, u"DELETE FROM TBB_DBF WHERE FBB_NO = ?"_qs, {u"0002"_qs}).error(), QString());
        },
        {}, MessageKind::Info, "对应报表编号不存在.   ", false},
   };

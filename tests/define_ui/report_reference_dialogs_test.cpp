@@ -66,7 +66,7 @@ class ReferenceDialogsTest : public ::testing::Test {
 
   void Exec(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(database_->db());
-    ASSERT_EQ(ExecQuery(query, sql, values), QString());
+    ASSERT_EQ(ExecQuery(query, sql, values).error(), QString());
   }
 
   static QStringList GridNumbers(const ReportReferenceChooser& chooser) {

@@ -20,7 +20,7 @@ std::string Str(const QString& text) { return text.toStdString(); }
 
 int CountRows(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
   QSqlQuery query(db);
-  if (!OpenOrExec(query, sql, false, values).isEmpty() || !query.next()) return -1;
+  if (!OpenOrExec(query, sql, QueryMode::Open, values).ok() || !query.next()) return -1;
   return query.value(0).toInt();
 }
 
@@ -47,21 +47,21 @@ TEST(DatabaseTypeTest, KeepsUpperCasedFirstEightCharacters) {
 
 TEST(QueryHelpersTest, QueryWithoutConnectionGivesErrorText) {
   QSqlQuery query(QSqlDatabase::database(QStringLiteral("no such connection"), false));
-  const QString error = OpenOrExec(query, QStringLiteral("select 1"), false);
+  const QString error = OpenOrExec(query, QStringLiteral("select 1"), QueryMode::Open).error();
   EXPECT_TRUE(error.startsWith(QStringLiteral("打开SQL语句时出错："))) << Str(error);
   EXPECT_FALSE(query.isActive());
-  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW"))), "执行语句失败！delete from TBB_DW");
+  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW")).error()), "执行语句失败！delete from TBB_DW");
 }
 
 class DatabaseTest : public ReportDbTest {};
 
 TEST_P(DatabaseTest, OpenOrExecErrorTextNamesStatementAndConnection) {
-  for (const bool execute : {false, true}) {
+  for (const QueryMode mode : {QueryMode::Open, QueryMode::Execute}) {
     QSqlQuery query(ReportDatabase());
     const QString sql = QStringLiteral("select FDW_NO KQCAT FDW_NAME from TBB_MISSING where FDW_NO = ?");
-    const QString error = OpenOrExec(query, sql, execute, {QStringLiteral("01")});
+    const QString error = OpenOrExec(query, sql, mode, {QStringLiteral("01")}).error();
     EXPECT_FALSE(error.contains(QStringLiteral("KQCAT"))) << "the text shows the statement as sent";
-    const QString expectedStart = (execute ? QStringLiteral("执行") : QStringLiteral("打开")) +
+    const QString expectedStart = (mode == QueryMode::Execute ? QStringLiteral("执行") : QStringLiteral("打开")) +
                                   QStringLiteral("SQL语句时出错：") + TranslateMacros(sql) +
                                   QStringLiteral("\n\r数据库名称：KQTYBBDB\n\r错误信息：");
     EXPECT_TRUE(error.startsWith(expectedStart)) << Str(error);
@@ -73,36 +73,33 @@ TEST_P(DatabaseTest, OpenOrExecErrorTextNamesStatementAndConnection) {
 TEST_P(DatabaseTest, OpenOrExecRunsAndReads) {
   QSqlQuery query(ReportDatabase());
   ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) values (?, ?, ?)"),
-                           true, {QStringLiteral("01"), QStringLiteral("总公司"), QStringLiteral("D")})),
+                           QueryMode::Execute, {QStringLiteral("01"), QStringLiteral("总公司"), QStringLiteral("D")}).error()),
             "");
-  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO KQCAT FDW_NAME from TBB_DW where FDW_NO = ?"), false,
-                           {QStringLiteral("01")})),
+  ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO KQCAT FDW_NAME from TBB_DW where FDW_NO = ?"), QueryMode::Open,
+                           {QStringLiteral("01")}).error()),
             "");
   ASSERT_TRUE(query.next());
   EXPECT_EQ(Str(query.value(0).toString()), "01总公司");
 }
 
-TEST_P(DatabaseTest, OpenQueryShowsMessageOnlyOnFailure) {
+TEST_P(DatabaseTest, OpenQueryReportsWithoutMessage) {
   ScriptedMessages messages;
   QSqlQuery query(ReportDatabase());
-  EXPECT_EQ(Str(OpenQuery(query, QStringLiteral("select count(*) from TBB_DW"))), "");
+  EXPECT_EQ(Str(OpenQuery(query, QStringLiteral("select count(*) from TBB_DW")).error()), "");
   EXPECT_TRUE(query.next());
   EXPECT_TRUE(messages->calls().empty());
 
   const QString bad = QStringLiteral("select * from TBB_MISSING");
-  EXPECT_EQ(Str(OpenQuery(query, bad)), Str(QStringLiteral("打开语句失败！") + bad));
-  ASSERT_EQ(messages->calls().size(), 1u);
-  EXPECT_EQ(messages->calls()[0].kind, MessageKind::Info);
-  EXPECT_EQ(Str(messages->calls()[0].caption), "系统信息:");
-  EXPECT_EQ(Str(messages->calls()[0].text), "试图打开数据库失败,请检查数据库连接参数设置.");
+  EXPECT_EQ(Str(OpenQuery(query, bad).error()), Str(QStringLiteral("打开语句失败！") + bad));
+  EXPECT_TRUE(messages->calls().empty()) << "the window that ran it decides what to show";
 }
 
 TEST_P(DatabaseTest, ExecQueryReportsWithoutMessage) {
   ScriptedMessages messages;
   QSqlQuery query(ReportDatabase());
   const QString bad = QStringLiteral("update TBB_MISSING set X = 1");
-  EXPECT_EQ(Str(ExecQuery(query, bad)), Str(QStringLiteral("执行语句失败！") + bad));
-  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW where FDW_NO = ?"), {QStringLiteral("x")})), "");
+  EXPECT_EQ(Str(ExecQuery(query, bad).error()), Str(QStringLiteral("执行语句失败！") + bad));
+  EXPECT_EQ(Str(ExecQuery(query, QStringLiteral("delete from TBB_DW where FDW_NO = ?"), {QStringLiteral("x")}).error()), "");
   EXPECT_TRUE(messages->calls().empty());
 }
 
@@ -116,8 +113,8 @@ TEST_P(DatabaseTest, BoundValuesAreStoredAndFoundAsPlainText) {
 
   for (const QString& code : codes) {
     QSqlQuery query(db());
-    ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO, FDW_NAME from TBB_DW where FDW_NO = ?"), false,
-                             {code})),
+    ASSERT_EQ(Str(OpenOrExec(query, QStringLiteral("select FDW_NO, FDW_NAME from TBB_DW where FDW_NO = ?"), QueryMode::Open,
+                             {code}).error()),
               "");
     ASSERT_TRUE(query.next()) << Str(code);
     EXPECT_EQ(Str(query.value(0).toString()), Str(code));
@@ -148,8 +145,8 @@ TEST_P(DatabaseTest, TransactionUndoesWritesBeforeAFailure) {
     Transaction transaction(db());
     QSqlQuery query(db());
     const QString insert = QStringLiteral("insert into TBB_DW (FDW_NO) values (?)");
-    ASSERT_EQ(Str(OpenOrExec(query, insert, true, {QStringLiteral("01")})), "");
-    ASSERT_NE(Str(OpenOrExec(query, insert, true, {QStringLiteral("01")})), "") << "duplicate key accepted";
+    ASSERT_EQ(Str(OpenOrExec(query, insert, QueryMode::Execute, {QStringLiteral("01")}).error()), "");
+    ASSERT_NE(Str(OpenOrExec(query, insert, QueryMode::Execute, {QStringLiteral("01")}).error()), "") << "duplicate key accepted";
   }
   EXPECT_EQ(CountRows(db(), QStringLiteral("select count(*) from TBB_DW")), 0);
 }
@@ -197,14 +194,14 @@ TEST(SqliteSharingTest, WriterCommitsWhileAnotherConnectionReads) {
   QSqlDatabase reader = database.openExtraConnection();
   QSqlQuery writing(database.db());
   for (const char* code : {"01", "02"})
-    ASSERT_EQ(Str(ExecQuery(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {code})), "");
+    ASSERT_EQ(Str(ExecQuery(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), {code}).error()), "");
   QSqlQuery reading(reader);
   reading.setForwardOnly(true);
-  ASSERT_EQ(Str(OpenOrExec(reading, QStringLiteral("select FDW_NO from TBB_DW order by FDW_NO"), false)), "");
+  ASSERT_EQ(Str(OpenOrExec(reading, QStringLiteral("select FDW_NO from TBB_DW order by FDW_NO"), QueryMode::Open).error()), "");
   ASSERT_TRUE(reading.next());  // the read transaction stays open on the first row
 
-  EXPECT_EQ(Str(OpenOrExec(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), true,
-                           {QStringLiteral("03")})),
+  EXPECT_EQ(Str(OpenOrExec(writing, QStringLiteral("insert into TBB_DW (FDW_NO) values (?)"), QueryMode::Execute,
+                           {QStringLiteral("03")}).error()),
             "");
   EXPECT_TRUE(reading.next());
   EXPECT_FALSE(reading.next()) << "the reader's snapshot predates the write";
@@ -249,13 +246,13 @@ TEST_P(DatabaseTest, OpenReportDatabaseFromSettings) {
   SetDatabaseType(QString());
   ScriptedMessages messages;
 
-  ASSERT_TRUE(OpenReportDatabase());
+  ASSERT_TRUE(OpenReportDatabase().ok());
   EXPECT_EQ(Str(DatabaseType()), backend() == Backend::Sqlite ? "SQLITE" : "POSTGRES");
   EXPECT_EQ(CountRows(ReportDatabase(), QStringLiteral("select count(*) from TBB_DW")), 1);
   EXPECT_TRUE(messages->calls().empty());
 }
 
-TEST_P(DatabaseTest, OpenReportDatabaseFailureShowsMessageOnce) {
+TEST_P(DatabaseTest, OpenReportDatabaseFailureTellsWhyWithoutShowing) {
   const QStringList lines = backend() == Backend::Sqlite
                                 ? QStringList{QStringLiteral("TYPE=SQLITE"),
                                               QStringLiteral("DATABASE NAME=no/such/directory/report.db")}
@@ -267,15 +264,15 @@ TEST_P(DatabaseTest, OpenReportDatabaseFailureShowsMessageOnce) {
   SetDatabaseType(QString());
   ScriptedMessages messages;
 
-  EXPECT_FALSE(OpenReportDatabase());
-  EXPECT_FALSE(ReportDatabase().isOpen());
-  ASSERT_EQ(messages->calls().size(), 1u);
-  EXPECT_EQ(Str(messages->calls()[0].caption), "提示！");
+  const Result<> opened = OpenReportDatabase();
+  EXPECT_FALSE(opened);
   const QString missingFile = QStringLiteral("\n报表数据库文件不存在: ") + settings.directory() + "/no/such/directory/report.db";
-  EXPECT_EQ(messages->calls()[0].text,
+  EXPECT_EQ(opened.error(),
             QStringLiteral("无法打开报表数据库！") + (backend() == Backend::Sqlite ? missingFile : QString()));
+  EXPECT_FALSE(ReportDatabase().isOpen());
+  EXPECT_TRUE(messages->calls().empty()) << "the caller decides what to show";
   QSqlQuery query(ReportDatabase());
-  EXPECT_TRUE(OpenOrExec(query, QStringLiteral("select * from TBB_DW"), false).startsWith(QStringLiteral("打开SQL语句时出错：")));
+  EXPECT_TRUE(OpenOrExec(query, QStringLiteral("select * from TBB_DW"), QueryMode::Open).error().startsWith(QStringLiteral("打开SQL语句时出错：")));
 }
 
 // A mistyped path must not silently become an empty database: only init-db creates the file.
@@ -284,18 +281,16 @@ TEST(SqliteFileTest, AMissingFileIsNamedAndCreatedOnlyWhenAsked) {
   settings.writeData({QStringLiteral("TYPE=SQLITE"), QStringLiteral("DATABASE NAME=report.db")});
   const QString path = settings.directory() + QStringLiteral("/report.db");
   SetDatabaseType(QString());
-  ScriptedMessages messages;
-  EXPECT_FALSE(OpenReportDatabase());
+  const Result<> refused = OpenReportDatabase();
+  EXPECT_FALSE(refused);
   EXPECT_FALSE(QFile::exists(path));
-  ASSERT_EQ(messages->calls().size(), 1u);
-  EXPECT_EQ(messages->calls()[0].text, QStringLiteral("无法打开报表数据库！\n报表数据库文件不存在: ") + path);
+  EXPECT_EQ(refused.error(), QStringLiteral("无法打开报表数据库！\n报表数据库文件不存在: ") + path);
 
   EXPECT_TRUE(OpenReportDatabase(MissingDatabaseFile::Create));
   CloseReportDatabase();
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_TRUE(OpenReportDatabase());
   CloseReportDatabase();
-  EXPECT_EQ(messages->calls().size(), 1u);
   SetDatabaseType(QString());
 }
 

@@ -31,7 +31,7 @@ TEST_P(RowInserterTest, StoresEveryRowAcrossStatements) {
     ASSERT_EQ(insert.finish().toStdString(), "");
     QSqlQuery query(db());
     ASSERT_EQ(OpenOrExec(query, QStringLiteral("SELECT COUNT(*), COUNT(FDATA_VALUE), SUM(FDATA_VALUE) FROM TBB_DATA"),
-                         false)
+                         QueryMode::Open).error()
                   .toStdString(),
               "");
     ASSERT_TRUE(query.next());

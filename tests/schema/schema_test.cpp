@@ -15,7 +15,7 @@ class SchemaTest : public ReportDbTest {
  protected:
   QString Run(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(db());
-    return OpenOrExec(query, sql, true, values);
+    return OpenOrExec(query, sql, QueryMode::Execute, values).error();
   }
 };
 
@@ -56,7 +56,7 @@ TEST_P(SchemaTest, CreatingTwiceKeepsTablesAndRows) {
   Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME) values (?, ?)"), {QStringLiteral("01"), QStringLiteral("总部")});
   EXPECT_EQ(CreateReportSchema(db()).toStdString(), "");
   QSqlQuery query(db());
-  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW"), false).toStdString(), "");
+  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW"), QueryMode::Open).error().toStdString(), "");
   ASSERT_TRUE(query.next());
   EXPECT_EQ(query.value(0).toString().toStdString(), "总部");
 }
@@ -111,7 +111,7 @@ TEST_P(SchemaTest, AmountsAndBlobsComeBackExactly) {
          {QStringLiteral("B001"), QString::number(++cell), QStringLiteral("01"), 2004, 3, 0, amount});
   }
   QSqlQuery query(db());
-  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDATA_VALUE from TBB_DATA order by FDATA_VALUE"), false).toStdString(), "");
+  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDATA_VALUE from TBB_DATA order by FDATA_VALUE"), QueryMode::Open).error().toStdString(), "");
   std::vector<double> read;
   while (query.next()) read.push_back(query.value(0).toDouble());
   std::vector<double> expected(std::begin(amounts), std::end(amounts));
@@ -120,8 +120,8 @@ TEST_P(SchemaTest, AmountsAndBlobsComeBackExactly) {
   for (size_t i = 0; i < read.size(); ++i)
     EXPECT_EQ(std::llround(read[i] * 10000), std::llround(expected[i] * 10000)) << expected[i];
 
-  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO = ?"), false,
-                       {QStringLiteral("H001")})
+  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FHBB_FRAME from TBB_HDBF where FHBB_NO = ?"), QueryMode::Open,
+                       {QStringLiteral("H001")}).error()
                 .toStdString(),
             "");
   ASSERT_TRUE(query.next());

@@ -83,7 +83,7 @@ TEST_P(UnitsTest, ConditionSelectsMembersInBaseData) {
     QSqlQuery query(db());
     const QString sql = QStringLiteral("select sum(FDATA_VALUE) from TBB_DATA where FBB_NO = ? and FDATA_YEAR = ? and %1")
                             .arg(condition->sql);
-    ASSERT_EQ(OpenOrExec(query, sql, false, QVariantList{"B001", 2004} + condition->values).toStdString(), "");
+    ASSERT_EQ(OpenOrExec(query, sql, QueryMode::Open, QVariantList{"B001", 2004} + condition->values).error().toStdString(), "");
     ASSERT_TRUE(query.next());
     EXPECT_DOUBLE_EQ(query.value(0).toDouble(), c.sum);
   }

@@ -13,7 +13,7 @@ class WorkTablesTest : public ReportDbTest {};
 
 int WorkRows(QSqlDatabase db) {
   QSqlQuery query(db);
-  if (!OpenOrExec(query, QStringLiteral("select count(*) from TBB_HDATA2"), false).isEmpty() || !query.next()) return -1;
+  if (!OpenOrExec(query, QStringLiteral("select count(*) from TBB_HDATA2"), QueryMode::Open).ok() || !query.next()) return -1;
   return query.value(0).toInt();
 }
 
@@ -23,7 +23,7 @@ QString InsertWorkRow(QSqlDatabase db, const QString& cell) {
                     QStringLiteral("INSERT INTO TBB_HDATA2 (FHBB_NO,FHCELL_ID,FHDW_NO,FHDATA_YEAR,FHDATA_MON,FHDATA_DAY,"
                                    "FHDATA_JVALUE,FHDATA_DVALUE,FHDATA_HVALUE,FHCELL_RNO,FHCELL_CNO) "
                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                    true, {"H001", cell, "01", 2004, 3, 0, 30.5, 10, 100, 5, 3});
+                    QueryMode::Execute, {"H001", cell, "01", 2004, 3, 0, 30.5, 10, 100, 5, 3}).error();
 }
 
 TEST_P(WorkTablesTest, RecreateDropAndExistenceTest) {

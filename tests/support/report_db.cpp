@@ -159,7 +159,7 @@ void ReportDbTest::TearDown() { database_.reset(); }
 
 void ReportDbTest::Exec(const QString& sql, const QVariantList& values) {
   QSqlQuery query(db());
-  const QString error = OpenOrExec(query, sql, true, values);
+  const QString error = OpenOrExec(query, sql, QueryMode::Execute, values).error();
   if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
 }
 

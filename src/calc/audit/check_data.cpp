@@ -70,7 +70,7 @@ QSqlQuery Open(QSqlDatabase db, const Statement& statement) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-  if (const QString error = OpenQuery(query, statement.sql + QLatin1Char(' ') + FilterSuffix(1), statement.values);
+  if (const QString error = OpenQuery(query, statement.sql + QLatin1Char(' ') + FilterSuffix(1), statement.values).error();
       !error.isEmpty()) {
     throw AuditQueryError(error);
   }

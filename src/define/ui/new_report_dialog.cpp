@@ -11,6 +11,7 @@
 
 #include "define/new_report.h"
 #include "define/ui/define_report_window.h"
+#include "env/database.h"
 #include "env/messages.h"
 
 namespace kq {
@@ -37,7 +38,7 @@ QString NameOf(const QString& entry) {
 }
 
 void FillList(QComboBox& list, const Result<std::vector<NumberAndName>>& entries) {
-  if (!entries) return;
+  if (!entries) return ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
   for (const NumberAndName& entry : *entries) list.addItem(Entry(entry.number, entry.name), entry.number);
 }
 

@@ -18,6 +18,7 @@
 #include "define/period_patterns.h"
 #include "env/database.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
 
 namespace kq {
 
@@ -147,7 +148,7 @@ QWidget* ReportReferenceChooser::CreatePeriodGroup() {
 }
 
 void ReportReferenceChooser::FillCategories() {
-  if (const Result<QStringList> names = ReportCategoryNames(ReportDatabase())) categoryFilter_->addItems(*names);
+  categoryFilter_->addItems(ValueOrTellFailure(ReportCategoryNames(ReportDatabase())));
   categoryFilter_->addItem(kAll);
   categoryFilter_->setCurrentIndex(categoryFilter_->count() - 1);
 }
@@ -173,15 +174,15 @@ void ReportReferenceChooser::FillReports() {
       grid_->setItem(row, 2, kindItem);
       if (report.number == current) grid_->setCurrentCell(row, 0);
     }
+  } else {
+    ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
   }
   if (grid_->currentRow() < 0 && grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
   FillPatterns();
 }
 
 void ReportReferenceChooser::FillUnits() {
-  const Result<std::vector<NumberAndName>> units = ReferenceUnits(ReportDatabase());
-  if (!units) return;
-  for (const NumberAndName& unit : *units)
+  for (const NumberAndName& unit : ValueOrTellFailure(ReferenceUnits(ReportDatabase())))
     unitList_->addItem(unit.number.leftJustified(kUnitNumberWidth, u' ') + unit.name);
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "calc/cell_attribute.h"
+#include "env/database.h"
 #include "env/messages.h"
 #include "items/balance_formulas.h"
 #include "items/elimination_store.h"
@@ -137,9 +138,9 @@ bool BalanceFormulasDialog::Open() {
 }
 
 void BalanceFormulasDialog::MarkEliminationCells(Workbook& shown) {
-  // A failed read has been reported; the frame is then shown without marks.
+  // A failed read is reported; the frame is then shown without marks.
   const Result<std::vector<CellPlace>> places = EliminationCellPlaces(db_, context_.report);
-  if (!places) return;
+  if (!places) return ShowInfo(kQueryFailedCaption, kQueryFailedMessage);
   for (const auto& [row, column] : *places) {
     CellFormat mark = shown.format(1, row, column);
     mark.fill = CellFill{kMarkPattern, QColor(0, 255, 0), QColor(128, 32, 96)};
