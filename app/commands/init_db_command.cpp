@@ -33,7 +33,7 @@ QString EnsureSystemPeriod(const QSqlDatabase& db) {
 
 QString CreateTablesAndPeriod() {
   const QSqlDatabase db = ReportDatabase();
-  const QString error = CreateReportSchema(db);
+  const QString error = CreateReportSchema(db).error();
   return error.isEmpty() ? EnsureSystemPeriod(db) : error;
 }
 

@@ -125,7 +125,7 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
 
   workRows_.clear();
   if (!writesBeforeSave_) return {};
-  if (const QString error = RecreateHData2(db_); !error.isEmpty()) return error;
+  if (const Result<> created = RecreateHData2(db_); !created) return created.error();
   workTable_ = true;
   return {};
 }

@@ -272,26 +272,27 @@ QString CreateTableIfMissing(QSqlDatabase db, const QString& table) {
     if (table != QLatin1String(candidate.name)) continue;
     QSqlQuery query(db);
     const QString error =
-        OpenOrExec(query, CreateTableSql(QStringLiteral("CREATE TABLE IF NOT EXISTS"), candidate, dialect), true);
+        OpenOrExec(query, CreateTableSql(QStringLiteral("CREATE TABLE IF NOT EXISTS"), candidate, dialect),
+                   QueryMode::Execute)
+            .error();
     // Another session may have created it at the same moment.
     return error.isEmpty() || db.tables().contains(table, Qt::CaseInsensitive) ? QString() : error;
   }
   return QStringLiteral("no table %1 in the report schema").arg(table);
 }
 
-QString CreateReportSchema(QSqlDatabase db) {
+Result<> CreateReportSchema(QSqlDatabase db) {
   const ReportDbDialect dialect = ReportDbDialect::Of(db);
   if (dialect.product() != SqlProduct::Sqlite && dialect.product() != SqlProduct::Postgres)
-    return QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种");
+    return Failure(QStringLiteral("报表数据库的建表脚本只有 SQLite 和 PostgreSQL 两种"));
   Transaction transaction(db);
-  if (!transaction.begun()) return transaction.error().text();
+  if (!transaction.begun()) return Failure(transaction.error().text());
   QSqlQuery query(db);
   for (const QString& statement : ReportSchemaStatements(dialect)) {
-    const QString error = OpenOrExec(query, statement, QueryMode::Execute).error();
-    if (!error.isEmpty()) return error;
+    if (Result<> created = OpenOrExec(query, statement, QueryMode::Execute); !created) return created;
   }
   query.finish();
-  if (!transaction.commit()) return QStringLiteral("提交建表事务时出错：") + db.lastError().text();
+  if (!transaction.commit()) return Failure(QStringLiteral("提交建表事务时出错：") + db.lastError().text());
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "env/report_db_dialect.h"
+#include "env/result.h"
 
 namespace kq {
 
@@ -17,9 +18,9 @@ QStringList ReportSchemaStatements(const ReportDbDialect& dialect);
 // database was set up. Error text, empty on success.
 QString CreateTableIfMissing(QSqlDatabase db, const QString& table);
 
-// Creates every table and index that is missing, in one transaction. Error text, empty on
-// success. Only SQLite and PostgreSQL have scripts; other products are set up by the suite.
-QString CreateReportSchema(QSqlDatabase db);
+// Creates every table and index that is missing, in one transaction. Only SQLite and
+// PostgreSQL have scripts; other products are set up by the suite.
+Result<> CreateReportSchema(QSqlDatabase db);
 
 // CREATE TABLE of the work table TBB_HDATA2: a temporary table where the product has them.
 QString CreateHData2Sql(const ReportDbDialect& dialect);

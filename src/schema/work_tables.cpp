@@ -26,10 +26,10 @@ void DropHData2(QSqlDatabase db) {
   static_cast<void>(OpenOrExec(query, dialect.dropWorkTableSql(table), QueryMode::Execute));
 }
 
-QString RecreateHData2(QSqlDatabase db) {
+Result<> RecreateHData2(QSqlDatabase db) {
   DropHData2(db);
   QSqlQuery query(db);
-  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute).error();
+  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute);
 }
 
 }  // namespace kq

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "env/result.h"
+
 namespace kq {
 
 inline constexpr const char* kWorkTableHData2 = "TBB_HDATA2";
@@ -15,7 +17,7 @@ bool WorkTableExists(QSqlDatabase db, const QString& table);
 // Drops TBB_HDATA2 when it exists (errors ignored).
 void DropHData2(QSqlDatabase db);
 
-// Drops TBB_HDATA2 when it exists and creates it empty. Error text, empty on success.
-QString RecreateHData2(QSqlDatabase db);
+// Drops TBB_HDATA2 when it exists and creates it empty.
+Result<> RecreateHData2(QSqlDatabase db);
 
 }  // namespace kq

@@ -51,7 +51,7 @@ class DefineReport : public ::testing::Test {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
-      ASSERT_EQ(kq::CreateReportSchema(db), QString());
+      ASSERT_EQ(kq::CreateReportSchema(db).error(), QString());
       const QByteArray sound = kq::WriteNativeImage(kq::Workbook());
       QByteArray damaged = sound;
       damaged[damaged.size() - 1] = static_cast<char>(damaged.back() ^ 0x55);

@@ -54,7 +54,7 @@ TEST_P(SchemaTest, EveryTableHasItsColumns) {
 
 TEST_P(SchemaTest, CreatingTwiceKeepsTablesAndRows) {
   Exec(QStringLiteral("insert into TBB_DW (FDW_NO, FDW_NAME) values (?, ?)"), {QStringLiteral("01"), QStringLiteral("总部")});
-  EXPECT_EQ(CreateReportSchema(db()).toStdString(), "");
+  EXPECT_EQ(CreateReportSchema(db()).error().toStdString(), "");
   QSqlQuery query(db());
   ASSERT_EQ(OpenOrExec(query, QStringLiteral("select FDW_NAME from TBB_DW"), QueryMode::Open).error().toStdString(), "");
   ASSERT_TRUE(query.next());
@@ -129,7 +129,7 @@ TEST_P(SchemaTest, AmountsAndBlobsComeBackExactly) {
 }
 
 TEST(SchemaScriptTest, OnlySqliteAndPostgresHaveScripts) {
-  EXPECT_FALSE(CreateReportSchema(QSqlDatabase()).isEmpty());
+  EXPECT_FALSE(CreateReportSchema(QSqlDatabase()).error().isEmpty());
   for (const SqlProduct product : {SqlProduct::Sqlite, SqlProduct::Postgres}) {
     const QStringList statements = ReportSchemaStatements(ReportDbDialect(product));
     for (const QString& statement : statements)

@@ -29,13 +29,13 @@ QString InsertWorkRow(QSqlDatabase db, const QString& cell) {
 TEST_P(WorkTablesTest, RecreateDropAndExistenceTest) {
   const QString table = QString::fromLatin1(kWorkTableHData2);
   EXPECT_FALSE(WorkTableExists(db(), table));
-  ASSERT_EQ(RecreateHData2(db()).toStdString(), "");
+  ASSERT_EQ(RecreateHData2(db()).error().toStdString(), "");
   EXPECT_TRUE(WorkTableExists(db(), table));
   EXPECT_FALSE(WorkTableExists(db(), QStringLiteral("TBB_HDATA")));  // permanent tables are no work tables
   ASSERT_EQ(InsertWorkRow(db(), QStringLiteral("A1")).toStdString(), "");
   EXPECT_NE(InsertWorkRow(db(), QStringLiteral("A1")).toStdString(), "") << "duplicate work row accepted";
 
-  ASSERT_EQ(RecreateHData2(db()).toStdString(), "");
+  ASSERT_EQ(RecreateHData2(db()).error().toStdString(), "");
   EXPECT_EQ(WorkRows(db()), 0);
 
   DropHData2(db());
@@ -48,11 +48,11 @@ TEST_P(WorkTablesTest, RecreateDropAndExistenceTest) {
 TEST_P(WorkTablesTest, EachConnectionHasItsOwnWorkTable) {
   QSqlDatabase other = database().openExtraConnection();
   ASSERT_TRUE(other.isOpen());
-  ASSERT_EQ(RecreateHData2(db()).toStdString(), "");
+  ASSERT_EQ(RecreateHData2(db()).error().toStdString(), "");
   ASSERT_EQ(InsertWorkRow(db(), QStringLiteral("A1")).toStdString(), "");
   EXPECT_FALSE(WorkTableExists(other, QString::fromLatin1(kWorkTableHData2)));
 
-  ASSERT_EQ(RecreateHData2(other).toStdString(), "");
+  ASSERT_EQ(RecreateHData2(other).error().toStdString(), "");
   ASSERT_EQ(InsertWorkRow(other, QStringLiteral("A1")).toStdString(), "");
   ASSERT_EQ(InsertWorkRow(other, QStringLiteral("A2")).toStdString(), "");
   DropHData2(other);

@@ -71,7 +71,7 @@ ScratchReportDatabase::ScratchReportDatabase(Backend backend)
   }
   if (!error_.isEmpty()) return;
   SetDatabaseType(backend_ == Backend::Sqlite ? QStringLiteral("SQLITE") : QStringLiteral("PGSQL"));
-  error_ = CreateReportSchema(db());
+  error_ = CreateReportSchema(db()).error();
 }
 
 ScratchReportDatabase::~ScratchReportDatabase() {
