@@ -68,9 +68,13 @@ int RunReportAction(Action action, const cli::Arguments& arguments) {
   const PeriodRangeParse periods = ParsePeriodRange(report->kind, arguments.value(QStringLiteral("--period")));
   if (!periods.error.isEmpty()) return Fail(cli::kRefused, periods.error);
   const bool consolidate = action == Action::Consolidate;
-  if (consolidate && ReadConsolidationItems(db, report->number).empty()) {
-    ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
-    return cli::kCheckFailed;
+  if (consolidate) {
+    const Result<std::vector<ItemMapping>> items = ReadConsolidationItems(db, report->number);
+    if (!items) return Fail(cli::kCheckFailed, items.error());
+    if (items->empty()) {
+      ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
+      return cli::kCheckFailed;
+    }
   }
   const bool fetches = !arguments.has(QStringLiteral("--no-fetch"));
   int done = 0;

@@ -100,7 +100,7 @@ std::optional<std::vector<BalanceTerm>> SplitBalanceSide(const QString& side) {
 BalanceItemValues BalanceItemValues::Read(QSqlDatabase db, const QString& report, ReportKind kind,
                                           const PeriodKey& key) {
   BalanceItemValues values;
-  for (const ItemMapping& item : ReadConsolidationItems(db, report)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db, report).valueOr({})) {
     const QString id = CellIdKey(item.cell);
     if (!values.directions_.contains(id)) values.directions_.insert(id, item.direction);
   }

@@ -11,13 +11,13 @@ namespace kq {
 
 QString CellIdKey(const QString& cellId) { return cellId.trimmed().toUpper(); }
 
-std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
-  std::vector<ItemMapping> items;
+Result<std::vector<ItemMapping>> ReadConsolidationItems(QSqlDatabase db, const QString& report) {
   const Result<KeptQuery> run = RunKeptStatement(
       db, QStringLiteral("SELECT FITEM_SID, FITEM_DID, FITEM_DXFS FROM TBB_ITEM WHERE FHBB_NO = ? ORDER BY FITEM_SID"),
       {report});
-  if (!run) return items;
+  if (!run) return Failure(run.error());
   QSqlQuery& query = **run;
+  std::vector<ItemMapping> items;
   while (query.next()) {
     items.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                      query.value(2).toString().trimmed()});

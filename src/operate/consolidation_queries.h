@@ -10,6 +10,7 @@
 
 #include "calc/period_kind.h"
 #include "env/bound_sql.h"
+#include "env/result.h"
 #include "operate/amount.h"
 #include "sheet/cell_range.h"
 
@@ -22,8 +23,8 @@ struct ItemMapping {
   QString direction;  // FITEM_DXFS
 };
 
-// Ordered by FITEM_SID. Empty when the report has none (or the query failed).
-std::vector<ItemMapping> ReadConsolidationItems(QSqlDatabase db, const QString& report);
+// Ordered by FITEM_SID; empty when the report has none.
+Result<std::vector<ItemMapping>> ReadConsolidationItems(QSqlDatabase db, const QString& report);
 
 // Cell ids are compared without regard to case or padding.
 QString CellIdKey(const QString& cellId);

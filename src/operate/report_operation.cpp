@@ -308,7 +308,7 @@ void ReportOperation::ClearZeroFormulaCells() {
 bool ReportOperation::RunSummation() {
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number))) return false;
+    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number).valueOr({}))) return false;
     modified_ = true;
     ExpandReferences();
     ClearZeroFormulaCells();
@@ -318,17 +318,21 @@ bool ReportOperation::RunSummation() {
 }
 
 bool ReportOperation::RunConsolidation() {
-  const std::vector<ItemMapping> items = ReadConsolidationItems(db_, definition_.number);
-  if (items.empty()) {
+  const Result<std::vector<ItemMapping>> items = ReadConsolidationItems(db_, definition_.number);
+  if (!items) {
+    lastError_ = items.error();
+    return false;
+  }
+  if (items->empty()) {
     ShowWarning(QString::fromUtf8(kNoItemsCaption), QString::fromUtf8(kNoItemsMessage));
     return false;
   }
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows(items)) return false;
+    if (!ReplaceSummedRows(*items)) return false;
     modified_ = true;
     ExpandReferences();
-    if (!Eliminate(items)) return false;
+    if (!Eliminate(*items)) return false;
   }
   if (!eliminationOnly_) RewriteCalculationFormulas();
   ApplyDisplaySettings(*book_);

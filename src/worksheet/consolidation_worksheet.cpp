@@ -49,7 +49,7 @@ std::vector<int> ReadItemColumns(QSqlDatabase db, const QString& report) {
 
 QHash<QString, QString> BaseCellsOfItems(QSqlDatabase db, const QString& report) {
   QHash<QString, QString> baseCells;
-  for (const ItemMapping& item : ReadConsolidationItems(db, report)) {
+  for (const ItemMapping& item : ReadConsolidationItems(db, report).valueOr({})) {
     const QString cell = CellIdKey(item.cell);
     if (!baseCells.contains(cell)) baseCells.insert(cell, item.baseCell);
   }
