@@ -42,8 +42,9 @@ int RunItems(const cli::Arguments& arguments) {
   LoadStoredFrame(db, frame, context->report, ReportSide::Consolidated);
   // A base frame that cannot be read leaves its descriptions unknown; the items are still listed.
   LoadStoredFrame(db, baseFrame, context->baseReport, ReportSide::Base);
-  const std::vector<ItemRow> rows = ReadItemRows(db, *context, ItemScope::All, frame, baseFrame);
-  cli::Print(WantsCsv(arguments) ? ItemCsvText(rows) : ItemTableText(rows));
+  const Result<std::vector<ItemRow>> rows = ReadItemRows(db, *context, ItemScope::All, frame, baseFrame);
+  if (!rows) return cli::Fail(cli::kCheckFailed, rows.error());
+  cli::Print(WantsCsv(arguments) ? ItemCsvText(*rows) : ItemTableText(*rows));
   return cli::kDone;
 }
 

@@ -135,7 +135,7 @@ QString CheckChosenCell(QSqlDatabase db, const Workbook& shown, int row, int col
   if (QString refusal = CheckSelectionInside(shown, row, column); !refusal.isEmpty()) return refusal;
   const QString record = CellAttributeAt(shown, row, column);
   if (settings.purpose == ChooserPurpose::EliminationItem)
-    return CheckEliminationCandidate(db, context.report, CellIdOf(record));
+    return CheckEliminationCandidate(db, context.report, CellIdOf(record)).error();
   if (ShowsBaseFrame(settings)) return CheckCorrespondingCell(db, context.report, record);
   return CheckConsolidatedCell(record);
 }

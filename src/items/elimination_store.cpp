@@ -43,30 +43,30 @@ QString ToggledMode(const QString& mode) {
   return QString::fromLatin1(mode == QLatin1String(kItemAddDebit) ? kItemAddCredit : kItemAddDebit);
 }
 
-QString CheckEliminationCandidate(QSqlDatabase db, const QString& report, const QString& cellId) {
+Result<> CheckEliminationCandidate(QSqlDatabase db, const QString& report, const QString& cellId) {
   const std::optional<QString> mode = ItemMode(db, report, cellId);
-  if (!mode) return QString::fromUtf8(kChoiceNoItem);
-  if (*mode != QLatin1String(kItemPlain)) return QString::fromUtf8(kChoiceAlreadyElimination);
+  if (!mode) return Failure(QString::fromUtf8(kChoiceNoItem));
+  if (*mode != QLatin1String(kItemPlain)) return Failure(QString::fromUtf8(kChoiceAlreadyElimination));
   return {};
 }
 
-QString PromoteItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode) {
-  if (cellId.trimmed().isEmpty()) return QString::fromUtf8(kEliminationCellMissing);
-  if (QString refusal = CheckEliminationCandidate(db, report, cellId); !refusal.isEmpty()) return refusal;
+Result<> PromoteItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode) {
+  if (cellId.trimmed().isEmpty()) return Failure(QString::fromUtf8(kEliminationCellMissing));
+  if (Result<> candidate = CheckEliminationCandidate(db, report, cellId); !candidate) return candidate;
   // One statement changes the mode in place: the item never disappears on the way.
   QSqlQuery query(db);
   return ExecQuery(query,
                    QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_SID = ? AND "
                                   "FITEM_DXFS = '0'"),
-                   {mode, report.trimmed(), cellId.trimmed()}).error();
+                   {mode, report.trimmed(), cellId.trimmed()});
 }
 
-QString SetEliminationMode(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode) {
+Result<> SetEliminationMode(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode) {
   QSqlQuery query(db);
   return ExecQuery(query,
                    QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ? AND FITEM_SID = ? AND "
                                   "FITEM_DXFS <> '0'"),
-                   {mode, report.trimmed(), cellId.trimmed()}).error();
+                   {mode, report.trimmed(), cellId.trimmed()});
 }
 
 CellPlace FindHCellPosition(QSqlDatabase db, const QString& report, const QString& cellId) {
@@ -89,18 +89,18 @@ bool InheritModeDownColumn(QSqlDatabase db, const QString& report, const QString
   return true;
 }
 
-QString DemoteItem(QSqlDatabase db, const QString& report, const QString& cellId) {
+Result<> DemoteItem(QSqlDatabase db, const QString& report, const QString& cellId) {
   const QString id = cellId.trimmed();
-  if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return QString::fromUtf8(kEliminationHasVouchers);
+  if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return Failure(QString::fromUtf8(kEliminationHasVouchers));
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = '0' WHERE FHBB_NO = ? AND FITEM_SID = ?"),
-                   {report.trimmed(), id}).error();
+                   {report.trimmed(), id});
 }
 
-QString SetAllItemModes(QSqlDatabase db, const QString& report, const QString& mode) {
+Result<> SetAllItemModes(QSqlDatabase db, const QString& report, const QString& mode) {
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("UPDATE TBB_ITEM SET FITEM_DXFS = ? WHERE FHBB_NO = ?"),
-                   {mode, report.trimmed()}).error();
+                   {mode, report.trimmed()});
 }
 
 Result<std::vector<CellPlace>> EliminationCellPlaces(QSqlDatabase db, const QString& report) {

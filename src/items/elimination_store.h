@@ -23,23 +23,23 @@ QString ToggledMode(const QString& mode);
 
 // The refusal of the chooser for a cell that is to become an elimination item: it must be a
 // plain consolidation item of the report.
-QString CheckEliminationCandidate(QSqlDatabase db, const QString& report, const QString& cellId);
+Result<> CheckEliminationCandidate(QSqlDatabase db, const QString& report, const QString& cellId);
 
 // A plain item becomes an elimination item with `mode`, its corresponding cell kept.
-QString PromoteItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode);
+Result<> PromoteItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode);
 
 // The mode of one elimination item.
-QString SetEliminationMode(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode);
+Result<> SetEliminationMode(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode);
 
 // The elimination items lower in the same column of the consolidated report take `mode`.
 // False (nothing done) when the cell has no record in TBB_HCELL.
 bool InheritModeDownColumn(QSqlDatabase db, const QString& report, const QString& cellId, const QString& mode);
 
 // The elimination item becomes a plain item again; refused while vouchers post to it.
-QString DemoteItem(QSqlDatabase db, const QString& report, const QString& cellId);
+Result<> DemoteItem(QSqlDatabase db, const QString& report, const QString& cellId);
 
 // Every item of the report takes `mode`: "1" makes them all elimination items, "0" plain ones.
-QString SetAllItemModes(QSqlDatabase db, const QString& report, const QString& mode);
+Result<> SetAllItemModes(QSqlDatabase db, const QString& report, const QString& mode);
 
 // Row and column of a consolidated cell; 0, 0 when it has no record.
 CellPlace FindHCellPosition(QSqlDatabase db, const QString& report, const QString& cellId);

@@ -39,12 +39,12 @@ void WriteFormulaCount(Workbook& book, const QString& name, int count) {
   book.setDefinedName(name, u'"' + QString::number(count) + u'"');
 }
 
-QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book) {
+Result<> StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book) {
   const QString sql = side == ReportSide::Consolidated
                           ? QStringLiteral("UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = ?")
                           : QStringLiteral("UPDATE TBB_DBF SET FBB_FRAME = ? WHERE FBB_NO = ?");
   QSqlQuery query(db);
-  return ExecQuery(query, sql, {SaveFrameToBytes(book), report.trimmed()}).error();
+  return ExecQuery(query, sql, {SaveFrameToBytes(book), report.trimmed()});
 }
 
 bool AppendListing(const QString& fileName, const FormulaListing& listing) {

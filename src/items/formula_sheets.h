@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "define/formula_services.h"
+#include "env/result.h"
 
 namespace kq {
 
@@ -26,7 +27,7 @@ void WriteFormulaCount(Workbook& book, const QString& name, int count);
 
 // Stores the whole book into FHBB_FRAME (consolidated) or FBB_FRAME (base) of the report.
 // Empty on success, else the database's error text.
-QString StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book);
+Result<> StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book);
 
 // The lines of a formula printout or export: the title line "       " number "    " name
 // `what`, an empty line, then the formula lines.

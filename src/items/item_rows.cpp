@@ -25,10 +25,12 @@ ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, 
   return row;
 }
 
-std::vector<ItemRow> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
-                                  const Workbook& frame, const Workbook& baseFrame) {
+Result<std::vector<ItemRow>> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
+                                          const Workbook& frame, const Workbook& baseFrame) {
+  const Result<std::vector<ConsolidationItem>> items = ReadItems(db, context, scope);
+  if (!items) return Failure(items.error());
   std::vector<ItemRow> rows;
-  for (const ConsolidationItem& item : ReadItems(db, context, scope))
+  for (const ConsolidationItem& item : *items)
     rows.push_back(DescribeItem(item, context, frame, baseFrame));
   return rows;
 }

@@ -26,7 +26,7 @@ struct ItemRow {
 ItemRow DescribeItem(const ConsolidationItem& item, const ItemContext& context, const Workbook& frame,
                      const Workbook& baseFrame);
 
-std::vector<ItemRow> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
+Result<std::vector<ItemRow>> ReadItemRows(QSqlDatabase db, const ItemContext& context, ItemScope scope,
                                   const Workbook& frame, const Workbook& baseFrame);
 
 }  // namespace kq

@@ -31,16 +31,17 @@ CellSpot SpotOf(const QSqlQuery& query, int first) {
 }
 
 // Deletes the report's items and inserts the matching ones, or changes nothing.
-QString ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString& condition,
-                     const QVariantList& conditionValues) {
+Result<> ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString& condition,
+                      const QVariantList& conditionValues) {
   Transaction transaction(db);
   if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
-  if (QString error = ExecQuery(query, kDeleteItems, {context.report}).error(); !error.isEmpty()) return error;
+  if (Result<> deleted = ExecQuery(query, kDeleteItems, {context.report}); !deleted) return deleted;
   QVariantList values{context.report, context.baseReport};
   values += conditionValues;
-  if (QString error = ExecQuery(query, kInsertMatching + condition, values).error(); !error.isEmpty()) return error;
-  return transaction.commit() ? QString() : db.lastError().text();
+  if (Result<> inserted = ExecQuery(query, kInsertMatching + condition, values); !inserted) return inserted;
+  if (!transaction.commit()) return Failure(db.lastError().text());
+  return {};
 }
 
 bool HasItem(QSqlDatabase db, const QString& report, const QString& cellId) {
@@ -52,14 +53,15 @@ bool HasItem(QSqlDatabase db, const QString& report, const QString& cellId) {
 
 }  // namespace
 
-std::vector<ConsolidationItem> ReadItems(QSqlDatabase db, const ItemContext& context, ItemScope scope) {
+Result<std::vector<ConsolidationItem>> ReadItems(QSqlDatabase db, const ItemContext& context, ItemScope scope) {
   QString sql = kItemSelect;
   if (scope == ItemScope::Elimination) sql += QStringLiteral("AND I.FITEM_DXFS <> '0' ");
   sql += QStringLiteral("ORDER BY COALESCE(H.FHCELL_RNO, 0), COALESCE(H.FHCELL_CNO, 0), I.FITEM_SID");
   QSqlQuery query(db);
   query.setForwardOnly(true);
+  if (Result<> opened = OpenQuery(query, sql, {context.baseReport, context.report}); !opened)
+    return Failure(opened.error());
   std::vector<ConsolidationItem> items;
-  if (!OpenQuery(query, sql, {context.baseReport, context.report}).ok()) return items;
   while (query.next()) {
     items.push_back({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                      query.value(2).toString().trimmed(), query.value(3).toString().trimmed(), SpotOf(query, 4),
@@ -68,18 +70,18 @@ std::vector<ConsolidationItem> ReadItems(QSqlDatabase db, const ItemContext& con
   return items;
 }
 
-QString DefaultItemSetup(QSqlDatabase db, const ItemContext& context) {
+Result<> DefaultItemSetup(QSqlDatabase db, const ItemContext& context) {
   return ReplaceItems(db, context, QStringLiteral("FCELL_KIND IN ('A', 'B', 'C', 'D', 'E', 'F')"), {});
 }
 
-std::vector<int> ItemColumns(QSqlDatabase db, const QString& baseReport) {
+Result<std::vector<int>> ItemColumns(QSqlDatabase db, const QString& baseReport) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  std::vector<int> columns;
   const QString sql = QStringLiteral(
       "SELECT DISTINCT FCELL_CNO FROM TBB_CELL WHERE FBB_NO = ? AND FCELL_KIND IN ('A', 'B', 'C', 'E', 'F') "
       "ORDER BY FCELL_CNO");
-  if (!OpenQuery(query, sql, {baseReport.trimmed()}).ok()) return columns;
+  if (Result<> opened = OpenQuery(query, sql, {baseReport.trimmed()}); !opened) return Failure(opened.error());
+  std::vector<int> columns;
   while (query.next()) columns.push_back(query.value(0).toInt());
   return columns;
 }
@@ -98,8 +100,8 @@ int ColumnFromLabel(const QString& label) {
   return column;
 }
 
-QString ColumnItemSetup(QSqlDatabase db, const ItemContext& context, const std::vector<int>& columns) {
-  if (columns.empty()) return QString::fromUtf8(kNoColumnChosen);
+Result<> ColumnItemSetup(QSqlDatabase db, const ItemContext& context, const std::vector<int>& columns) {
+  if (columns.empty()) return Failure(QString::fromUtf8(kNoColumnChosen));
   QStringList marks;
   QVariantList values;
   for (const int column : columns) {
@@ -111,17 +113,17 @@ QString ColumnItemSetup(QSqlDatabase db, const ItemContext& context, const std::
                       values);
 }
 
-QString AddItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& baseCellId) {
+Result<> AddItem(QSqlDatabase db, const QString& report, const QString& cellId, const QString& baseCellId) {
   const QString id = cellId.trimmed();
-  if (id.isEmpty()) return QString::fromUtf8(kItemCellMissing);
-  if (HasItem(db, report, id)) return QString::fromUtf8(kItemCellTaken);
+  if (id.isEmpty()) return Failure(QString::fromUtf8(kItemCellMissing));
+  if (HasItem(db, report, id)) return Failure(QString::fromUtf8(kItemCellTaken));
   QSqlQuery query(db);
   const QString insert =
       QStringLiteral("INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) VALUES (?, ?, ?, '0')");
-  const QString error = ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()}).error();
+  Result<> inserted = ExecQuery(query, insert, {report.trimmed(), id, baseCellId.trimmed()});
   // Another user may have taken the cell since the check: the key refused it.
-  if (!error.isEmpty() && HasItem(db, report, id)) return QString::fromUtf8(kItemCellTaken);
-  return error;
+  if (!inserted && HasItem(db, report, id)) return Failure(QString::fromUtf8(kItemCellTaken));
+  return inserted;
 }
 
 bool ItemHasVouchers(QSqlDatabase db, const QString& report, const QString& cellId) {
@@ -133,17 +135,17 @@ bool ItemHasVouchers(QSqlDatabase db, const QString& report, const QString& cell
   return query.value(0).toInt() > 0;
 }
 
-QString DeleteItem(QSqlDatabase db, const QString& report, const QString& cellId) {
+Result<> DeleteItem(QSqlDatabase db, const QString& report, const QString& cellId) {
   const QString id = cellId.trimmed();
-  if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return QString::fromUtf8(kItemHasVouchers);
+  if (!id.isEmpty() && ItemHasVouchers(db, report, id)) return Failure(QString::fromUtf8(kItemHasVouchers));
   QSqlQuery query(db);
   return ExecQuery(query, QStringLiteral("DELETE FROM TBB_ITEM WHERE FHBB_NO = ? AND FITEM_SID = ?"),
-                   {report.trimmed(), id}).error();
+                   {report.trimmed(), id});
 }
 
-QString DeleteAllItems(QSqlDatabase db, const QString& report) {
+Result<> DeleteAllItems(QSqlDatabase db, const QString& report) {
   QSqlQuery query(db);
-  return ExecQuery(query, kDeleteItems, {report.trimmed()}).error();
+  return ExecQuery(query, kDeleteItems, {report.trimmed()});
 }
 
 }  // namespace kq

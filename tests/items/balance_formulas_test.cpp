@@ -94,9 +94,9 @@ TEST_P(FrameStoreTest, TheEditedBookIsStoredWithTheReportOfItsSide) {
   test::AddItemReports(db());
   Workbook book;
   AppendBalanceFormula(book, "BLN(2)", "BLN(3)");
-  ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, book), QString());
+  ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, book).error(), QString());
   AppendBalanceFormula(book, "BLN(4)", "BLN(5)");
-  ASSERT_EQ(StoreFrameBlob(db(), "0001", ReportSide::Base, book), QString());
+  ASSERT_EQ(StoreFrameBlob(db(), "0001", ReportSide::Base, book).error(), QString());
 
   Workbook consolidated;
   Workbook base;

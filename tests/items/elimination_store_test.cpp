@@ -33,22 +33,22 @@ TEST_P(EliminationStoreTest, PromotingTakesOnlyAPlainItemAndKeepsItsCorrespondin
   } cases[] = {
       {"", kEliminationCellMissing}, {"5", kChoiceNoItem}, {"3", kChoiceAlreadyElimination}, {"2", ""}};
   for (const auto& entry : cases) {
-    EXPECT_EQ(CheckEliminationCandidate(db(), "H001", entry.id),
+    EXPECT_EQ(CheckEliminationCandidate(db(), "H001", entry.id).error(),
               entry.id.isEmpty() ? QString(kChoiceNoItem) : entry.refusal)
         << entry.id.toStdString();
-    EXPECT_EQ(PromoteItem(db(), "H001", entry.id, "1"), entry.refusal) << entry.id.toStdString();
+    EXPECT_EQ(PromoteItem(db(), "H001", entry.id, "1").error(), entry.refusal) << entry.id.toStdString();
   }
   EXPECT_EQ(Items(db(), "H001"), QStringList({"2:8:1", "3:3:2"}));
   // An id that is an item of another report only is no candidate here.
   test::AddItem(db(), "H002", "20", "2", "0");
-  EXPECT_EQ(CheckEliminationCandidate(db(), "H001", "20"), kChoiceNoItem);
+  EXPECT_EQ(CheckEliminationCandidate(db(), "H001", "20").error(), kChoiceNoItem);
 }
 
 TEST_P(EliminationStoreTest, ModeChangesTouchOnlyEliminationItems) {
   test::AddItem(db(), "H001", "2", "2", "1");
   test::AddItem(db(), "H001", "3", "3", "0");
-  EXPECT_EQ(SetEliminationMode(db(), "H001", "2", "2"), QString());
-  EXPECT_EQ(SetEliminationMode(db(), "H001", "3", "2"), QString());
+  EXPECT_EQ(SetEliminationMode(db(), "H001", "2", "2").error(), QString());
+  EXPECT_EQ(SetEliminationMode(db(), "H001", "3", "2").error(), QString());
   EXPECT_EQ(Items(db(), "H001"), QStringList({"2:2:2", "3:3:0"}));
 }
 
@@ -77,17 +77,17 @@ TEST_P(EliminationStoreTest, DemotingRefusesAnItemVouchersPostToAndNeverRemovesT
   test::AddItem(db(), "H001", "2", "2", "1");
   test::AddItem(db(), "H001", "3", "8", "2");
   test::AddVoucherLine(db(), "H001", "2");
-  EXPECT_EQ(DemoteItem(db(), "H001", "2"), kEliminationHasVouchers);
-  EXPECT_EQ(DemoteItem(db(), "H001", "3"), QString());
+  EXPECT_EQ(DemoteItem(db(), "H001", "2").error(), kEliminationHasVouchers);
+  EXPECT_EQ(DemoteItem(db(), "H001", "3").error(), QString());
   EXPECT_EQ(Items(db(), "H001"), QStringList({"2:2:1", "3:8:0"}));
 }
 
 TEST_P(EliminationStoreTest, DefaultSetupAndClearingKeepEveryItem) {
   for (const QString id : {"2", "3", "5"}) test::AddItem(db(), "H001", id, id, "0");
   test::AddItem(db(), "H002", "20", "2", "0");
-  EXPECT_EQ(SetAllItemModes(db(), "H001", "1"), QString());
+  EXPECT_EQ(SetAllItemModes(db(), "H001", "1").error(), QString());
   EXPECT_EQ(Items(db(), "H001"), QStringList({"2:2:1", "3:3:1", "5:5:1"}));
-  EXPECT_EQ(SetAllItemModes(db(), "H001", "0"), QString());
+  EXPECT_EQ(SetAllItemModes(db(), "H001", "0").error(), QString());
   EXPECT_EQ(Items(db(), "H001"), QStringList({"2:2:0", "3:3:0", "5:5:0"}));
   EXPECT_EQ(Items(db(), "H002"), QStringList({"20:2:0"}));
 }

@@ -53,7 +53,7 @@ TEST_F(ItemListTest, ListsEveryItemWithItsCellsDescriptionsAndMode) {
   Workbook frame, baseFrame;
   ASSERT_EQ(LoadStoredFrame(db(), frame, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
   ASSERT_EQ(LoadStoredFrame(db(), baseFrame, "0001", ReportSide::Base), FrameLoad::Loaded);
-  const std::vector<ItemRow> rows = ReadItemRows(db(), context, ItemScope::All, frame, baseFrame);
+  const std::vector<ItemRow> rows = *ReadItemRows(db(), context, ItemScope::All, frame, baseFrame);
   ASSERT_EQ(static_cast<int>(rows.size()), items_);
 
   const QStringList csv = commands::ItemCsvText(rows).split(u'\n', Qt::SkipEmptyParts);

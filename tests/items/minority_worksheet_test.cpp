@@ -98,7 +98,7 @@ TEST_P(MinorityWorksheetTest, MovedMarkMovesTheEliminationColumn) {
   Workbook frame;
   ASSERT_EQ(LoadStoredFrame(db(), frame, "H001", ReportSide::Consolidated), FrameLoad::Loaded);
   StoreMinorityMarks(db(), "H001", frame, {IdAt(bs::kCapital)}, {IdAt(bs::kMinorityInterest)});
-  ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, frame), QString());
+  ASSERT_EQ(StoreFrameBlob(db(), "H001", ReportSide::Consolidated, frame).error(), QString());
 
   const QHash<QString, Eliminations> after = BuildWorksheet();
   EXPECT_EQ(after[bs::kCapital].minority, capital.debit);

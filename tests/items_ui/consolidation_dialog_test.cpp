@@ -74,7 +74,7 @@ TEST_F(ConsolidationDialogTest, OpensWithEveryItemAndTheCurrentItemsCells) {
 TEST_F(ConsolidationDialogTest, InsertedItemIsChosenInBothFramesAndPosted) {
   const CellPos cash = Line(kCash);
   const QString cashId = IdAt(cash);
-  ASSERT_EQ(DeleteItem(db(), "H001", cashId), QString());
+  ASSERT_EQ(DeleteItem(db(), "H001", cashId).error(), QString());
   auto dialog = Dialog();
   const int before = dialog->grid()->rowCount();
 

@@ -222,7 +222,7 @@ void BalanceFormulasDialog::ShowExplanation(int row) {
 
 bool BalanceFormulasDialog::StoreFrame() {
   HourglassCursor hourglass;
-  const QString error = StoreFrameBlob(db_, context_.report, ReportSide::Consolidated, frame_);
+  const QString error = StoreFrameBlob(db_, context_.report, ReportSide::Consolidated, frame_).error();
   if (error.isEmpty()) return true;
   ShowInfo(kItemCaption, error);
   return false;

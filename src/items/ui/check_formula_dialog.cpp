@@ -374,7 +374,7 @@ bool CheckFormulaDialog::KeyStored() const {
 }
 
 void CheckFormulaDialog::StoreCheckFormulas() {
-  const QString error = StoreFrameBlob(db_, own_.number, own_.side, frame_);
+  const QString error = StoreFrameBlob(db_, own_.number, own_.side, frame_).error();
   if (!error.isEmpty()) ShowInfo(kItemCaption, error);
 }
 

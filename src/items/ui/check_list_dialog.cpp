@@ -147,7 +147,7 @@ void CheckListDialog::ShowSelectedFormula() {
 }
 
 void CheckListDialog::StoreCheckFormulas() {
-  const QString error = StoreFrameBlob(db_, own_.number, own_.side, frame_);
+  const QString error = StoreFrameBlob(db_, own_.number, own_.side, frame_).error();
   if (!error.isEmpty()) ShowInfo(kItemCaption, error);
 }
 

@@ -14,6 +14,7 @@
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
 #include "items/item_messages.h"
 #include "items/item_store.h"
 #include "items/ui/data_navigator.h"
@@ -149,7 +150,7 @@ bool ConsolidationItemsDialog::Open() {
 
 void ConsolidationItemsDialog::FillColumnList() {
   columns_->clear();
-  for (const int column : ItemColumns(db_, context_.baseReport)) {
+  for (const int column : ValueOrTellFailure(ItemColumns(db_, context_.baseReport))) {
     auto* entry = new QListWidgetItem(ColumnLabel(column), columns_);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     entry->setCheckState(Qt::Unchecked);
@@ -237,8 +238,8 @@ void ConsolidationItemsDialog::TakeCorrespondingCell(const ChosenCell& cell) {
 bool ConsolidationItemsDialog::PostClick() {
   if (!pending_) return true;
   const QString id = pending_->item.cellId;
-  if (const QString refusal = AddItem(db_, context_.report, id, pending_->item.baseCellId); !refusal.isEmpty()) {
-    ShowInfo(kItemCaption, refusal);
+  if (const Result<> added = AddItem(db_, context_.report, id, pending_->item.baseCellId); !added) {
+    ShowInfo(kItemCaption, added.error());
     return false;
   }
   pending_.reset();
@@ -256,8 +257,8 @@ void ConsolidationItemsDialog::DeleteClick() {
     Reload();
     return;
   }
-  if (const QString refusal = DeleteItem(db_, context_.report, rows_[current].item.cellId); !refusal.isEmpty()) {
-    ShowInfo(kItemCaption, refusal);
+  if (const Result<> deleted = DeleteItem(db_, context_.report, rows_[current].item.cellId); !deleted) {
+    ShowInfo(kItemCaption, deleted.error());
     return;
   }
   Reload();
@@ -270,7 +271,7 @@ void ConsolidationItemsDialog::DefaultClick() {
     return;
   pending_.reset();
   EnableChoosers(false);
-  DefaultItemSetup(db_, context_);  // a failure leaves the table as it was; the grid shows it
+  static_cast<void>(DefaultItemSetup(db_, context_));  // a failure leaves the table as it was; the grid shows it
   Reload();
 }
 
@@ -287,14 +288,14 @@ void ConsolidationItemsDialog::ColumnSetClick() {
   }
   pending_.reset();
   EnableChoosers(false);
-  ColumnItemSetup(db_, context_, chosen);
+  static_cast<void>(ColumnItemSetup(db_, context_, chosen));
   Reload();
 }
 
 void ConsolidationItemsDialog::DeleteAllClick() {
   pending_.reset();
   EnableChoosers(false);
-  DeleteAllItems(db_, context_.report);
+  static_cast<void>(DeleteAllItems(db_, context_.report));
   Reload();
   ClearDetail();
 }

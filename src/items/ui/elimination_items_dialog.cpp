@@ -20,6 +20,7 @@
 #include "calc/cell_attribute.h"
 #include "define/formula_services.h"
 #include "env/messages.h"
+#include "env/ui/told_lookup.h"
 #include "items/elimination_store.h"
 #include "items/item_messages.h"
 #include "items/ui/dialog_widgets.h"
@@ -219,7 +220,7 @@ void EliminationItemsDialog::TakeCell(const ChosenCell& cell) {
   item.cell = {cell.row, cell.column, CellAddressOf(cell.record)};
   item.mode = QString::fromLatin1(kItemAddDebit);
   // The corresponding cell is the one the consolidation item already has.
-  for (const ConsolidationItem& existing : ReadItems(db_, context_, ItemScope::All)) {
+  for (const ConsolidationItem& existing : ValueOrTellFailure(ReadItems(db_, context_, ItemScope::All))) {
     if (existing.cellId != item.cellId) continue;
     item.baseCellId = existing.baseCellId;
     item.baseCell = existing.baseCell;
@@ -236,8 +237,8 @@ void EliminationItemsDialog::TakeCell(const ChosenCell& cell) {
 bool EliminationItemsDialog::PostClick() {
   if (!pending_) return true;
   const QString id = pending_->item.cellId;
-  if (const QString refusal = PromoteItem(db_, context_.report, id, pending_->item.mode); !refusal.isEmpty()) {
-    ShowInfo(kItemCaption, refusal);
+  if (const Result<> promoted = PromoteItem(db_, context_.report, id, pending_->item.mode); !promoted) {
+    ShowInfo(kItemCaption, promoted.error());
     return false;
   }
   pending_.reset();
@@ -254,8 +255,8 @@ void EliminationItemsDialog::DeleteClick() {
     Reload();
     return;
   }
-  if (const QString refusal = DemoteItem(db_, context_.report, rows_[current].item.cellId); !refusal.isEmpty()) {
-    ShowInfo(kItemCaption, refusal);
+  if (const Result<> demoted = DemoteItem(db_, context_.report, rows_[current].item.cellId); !demoted) {
+    ShowInfo(kItemCaption, demoted.error());
     return;
   }
   Reload();
@@ -273,7 +274,7 @@ void EliminationItemsDialog::ChangeMode(const QString& mode, bool inherit) {
     return;
   }
   const QString id = CurrentRow()->item.cellId;
-  SetEliminationMode(db_, context_.report, id, mode);
+  static_cast<void>(SetEliminationMode(db_, context_.report, id, mode));
   if (inherit) InheritModeDownColumn(db_, context_.report, id, mode);
   Reload(id);
 }
@@ -301,14 +302,14 @@ bool EliminationItemsDialog::eventFilter(QObject* watched, QEvent* event) {
 void EliminationItemsDialog::DefaultClick() {
   if (!baseFrame_) return;
   pending_.reset();
-  SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemAddDebit));
+  static_cast<void>(SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemAddDebit)));
   Reload();
 }
 
 void EliminationItemsDialog::DeleteAllClick() {
   if (!baseFrame_) return;
   pending_.reset();
-  SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemPlain));
+  static_cast<void>(SetAllItemModes(db_, context_.report, QString::fromLatin1(kItemPlain)));
   Reload();
   cellName_->clear();
   cellItem_->clear();

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "env/ui/told_lookup.h"
 #include "items/ui/data_navigator.h"
 #include "sheet/workbook.h"
 
@@ -32,7 +33,7 @@ void ItemGridDialog::CreateGrid(const QStringList& titles, std::initializer_list
 
 void ItemGridDialog::ReloadItems(ItemScope scope, const QString& selectId) {
   if (!baseFrame_) return;
-  rows_ = ReadItemRows(db_, context_, scope, frame_, *baseFrame_);
+  rows_ = ValueOrTellFailure(ReadItemRows(db_, context_, scope, frame_, *baseFrame_));
   FillGrid();
   int current = rows_.empty() ? -1 : 0;
   for (size_t i = 0; i < rows_.size(); ++i)
