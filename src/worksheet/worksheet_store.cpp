@@ -29,13 +29,13 @@ WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& 
   return {book.NumSheets() + 1, true};
 }
 
-QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book) {
+Result<> SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book) {
   QSqlQuery query(db);
-  if (QString error = OpenOrExec(query, QStringLiteral("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = ?"),
-                                 QueryMode::Execute, {WriteNativeImage(book), report}).error();
-      !error.isEmpty())
-    return error;
-  if (query.numRowsAffected() == 0) return QStringLiteral("报表[ ") + report + QStringLiteral(" ]不存在.");
+  if (Result<> saved = OpenOrExec(query, QStringLiteral("UPDATE TBB_HDBF SET FHBB_DGDATA = ? WHERE FHBB_NO = ?"),
+                                  QueryMode::Execute, {WriteNativeImage(book), report});
+      !saved)
+    return saved;
+  if (query.numRowsAffected() == 0) return Failure(QStringLiteral("报表[ ") + report + QStringLiteral(" ]不存在."));
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "env/result.h"
+
 namespace kq {
 
 class ConsolidationWorksheet;
@@ -22,7 +24,6 @@ struct WorksheetPlace {
 WorksheetPlace LoadWorksheetBook(QSqlDatabase db, const ConsolidationWorksheet& worksheet, Workbook& book);
 
 // Writes the whole book into the report's row; the row is left as it was on failure.
-// Error text, empty on success.
-QString SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book);
+Result<> SaveWorksheetBook(QSqlDatabase db, const QString& report, const Workbook& book);
 
 }  // namespace kq

@@ -33,7 +33,7 @@ class WorksheetStoreTest : public ReportDbTest {
   void StoreThreeMonths() {
     Workbook book;
     for (int month = 1; month <= 3; ++month) ASSERT_EQ(MonthWorksheet(db(), month).Build(book, month), QString());
-    ASSERT_EQ(SaveWorksheetBook(db(), "H001", book), QString());
+    ASSERT_EQ(SaveWorksheetBook(db(), "H001", book).error(), QString());
   }
 
   QStringList SheetNames(const Workbook& book) {
@@ -64,7 +64,7 @@ TEST_P(WorksheetStoreTest, NewPeriodIsAddedAfterTheLastSheetAndSavingKeepsAll) {
   EXPECT_EQ(place.sheet, 4);
   EXPECT_TRUE(place.build);
   ASSERT_EQ(april.Build(book, place.sheet), QString());
-  ASSERT_EQ(SaveWorksheetBook(db(), "H001", book), QString());
+  ASSERT_EQ(SaveWorksheetBook(db(), "H001", book).error(), QString());
 
   Workbook reloaded;
   EXPECT_FALSE(LoadWorksheetBook(db(), april, reloaded).build);
@@ -107,7 +107,7 @@ TEST_P(WorksheetStoreTest, WithoutAReadableStoredBookTheWorksheetIsBuiltIntoShee
 
 TEST_P(WorksheetStoreTest, SavingForAMissingReportFails) {
   Workbook book;
-  EXPECT_FALSE(SaveWorksheetBook(db(), "H999", book).isEmpty());
+  EXPECT_FALSE(SaveWorksheetBook(db(), "H999", book).ok());
   EXPECT_EQ(LoadWorksheetBook(db(), ConsolidationWorksheet(db(), "H999", "01", test::kMarch2004), book).sheet, 1);
 }
 

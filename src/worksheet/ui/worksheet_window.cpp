@@ -131,8 +131,8 @@ void WorksheetWindow::Rebuild() {
 }
 
 void WorksheetWindow::Save() {
-  if (const QString error = SaveWorksheetBook(db_, worksheet_->report(), book()); !error.isEmpty()) {
-    ShowWarning(QString::fromUtf8(kWorksheetCaption), error);
+  if (const Result<> saved = SaveWorksheetBook(db_, worksheet_->report(), book()); !saved) {
+    ShowWarning(QString::fromUtf8(kWorksheetCaption), saved.error());
     return;
   }
   book().setModified(false);
