@@ -31,8 +31,9 @@ int RunAudit(const cli::Arguments& arguments) {
     AuditRun audit(db);
     audit.SetMode(AuditMode::Consolidated);
     audit.SetPeriod(KeyOfPeriod(report->kind, period));
-    passed = audit.Run({report->number}, {}, {report->unit}) && passed;
-    if (!audit.lastError().isEmpty()) return cli::FailAfter(done, cli::kCheckFailed, audit.lastError());
+    const Result<bool> run = audit.Run({report->number}, {}, {report->unit});
+    if (!run) return cli::FailAfter(done, cli::kCheckFailed, run.error());
+    passed = *run && passed;
     // The run skips a report it cannot read; checked above, so only a change meanwhile gets here.
     if (audit.fullReport().isEmpty())
       return cli::FailAfter(done, cli::kCheckFailed, QStringLiteral("报表[ %1 ]已损坏.").arg(report->number));

@@ -65,7 +65,7 @@ class AuditRunTest : public ReportDbTest {
     test::AddAuditReport(db(), checks);
   }
 
-  bool Audit(AuditRun& book, const QStringList& periodLines = {}) {
+  Result<bool> Audit(AuditRun& book, const QStringList& periodLines = {}) {
     book.SetMode(AuditMode::Consolidated);
     book.SetPeriod({.year = 2004, .month = 3});
     return book.Run({"H100"}, periodLines, {"01"});
@@ -81,8 +81,9 @@ TEST_P(AuditRunTest, EveryFormulaGetsItsVerdictValuesAndDifference) {
   checks.push_back({"不再审核", "1", "=", "2"});
   Prepare(checks);
   AuditRun book(db());
-  EXPECT_FALSE(Audit(book));
-  ASSERT_TRUE(book.lastError().isEmpty()) << book.lastError().toStdString();
+  const Result<bool> passed = Audit(book);
+  ASSERT_TRUE(passed.ok()) << passed.error().toStdString();
+  EXPECT_FALSE(*passed);
   const QStringList& full = book.fullReport();
   ASSERT_GE(full.size(), 2);
   EXPECT_EQ(full[0], "");
@@ -113,7 +114,7 @@ TEST_P(AuditRunTest, EveryFormulaGetsItsVerdictValuesAndDifference) {
 TEST_P(AuditRunTest, ReportLinesOfAPassedAndAFailedFormula) {
   Prepare({{"合计", "JH(H100,B4)", "=", "JH(H100,B2+B3)"}, {"不等", "JH(H100,B2)", "=", "JH(H100,B3)"}});
   AuditRun book(db());
-  EXPECT_FALSE(Audit(book));
+  EXPECT_FALSE(*Audit(book));
   const QString heading = "[01]集团公司,报表H100的审核公式的审核情况";
   const QStringList passed = {"    合计: JH(H100,B4) = JH(H100,B2+B3)",
                               "      左表达式解释：JH(合并测试表,[合计][期末数])",
@@ -142,7 +143,7 @@ TEST_P(AuditRunTest, ExplanationsNameReportsUnitsPeriodsAndCells) {
   for (size_t i = 0; i < sides.size(); ++i) checks.push_back({QString::number(i + 1), sides[i].first, ">=", "-1000"});
   Prepare(checks);
   AuditRun book(db());
-  Audit(book);
+  static_cast<void>(Audit(book));
   for (size_t i = 0; i < sides.size(); ++i) {
     SCOPED_TRACE(sides[i].first.toStdString());
     const QStringList block = Block(book.fullReport(), QString::number(i + 1));
@@ -154,7 +155,7 @@ TEST_P(AuditRunTest, ExplanationsNameReportsUnitsPeriodsAndCells) {
 TEST_P(AuditRunTest, WithoutCheckFormulasOnlyTheHeadingIsWrittenAndTheRunPasses) {
   Prepare({});
   AuditRun book(db());
-  EXPECT_TRUE(Audit(book));
+  EXPECT_TRUE(*Audit(book));
   EXPECT_EQ(book.fullReport(), QStringList({"", "[01]集团公司,报表H100的审核公式的审核情况"}));
   EXPECT_TRUE(book.failuresReport().isEmpty());
 }
@@ -164,14 +165,14 @@ TEST_P(AuditRunTest, MissingReportsAndUnreadableFramesAreSkippedAndWithoutUnitsN
   AuditRun book(db());
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod({.year = 2004, .month = 3});
-  EXPECT_TRUE(book.Run({"ZZZZ"}, {}, {"01"}));
+  EXPECT_TRUE(*book.Run({"ZZZZ"}, {}, {"01"}));
   EXPECT_TRUE(book.fullReport().isEmpty());
-  EXPECT_FALSE(book.Run({"H100"}, {}, {"01"}));
+  EXPECT_FALSE(*book.Run({"H100"}, {}, {"01"}));
   Exec("UPDATE TBB_HDBF SET FHBB_FRAME = ? WHERE FHBB_NO = 'H100'", {QByteArray("not a frame")});
-  EXPECT_TRUE(book.Run({"H100"}, {}, {"01"}));
+  EXPECT_TRUE(*book.Run({"H100"}, {}, {"01"}));
   EXPECT_TRUE(book.fullReport().isEmpty());
 
-  EXPECT_FALSE(book.Run({"H100"}, {}, {}));
+  EXPECT_FALSE(*book.Run({"H100"}, {}, {}));
   ASSERT_EQ(messages_->calls().size(), 1u);
   EXPECT_EQ(messages_->calls()[0].caption, "提示：");
   EXPECT_EQ(messages_->calls()[0].text, "请您选择需要审核的单位！");
@@ -180,9 +181,9 @@ TEST_P(AuditRunTest, MissingReportsAndUnreadableFramesAreSkippedAndWithoutUnitsN
 TEST_P(AuditRunTest, PeriodLinesReplaceThePeriod) {
   Prepare({{"二月", "JH(H100,B4)", "=", "250"}});
   AuditRun february(db());
-  EXPECT_TRUE(Audit(february, {"2004", "2", "0"})) << Dump(february.fullReport());
+  EXPECT_TRUE(*Audit(february, {"2004", "2", "0"})) << Dump(february.fullReport());
   AuditRun incomplete(db());
-  EXPECT_FALSE(Audit(incomplete, {"2004"}));
+  EXPECT_FALSE(*Audit(incomplete, {"2004"}));
 }
 
 TEST_P(AuditRunTest, BaseModeReadsBaseReports) {
@@ -198,7 +199,7 @@ TEST_P(AuditRunTest, BaseModeReadsBaseReports) {
   }
   AuditRun book(db());
   book.SetPeriod({.year = 2004, .month = 3});
-  EXPECT_TRUE(book.Run({"B100"}, {}, {"01"})) << Dump(book.fullReport());
+  EXPECT_TRUE(*book.Run({"B100"}, {}, {"01"})) << Dump(book.fullReport());
   EXPECT_EQ(Block(book.fullReport(), "基础")[3], "      左表达式=12.3456=12.35    右表达式=12.3456=12.35");
 }
 
@@ -242,8 +243,9 @@ TEST_P(AuditRunTest, QueryErrorStopsTheRun) {
   Prepare({{"合计", "JH(H100,B4)", "=", "1"}});
   Exec("DROP TABLE TBB_HDATA");
   AuditRun book(db());
-  EXPECT_FALSE(Audit(book));
-  EXPECT_FALSE(book.lastError().isEmpty());
+  const Result<bool> passed = Audit(book);
+  EXPECT_FALSE(passed.ok());
+  EXPECT_FALSE(passed.error().isEmpty());
 }
 
 class RecordingProgress : public AuditProgress {
@@ -261,7 +263,7 @@ TEST_P(AuditRunTest, ProgressStepsOncePerReportAndUnit) {
   book.SetProgress(&progress);
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod({.year = 2004, .month = 3});
-  EXPECT_TRUE(book.Run({"H100"}, {}, {"01", "02"}));
+  EXPECT_TRUE(*book.Run({"H100"}, {}, {"01", "02"}));
   EXPECT_EQ(progress.events, QStringList({"start 2 5", "step 1 系统正在审核01单位的报表H100,请稍等......",
                                           "step 1 系统正在审核02单位的报表H100,请稍等......", "finish"}));
 }

@@ -44,7 +44,7 @@ TEST_P(DemoAuditTest, ConsolidatedBalanceSheetPassesAfterConsolidation) {
     AuditRun book(db());
     book.SetMode(AuditMode::Consolidated);
     book.SetPeriod({.year = kDemoYear, .month = month});
-    EXPECT_TRUE(book.Run({kDemoConsolidatedReport}, {}, {kParentUnit})) << book.fullReport().join('\n').toStdString();
+    EXPECT_TRUE(*book.Run({kDemoConsolidatedReport}, {}, {kParentUnit})) << book.fullReport().join('\n').toStdString();
     EXPECT_EQ(Verdicts(book.fullReport(), "    审核通过"), 4);
     EXPECT_TRUE(book.failuresReport().isEmpty());
   }
@@ -62,14 +62,14 @@ TEST_P(DemoAuditTest, StoredFiguresChangedAfterSavingFailTheTotals) {
   AuditRun book(db());
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod({.year = kDemoYear, .month = 3});
-  EXPECT_FALSE(book.Run({kDemoConsolidatedReport}, {}, {kParentUnit}));
+  EXPECT_FALSE(*book.Run({kDemoConsolidatedReport}, {}, {kParentUnit}));
   EXPECT_GT(Verdicts(book.failuresReport(), "    审核未通过"), 0);
 }
 
 TEST_P(DemoAuditTest, MembersOwnStatementsPass) {
   AuditRun book(db());
   book.SetPeriod({.year = kDemoYear, .month = 6});
-  EXPECT_TRUE(book.Run({kDemoBalanceSheet, kDemoIncomeStatement}, {}, ReportingUnits()))
+  EXPECT_TRUE(*book.Run({kDemoBalanceSheet, kDemoIncomeStatement}, {}, ReportingUnits()))
       << book.failuresReport().join('\n').toStdString();
   EXPECT_EQ(Verdicts(book.fullReport(), "    审核通过"), 5 * int(ReportingUnits().size()));
 }

@@ -39,7 +39,7 @@ void AuditRun::SetPeriod(const PeriodKey& period) {
   p2_ = QString::number(period.day);
 }
 
-bool AuditRun::Run(const QStringList& reports, const QStringList& periodLines, const QStringList& units) {
+Result<bool> AuditRun::Run(const QStringList& reports, const QStringList& periodLines, const QStringList& units) {
   const QStringList unitList = NonEmptyLines(units);
   if (unitList.isEmpty()) {
     ShowInfo(QString::fromUtf8(kNoUnitCaption), QString::fromUtf8(kNoUnitMessage));
@@ -48,9 +48,9 @@ bool AuditRun::Run(const QStringList& reports, const QStringList& periodLines, c
   const QStringList reportList = NonEmptyLines(reports);
   fullReport_.clear();
   failuresReport_.clear();
-  lastError_.clear();
   if (progress_) progress_->Start(int(reportList.size() * unitList.size()), kProgressStep);
   const CheckData data(db_, mode_);
+  QString queryError;
   try {
     for (const QString& number : reportList) {
       const std::optional<AuditedReport> report = data.Report(number);
@@ -75,10 +75,11 @@ bool AuditRun::Run(const QStringList& reports, const QStringList& periodLines, c
       }
     }
   } catch (const AuditQueryError& error) {
-    lastError_ = error.text();
+    queryError = error.text();
   }
   if (progress_) progress_->Finish();
-  return lastError_.isEmpty() && failuresReport_.isEmpty();
+  if (!queryError.isEmpty()) return Failure(queryError);
+  return failuresReport_.isEmpty();
 }
 
 void AuditRun::AuditBook(const CheckData& data, const Workbook& book, const AuditedReport& report,

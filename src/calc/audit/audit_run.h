@@ -41,13 +41,12 @@ class AuditRun {
   void SetProgress(AuditProgress* progress) { progress_ = progress; }
 
   // Audits every report for every unit. Period lines, when given, replace the period (three
-  // lines: P0, P1, P2). True when every formula passed; false also when the run stopped on a
-  // query error (lastError()).
-  bool Run(const QStringList& reports, const QStringList& periodLines, const QStringList& units);
+  // lines: P0, P1, P2). Whether every formula passed; a failure when the run stopped on a
+  // query error.
+  Result<bool> Run(const QStringList& reports, const QStringList& periodLines, const QStringList& units);
 
   const QStringList& fullReport() const { return fullReport_; }
   const QStringList& failuresReport() const { return failuresReport_; }
-  const QString& lastError() const { return lastError_; }
 
  private:
   void AuditBook(const CheckData& data, const Workbook& book, const AuditedReport& report, const QString& unit);
@@ -58,7 +57,6 @@ class AuditRun {
   QString p0_, p1_, p2_;
   QStringList fullReport_;
   QStringList failuresReport_;
-  QString lastError_;
 };
 
 }  // namespace kq

@@ -12,14 +12,14 @@ bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const
   AuditRun audit;
   audit.SetMode(AuditMode::Consolidated);
   audit.SetPeriod(period);
-  bool passed = false;
+  Result<bool> passed = false;
   {
     AuditProgressDialog progress(parent);
     audit.SetProgress(&progress);
     passed = audit.Run({report}, {}, {unit});
   }
-  if (!audit.lastError().isEmpty()) {
-    ShowWarning(QStringLiteral("提示"), audit.lastError());
+  if (!passed) {
+    ShowWarning(QStringLiteral("提示"), passed.error());
     return false;
   }
   if (unit.trimmed().isEmpty()) return false;  // the run has told the user
@@ -27,7 +27,7 @@ bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const
   AuditReportDialog reportDialog(notice + audit.fullReport(), notice + audit.failuresReport(), parent);
   if (options.showLine) reportDialog.setLineChooser(options.showLine);
   reportDialog.exec();
-  return passed;
+  return *passed;
 }
 
 }  // namespace kq
