@@ -9,6 +9,8 @@
 #include <QVariantList>
 #include <optional>
 
+#include "env/result.h"
+
 namespace kq {
 
 class RowInserter {
@@ -16,13 +18,13 @@ class RowInserter {
   RowInserter(QSqlDatabase db, const QString& table, const QStringList& columns);
 
   // Queues one row (one value per column); runs a statement when enough rows are queued.
-  // Returns the error text of that statement, empty on success.
-  QString add(const QVariantList& values);
+  // A failure holds the error text of that statement.
+  Result<> add(const QVariantList& values);
   // Runs what is still queued.
-  QString finish();
+  Result<> finish();
 
  private:
-  QString flush(std::optional<QSqlQuery>& statement, qsizetype rows);
+  Result<> flush(std::optional<QSqlQuery>& statement, qsizetype rows);
 
   QSqlDatabase db_;
   QString head_;

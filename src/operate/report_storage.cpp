@@ -80,10 +80,10 @@ QString InsertSummedRows(QSqlDatabase db, const QString& report, const QString& 
   RowInserter insert(db, QStringLiteral("TBB_HDATA"),
                      {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_HVALUE", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY"});
   for (const SummedRow& row : rows) {
-    const QString error = insert.add({report, row.cellId, unit, AmountBinding(row.summed), key.year, key.month, key.day});
+    const QString error = insert.add({report, row.cellId, unit, AmountBinding(row.summed), key.year, key.month, key.day}).error();
     if (!error.isEmpty()) return error;
   }
-  return insert.finish();
+  return insert.finish().error();
 }
 
 QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& unit, int year, int month, int day,
@@ -97,10 +97,10 @@ QString ReplaceWorkRows(QSqlDatabase db, const QString& report, const QString& u
                       "FHDATA_DVALUE", "FHDATA_HVALUE", "FHCELL_RNO", "FHCELL_CNO"});
   for (const WorkRow& row : rows) {
     const QString error = insert.add({report, row.cellId, unit, year, month, day, AmountBinding(row.debit),
-                                      AmountBinding(row.credit), AmountBinding(row.summed), row.row, row.col});
+                                      AmountBinding(row.credit), AmountBinding(row.summed), row.row, row.col}).error();
     if (!error.isEmpty()) return error;
   }
-  if (const QString error = insert.finish(); !error.isEmpty()) return error;
+  if (const QString error = insert.finish().error(); !error.isEmpty()) return error;
   return transaction.commit() ? QString() : db.lastError().text();
 }
 
@@ -142,15 +142,15 @@ Result<> ReplaceStoredFigures(QSqlDatabase db, const QString& report, const QStr
                      {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_VALUE",
                       "FHDATA_TEXT", "FHDATA_EXPRE", "FHDATA_JVALUE", "FHDATA_DVALUE", "FHDATA_HVALUE"});
   for (const SavedFigure& figure : figures) {
-    const QString error = insert.add(
+    Result<> added = insert.add(
         {report, figure.cellId, unit, key.year, key.month, key.day, AmountBinding(figure.value),
          OptionalText(figure.text), OptionalText(figure.formula),
          figure.work ? AmountBinding(figure.work->debit) : NullAmount(),
          figure.work ? AmountBinding(figure.work->credit) : NullAmount(),
          figure.work ? AmountBinding(figure.work->summed) : NullAmount()});
-    if (!error.isEmpty()) return Failure(error);
+    if (!added) return added;
   }
-  if (const QString error = insert.finish(); !error.isEmpty()) return Failure(error);
+  if (Result<> finished = insert.finish(); !finished) return finished;
   if (!transaction.commit()) return Failure(transaction.error().text());
   return {};
 }

@@ -26,9 +26,9 @@ TEST_P(RowInserterTest, StoresEveryRowAcrossStatements) {
     RowInserter insert = Inserter();
     for (int i = 1; i <= count; ++i) {
       const QVariant value = i == 61 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QString::number(i) + ".25");
-      ASSERT_EQ(insert.add(Row(i, value)).toStdString(), "") << i;
+      ASSERT_EQ(insert.add(Row(i, value)).error().toStdString(), "") << i;
     }
-    ASSERT_EQ(insert.finish().toStdString(), "");
+    ASSERT_EQ(insert.finish().error().toStdString(), "");
     QSqlQuery query(db());
     ASSERT_EQ(OpenOrExec(query, QStringLiteral("SELECT COUNT(*), COUNT(FDATA_VALUE), SUM(FDATA_VALUE) FROM TBB_DATA"),
                          QueryMode::Open).error()
@@ -45,9 +45,9 @@ TEST_P(RowInserterTest, StoresEveryRowAcrossStatements) {
 
 TEST_P(RowInserterTest, ReportsTheFailingStatement) {
   RowInserter insert = Inserter();
-  for (int i = 1; i <= 3; ++i) ASSERT_EQ(insert.add(Row(i, 1)).toStdString(), "");
-  ASSERT_EQ(insert.add(Row(2, 1)).toStdString(), "");  // the same key again, still queued
-  EXPECT_NE(insert.finish().toStdString(), "");
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(insert.add(Row(i, 1)).error().toStdString(), "");
+  ASSERT_EQ(insert.add(Row(2, 1)).error().toStdString(), "");  // the same key again, still queued
+  EXPECT_NE(insert.finish().error().toStdString(), "");
 }
 
 KQ_INSTANTIATE_REPORT_DB_TEST(RowInserterTest);
