@@ -16,27 +16,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ErrorText(const QSqlQuery& query) { return query.lastError().text(); }
+Failure ErrorOf(const QSqlQuery& query) { return Failure(query.lastError().text()); }
 
 }  // namespace
 
-QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress) {
+Result<> SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress) {
   const Worksheet& face = book.worksheet(1);
   Transaction transaction(db);
   if (!transaction.begun()) return transaction.error().text();
   QSqlQuery query(db);
-  const QString updated =
+  const Result<> updated =
       ExecQuery(query, u"UPDATE TBB_HDBF SET FHBB_RCOU=?, FHBB_CCOU=?, FHBB_FRAME=? WHERE FHBB_NO=?"_s,
-                {face.MaxRow(), face.MaxCol(), SaveFrameToBytes(book), number}).error();
-  if (!updated.isEmpty()) return updated;
-  if (query.numRowsAffected() != 1) return u"报表[ "_s + number + u" ]不存在.   "_s;
-  if (const QString error = ExecQuery(query, u"DELETE FROM TBB_HCELL WHERE FHBB_NO=?"_s, {number}).error(); !error.isEmpty())
-    return error;
+                {face.MaxRow(), face.MaxCol(), SaveFrameToBytes(book), number});
+  if (!updated) return updated;
+  if (query.numRowsAffected() != 1) return Failure(u"报表[ "_s + number + u" ]不存在.   "_s);
+  if (Result<> cleared = ExecQuery(query, u"DELETE FROM TBB_HCELL WHERE FHBB_NO=?"_s, {number}); !cleared)
+    return cleared;
 
   QSqlQuery insert(db);
   if (!insert.prepare(u"INSERT INTO TBB_HCELL(FHCELL_ID,FHBB_NO,FHCELL_RNO,FHCELL_CNO,FHCELL_QSM,FHCELL_NAME,"
                       "FHCELL_SBM,FHCELL_KIND,FCELL_NFMT) VALUES(?,?,?,?,?,?,?,?,?)"_s))
-    return ErrorText(insert);
+    return ErrorOf(insert);
   for (int row = 1; row <= face.MaxRow(); ++row) {
     for (int column = 1; column <= face.MaxCol(); ++column) {
       const QString record = CellAttributeAt(book, row, column);
@@ -53,11 +53,11 @@ QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& b
                                 kind,
                                 book.format(1, row, column).numberFormat};
       for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-      if (!insert.exec()) return ErrorText(insert);
+      if (!insert.exec()) return ErrorOf(insert);
     }
     if (progress) progress(row, face.MaxRow());
   }
-  if (!transaction.commit()) return db.lastError().text();
+  if (!transaction.commit()) return Failure(db.lastError().text());
   return {};
 }
 

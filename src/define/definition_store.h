@@ -16,9 +16,9 @@ class Workbook;
 // Called after each row of cells with (rows done, rows in all).
 using SaveProgress = std::function<void(int done, int total)>;
 
-// Empty on success; else why the definition was not saved. Cells without an attribute
-// record have no id and get no TBB_HCELL row.
-QString SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress = {});
+// A failure says why the definition was not saved. Cells without an attribute record have no
+// id and get no TBB_HCELL row.
+Result<> SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress = {});
 
 // Whether TBB_HDBF holds the definition of `number`.
 Result<bool> DefinitionStored(QSqlDatabase db, const QString& number);

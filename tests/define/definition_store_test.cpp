@@ -72,7 +72,7 @@ TEST_P(DefinitionStoreTest, FrameSizeAndOneCellRowPerRecord) {
                            [&](int done, int total) {
                              progressed = done;
                              EXPECT_EQ(total, 11);
-                           }),
+                           }).error(),
             QString());
   EXPECT_EQ(progressed, 11);
   EXPECT_EQ(CellRows(), 11 * 4 - 1);
@@ -99,19 +99,19 @@ TEST_P(DefinitionStoreTest, FrameSizeAndOneCellRowPerRecord) {
 }
 
 TEST_P(DefinitionStoreTest, FailedSaveLeavesTheStoredDefinitionWhole) {
-  ASSERT_EQ(SaveDefinition(db(), kReport, book_), QString());
+  ASSERT_EQ(SaveDefinition(db(), kReport, book_).error(), QString());
   // An edited frame whose records share an id cannot be stored.
   SetReportCell(book_, 2, 4, u'D', QStringLiteral("改动"));
   book_.setText(2, 3, 4, CellAttributeAt(book_, 2, 2));
 
-  EXPECT_FALSE(SaveDefinition(db(), kReport, book_).isEmpty());
+  EXPECT_FALSE(SaveDefinition(db(), kReport, book_).error().isEmpty());
   EXPECT_EQ(CellRows(), 40);
   EXPECT_EQ(StoredKind("204"), " ");
   EXPECT_TRUE(StoredFrame()->value(1, 2, 4).asText().isEmpty());
 }
 
 TEST_P(DefinitionStoreTest, UnknownReportIsNotSaved) {
-  EXPECT_EQ(SaveDefinition(db(), QStringLiteral("H999"), book_), "报表[ H999 ]不存在.   ");
+  EXPECT_EQ(SaveDefinition(db(), QStringLiteral("H999"), book_).error(), "报表[ H999 ]不存在.   ");
   QSqlQuery query(db());
   query.exec(QStringLiteral("SELECT COUNT(*) FROM TBB_HCELL"));
   ASSERT_TRUE(query.next());

@@ -122,7 +122,7 @@ bool DefinitionEditor::SaveClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   progress_->setValue(0);
   progress_->show();
-  const QString error = SaveDefinition(db_, params_.number, book(), [this](int done, int total) {
+  const Result<> saved = SaveDefinition(db_, params_.number, book(), [this](int done, int total) {
     progress_->setMaximum(total);
     progress_->setValue(done);
   });
@@ -131,9 +131,9 @@ bool DefinitionEditor::SaveClick() {
   book().worksheet(1).setSelection(selection);
   book().setActiveCell(active.row, active.col);
   view_->refresh();
-  if (!error.isEmpty()) {
+  if (!saved) {
     // The stored definition is untouched; the edits stay in the window to be saved again.
-    ShowWarning(kPromptCaption, u"保存报表定义失败!   \n"_s + error);
+    ShowWarning(kPromptCaption, u"保存报表定义失败!   \n"_s + saved.error());
     return false;
   }
   book().setModified(false);
