@@ -55,7 +55,7 @@ int RunInitDb(const cli::Arguments& arguments) {
   const bool withDemo = arguments.has(QStringLiteral("--demo"));
   QString error = CreateTablesAndPeriod();
   demo::DemoSummary summary;
-  if (error.isEmpty() && withDemo) error = demo::CreateDemoGroup(ReportDatabase(), summary);
+  if (error.isEmpty() && withDemo) error = demo::CreateDemoGroup(ReportDatabase(), summary).error();
   if (!error.isEmpty()) return cli::Fail(cli::kCheckFailed, error);
   cli::PrintLine(QStringLiteral("report tables ready"));
   if (withDemo) cli::PrintLine(DemoSummaryText(summary));

@@ -296,7 +296,7 @@ void WriteTemplates(QSqlDatabase db, const Workbook& frame, const ReportFace& fa
 
 }  // namespace
 
-QString CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
+Result<> CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
   summary = {};
   Transaction transaction(db);
   if (!transaction.begun()) return transaction.error().text();
@@ -311,9 +311,10 @@ QString CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
     WriteVouchers(db, figures, *frame, face, summary);
     WriteTemplates(db, *frame, face);
   } catch (const WriteError& error) {
-    return QString::fromStdString(error.what());
+    return Failure(QString::fromStdString(error.what()));
   }
-  return transaction.commit() ? QString() : QStringLiteral("the demo rows could not be committed");
+  if (!transaction.commit()) return Failure(QStringLiteral("the demo rows could not be committed"));
+  return {};
 }
 
 }  // namespace kq::demo

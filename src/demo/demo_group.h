@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "env/result.h"
+
 namespace kq::demo {
 
 inline constexpr int kDemoYear = 2025;
@@ -24,7 +26,7 @@ struct DemoSummary {
 };
 
 // Replaces every demo row (running it again gives the same database, not a second copy),
-// all in one transaction. The report tables must exist. Error text, empty on success.
-QString CreateDemoGroup(QSqlDatabase db, DemoSummary& summary);
+// all in one transaction. The report tables must exist.
+Result<> CreateDemoGroup(QSqlDatabase db, DemoSummary& summary);
 
 }  // namespace kq::demo

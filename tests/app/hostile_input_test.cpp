@@ -114,7 +114,7 @@ class HostileInput : public test::HostCommandDbTest {
     CreateReportDatabase(
         [](QSqlDatabase db) {
           demo::DemoSummary summary;
-          ASSERT_EQ(demo::CreateDemoGroup(db, summary), QString());
+          ASSERT_EQ(demo::CreateDemoGroup(db, summary).error(), QString());
           QSqlQuery query(db);
           query.prepare(
               "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "

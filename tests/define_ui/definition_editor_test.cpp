@@ -66,7 +66,7 @@ class DefinitionEditorTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    const QString error = demo::CreateDemoGroup(db(), summary);
+    const QString error = demo::CreateDemoGroup(db(), summary).error();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   }
 

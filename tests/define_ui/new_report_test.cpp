@@ -120,7 +120,7 @@ class NewReportTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
   }
 
   int Count(const QString& sql, const QVariantList& values = {}) {

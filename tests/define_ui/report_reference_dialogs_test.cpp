@@ -61,7 +61,7 @@ class ReferenceDialogsTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary).error(), QString());
   }
 
   void Exec(const QString& sql, const QVariantList& values = {}) {

@@ -28,7 +28,7 @@ class DemoConsolidationTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     DemoSummary summary;
-    const QString error = CreateDemoGroup(db(), summary);
+    const QString error = CreateDemoGroup(db(), summary).error();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   }
 

@@ -24,7 +24,7 @@ class DemoGroupTest : public ReportDbTest {
   }
 
   void Create() {
-    const QString error = CreateDemoGroup(db(), summary_);
+    const QString error = CreateDemoGroup(db(), summary_).error();
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   }
 

@@ -19,7 +19,7 @@ class DemoFrameTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     ASSERT_EQ(LoadStoredFrame(db(), frame_, demo::kDemoConsolidatedReport, ReportSide::Consolidated),
               FrameLoad::Loaded);
   }

@@ -36,7 +36,7 @@ class ItemListTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     items_ = summary.items;
   }
   QSqlDatabase db() const { return database_->db(); }

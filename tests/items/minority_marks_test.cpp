@@ -75,7 +75,7 @@ class MinorityMarksTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     ASSERT_EQ(LoadStoredFrame(db(), frame_, demo::kDemoConsolidatedReport, ReportSide::Consolidated),
               FrameLoad::Loaded);
   }

@@ -38,7 +38,7 @@ class MinorityWorksheetTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     ReportOperation operation(db());
     ASSERT_EQ(operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit,
                              {.year = demo::kDemoYear, .month = kMonth}),

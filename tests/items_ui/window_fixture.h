@@ -30,7 +30,7 @@ class ItemWindowTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     context_ = *ReadItemContext(db(), demo::kDemoConsolidatedReport);
     ASSERT_EQ(LoadStoredFrame(db(), frame_, context_.report, ReportSide::Consolidated), FrameLoad::Loaded);
   }

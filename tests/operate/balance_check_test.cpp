@@ -164,7 +164,7 @@ class DemoBalanceCheckTest : public ReportDbTest {
 
 TEST_P(DemoBalanceCheckTest, TheDemoBalanceSheetPassesEveryFormula) {
   demo::DemoSummary summary;
-  const QString created = demo::CreateDemoGroup(db(), summary);
+  const QString created = demo::CreateDemoGroup(db(), summary).error();
   ASSERT_TRUE(created.isEmpty()) << created.toStdString();
   ReportOperation operation(db());
   const QString error = operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit,

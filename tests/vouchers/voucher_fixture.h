@@ -20,7 +20,7 @@ class VoucherDbTest : public ReportDbTest {
     ReportDbTest::SetUp();
     if (IsSkipped()) return;
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), "");
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), "");
     QSqlQuery items(db());
     ASSERT_TRUE(items.exec("SELECT FITEM_SID FROM TBB_ITEM WHERE FITEM_DXFS <> '0' ORDER BY FITEM_SID"));
     while (items.next()) items_ << items.value(0).toString().trimmed();

@@ -62,7 +62,7 @@ class EditorTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), "");
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), "");
     QSqlQuery items(db());
     ASSERT_TRUE(items.exec("SELECT FITEM_SID FROM TBB_ITEM WHERE FITEM_DXFS <> '0' ORDER BY FITEM_SID"));
     while (items.next()) items_ << items.value(0).toString().trimmed();

@@ -38,7 +38,7 @@ class HoldingRatioDialogTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), "");
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), "");
   }
 
   QSqlDatabase db() const { return database_->db(); }

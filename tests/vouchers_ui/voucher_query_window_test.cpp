@@ -67,7 +67,7 @@ class VoucherQueryWindowTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), "");
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), "");
     lineCount_ = summary.voucherLines;
   }
 
