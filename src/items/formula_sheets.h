@@ -26,7 +26,7 @@ int ReadFormulaCount(const Workbook& book, const QString& name);
 void WriteFormulaCount(Workbook& book, const QString& name, int count);
 
 // Stores the whole book into FHBB_FRAME (consolidated) or FBB_FRAME (base) of the report.
-// Empty on success, else the database's error text.
+// A failure holds the database's error text.
 Result<> StoreFrameBlob(QSqlDatabase db, const QString& report, ReportSide side, const Workbook& book);
 
 // The lines of a formula printout or export: the title line "       " number "    " name
