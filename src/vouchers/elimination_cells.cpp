@@ -46,7 +46,7 @@ Result<std::vector<CellPos>> EliminationCellPositions(QSqlDatabase db, const QSt
   const QString sql = QStringLiteral(
       "select C.FHCELL_RNO, C.FHCELL_CNO from TBB_HCELL C, TBB_ITEM I where C.FHBB_NO=I.FHBB_NO and "
       "C.FHCELL_ID=I.FITEM_SID and I.FHBB_NO=? and I.FITEM_DXFS<>'0'");
-  if (const QString error = OpenOrExec(query, sql, false, {report}); !error.isEmpty()) return Failure(error);
+  if (const QString error = OpenOrExec(query, sql, QueryMode::Open, {report}).error(); !error.isEmpty()) return Failure(error);
   std::vector<CellPos> cells;
   while (query.next()) cells.push_back({query.value(0).toInt(), query.value(1).toInt()});
   return cells;

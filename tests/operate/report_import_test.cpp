@@ -119,7 +119,7 @@ class DemoReportPrintTest : public ReportDbTest {
 // "单位：元" stay on the first page.
 TEST_P(DemoReportPrintTest, TheDemoBalanceSheetPrintsOnOnePage) {
   demo::DemoSummary summary;
-  ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+  ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
   ReportOperation operation(db());
   ASSERT_EQ(operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit, {.year = demo::kDemoYear, .month = 12}),
             QString());

@@ -33,7 +33,7 @@ class DemoWindowTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary).error(), QString());
     window_ = std::make_unique<OperationWindow>(database_->db());
     ASSERT_TRUE(window_->LoadReport(demo::kDemoConsolidatedReport, demo::kParentUnit,
                                     CurrentPeriod{.year = demo::kDemoYear, .month = 12}));

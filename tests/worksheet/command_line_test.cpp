@@ -66,7 +66,7 @@ class DemoWorksheetCommandLine : public test::HostCommandTest {
   void SetUp() override {
     CreateReportDatabase([](QSqlDatabase db) {
       demo::DemoSummary summary;
-      ASSERT_EQ(demo::CreateDemoGroup(db, summary), QString());
+      ASSERT_EQ(demo::CreateDemoGroup(db, summary).error(), QString());
     });
   }
 };

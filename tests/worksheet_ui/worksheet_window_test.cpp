@@ -179,7 +179,7 @@ class DemoWorksheetWindowTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(db(), summary), QString());
+    ASSERT_EQ(demo::CreateDemoGroup(db(), summary).error(), QString());
     ReportOperation operation(db());
     ASSERT_EQ(operation.Open(demo::kDemoConsolidatedReport, demo::kParentUnit, {.year = demo::kDemoYear, .month = 12}),
               QString());
