@@ -23,7 +23,7 @@ Failure ErrorOf(const QSqlQuery& query) { return Failure(query.lastError().text(
 Result<> SaveDefinition(QSqlDatabase db, const QString& number, const Workbook& book, const SaveProgress& progress) {
   const Worksheet& face = book.worksheet(1);
   Transaction transaction(db);
-  if (!transaction.begun()) return transaction.error().text();
+  if (!transaction.begun()) return Failure(transaction.error().text());
   QSqlQuery query(db);
   const Result<> updated =
       ExecQuery(query, u"UPDATE TBB_HDBF SET FHBB_RCOU=?, FHBB_CCOU=?, FHBB_FRAME=? WHERE FHBB_NO=?"_s,

@@ -299,7 +299,7 @@ void WriteTemplates(QSqlDatabase db, const Workbook& frame, const ReportFace& fa
 Result<> CreateDemoGroup(QSqlDatabase db, DemoSummary& summary) {
   summary = {};
   Transaction transaction(db);
-  if (!transaction.begun()) return transaction.error().text();
+  if (!transaction.begun()) return Failure(transaction.error().text());
   try {
     DeleteDemoRows(db);
     WriteUnits(db, summary);

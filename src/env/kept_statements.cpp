@@ -45,7 +45,7 @@ Result<KeptQuery> RunKeptStatement(QSqlDatabase db, const QString& sql, const QV
   QSqlDriver* driver = db.driver();
   if (driver == nullptr || !driver->isOpen()) {
     QSqlQuery query(db);
-    return Failure(OpenOrExec(query, sql, execute, values));
+    return Failure(OpenOrExec(query, sql, execute ? QueryMode::Execute : QueryMode::Open, values).error());
   }
   const QString translated = TranslateMacros(sql);
   std::map<QString, std::unique_ptr<QSqlQuery>>& kept = StatementsOf(*driver).bySql;

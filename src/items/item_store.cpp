@@ -34,7 +34,7 @@ CellSpot SpotOf(const QSqlQuery& query, int first) {
 Result<> ReplaceItems(QSqlDatabase db, const ItemContext& context, const QString& condition,
                       const QVariantList& conditionValues) {
   Transaction transaction(db);
-  if (!transaction.begun()) return transaction.error().text();
+  if (!transaction.begun()) return Failure(transaction.error().text());
   QSqlQuery query(db);
   if (Result<> deleted = ExecQuery(query, kDeleteItems, {context.report}); !deleted) return deleted;
   QVariantList values{context.report, context.baseReport};

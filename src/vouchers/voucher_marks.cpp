@@ -50,7 +50,7 @@ VoucherHolder HolderOf(const QSqlQuery& query, int first) {
 }
 
 bool Exec(QSqlQuery& query, const QString& sql, const QVariantList& values, QSqlError& error) {
-  if (!OpenOrExec(query, sql, true, values).isEmpty()) {
+  if (!OpenOrExec(query, sql, QueryMode::Execute, values)) {
     error = query.lastError();
     return false;
   }
@@ -89,9 +89,8 @@ bool VoucherMarks::lockSession(const QString& number, bool& locked) {
   locked = true;
   if (!IsPostgres(db_)) return true;
   QSqlQuery query(db_);
-  if (!OpenOrExec(query, QStringLiteral("select pg_try_advisory_lock(hashtextextended(?, 0))"), false,
-                  {SessionLockKey(number)})
-           .isEmpty() ||
+  if (!OpenOrExec(query, QStringLiteral("select pg_try_advisory_lock(hashtextextended(?, 0))"), QueryMode::Open,
+                  {SessionLockKey(number)}) ||
       !query.next()) {
     lastError_ = query.lastError();
     return false;
@@ -103,20 +102,20 @@ bool VoucherMarks::lockSession(const QString& number, bool& locked) {
 void VoucherMarks::unlockSession(const QString& number) {
   if (!IsPostgres(db_)) return;
   QSqlQuery query(db_);
-  OpenOrExec(query, QStringLiteral("select pg_advisory_unlock(hashtextextended(?, 0))"), false,
-             {SessionLockKey(number)});
+  static_cast<void>(OpenOrExec(query, QStringLiteral("select pg_advisory_unlock(hashtextextended(?, 0))"),
+                               QueryMode::Open, {SessionLockKey(number)}));
 }
 
 std::optional<VoucherHolder> VoucherMarks::countingHolder(const QString& number, bool sessionLockFree) {
   QSqlQuery mark(db_);
-  if (!OpenOrExec(mark, QStringLiteral("select max(FPZ_USED) from TBB_DXPZ where FPZ_NO=?"), false, {number})
-           .isEmpty()) {
+  if (!OpenOrExec(mark, QStringLiteral("select max(FPZ_USED) from TBB_DXPZ where FPZ_NO=?"), QueryMode::Open,
+                  {number})) {
     lastError_ = mark.lastError();
     return std::nullopt;
   }
   if (!mark.next() || mark.value(0).toInt() != 1) return std::nullopt;
   QSqlQuery row(db_);
-  if (!OpenOrExec(row, kSelectHolder, false, {number}).isEmpty()) {
+  if (!OpenOrExec(row, kSelectHolder, QueryMode::Open, {number})) {
     lastError_ = row.lastError();
     return std::nullopt;
   }
@@ -138,7 +137,7 @@ std::optional<VoucherHolder> VoucherMarks::holderElsewhere(const QString& number
   if (!lockSession(number, lockFree)) return std::nullopt;
   if (!lockFree) {
     QSqlQuery row(db_);
-    if (OpenOrExec(row, kSelectHolder, false, {number}).isEmpty() && row.next()) return HolderOf(row, 0);
+    if (OpenOrExec(row, kSelectHolder, QueryMode::Open, {number}) && row.next()) return HolderOf(row, 0);
     return VoucherHolder{};
   }
   std::optional<VoucherHolder> holder = countingHolder(number, true);
@@ -211,9 +210,9 @@ Result<std::vector<VoucherMark>> ListVoucherMarks(QSqlDatabase db, const QString
     values << voucher;
   }
   QSqlQuery query(db);
-  if (const QString error = OpenOrExec(query, sql + QStringLiteral(" order by P.FPZ_NO"), false, values);
-      !error.isEmpty())
-    return Failure(error);
+  if (Result<> opened = OpenOrExec(query, sql + QStringLiteral(" order by P.FPZ_NO"), QueryMode::Open, values);
+      !opened)
+    return Failure(opened.error());
   std::vector<VoucherMark> marks;
   while (query.next()) {
     VoucherMark mark{query.value(0).toString().trimmed(), std::nullopt};

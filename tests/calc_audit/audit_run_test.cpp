@@ -227,8 +227,9 @@ TEST_P(AuditRunTest, UnitCodesWithQuotesWildcardsAndBlanksAreAudited) {
   AuditRun book(db());
   book.SetMode(AuditMode::Consolidated);
   book.SetPeriod({.year = 2004, .month = 3});
-  EXPECT_TRUE(book.Run({"H100"}, {}, units)) << Dump(book.failuresReport());
-  ASSERT_TRUE(book.lastError().isEmpty()) << book.lastError().toStdString();
+  const Result<bool> passed = book.Run({"H100"}, {}, units);
+  ASSERT_TRUE(passed) << passed.error().toStdString();
+  EXPECT_TRUE(*passed) << Dump(book.failuresReport());
   for (const QString& unit : units) {
     SCOPED_TRACE(unit.toStdString());
     EXPECT_TRUE(book.fullReport().contains("[" + unit + "]单位" + unit + ",报表H100的审核公式的审核情况"));

@@ -37,7 +37,7 @@ class DefinitionDrawingTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).isEmpty());
+    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
     window_ = Open();
     ASSERT_TRUE(window_);
   }

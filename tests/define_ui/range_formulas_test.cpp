@@ -61,7 +61,7 @@ class RangeFormulasTest : public ::testing::Test {
     database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
     ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
     demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).isEmpty());
+    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
     window_ = std::make_unique<ScriptedEditor>(database_->db());
     const std::optional<DefinitionParams> params = ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
     ASSERT_TRUE(params);

@@ -70,7 +70,7 @@ TEST_P(SchemaTest, AMissingTableIsCreatedAlone) {
   EXPECT_EQ(CreateTableIfMissing(db(), QStringLiteral("TBB_PZZY")).toStdString(), "") << "a second time changes nothing";
   EXPECT_FALSE(CreateTableIfMissing(db(), QStringLiteral("TBB_NONE")).isEmpty());
   QSqlQuery query(db());
-  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select count(*) from TBB_DW"), false).toStdString(), "");
+  ASSERT_EQ(OpenOrExec(query, QStringLiteral("select count(*) from TBB_DW"), QueryMode::Open).error().toStdString(), "");
   ASSERT_TRUE(query.next());
   EXPECT_EQ(query.value(0).toInt(), 1);
 }
