@@ -14,6 +14,7 @@
 #include "calc/cell_attribute.h"
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
+#include "demo_database.h"
 #include "demo_sheet_places.h"
 #include "print/page_layout.h"
 #include "print/sheet_printer.h"
@@ -34,10 +35,7 @@ class DefinitionDrawingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApplication();
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
     window_ = Open();
     ASSERT_TRUE(window_);
   }

@@ -16,6 +16,7 @@
 #include "calc/cell_attribute.h"
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
+#include "demo_database.h"
 #include "demo_sheet_places.h"
 #include "env/settings.h"
 #include "report_db.h"
@@ -45,10 +46,7 @@ class DefinitionHistoryTest : public ::testing::Test {
     file.close();
     OverrideSettingsFile(ini);
 
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
     window_ = std::make_unique<DefinitionEditor>(database_->db());
     const std::optional<DefinitionParams> params = ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
     ASSERT_TRUE(params);

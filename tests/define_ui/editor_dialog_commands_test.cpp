@@ -23,6 +23,7 @@
 #include "define/ui/formula_explanation_dialog.h"
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
+#include "demo_database.h"
 #include "demo_sheet_places.h"
 #include "report_db.h"
 #include "scripted_messages.h"
@@ -54,10 +55,7 @@ class EditorDialogCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApplication();
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
     window_ = std::make_unique<DefinitionEditor>(database_->db());
     const std::optional<DefinitionParams> params = ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
     ASSERT_TRUE(params);

@@ -196,7 +196,7 @@ TEST_F(EditorDialogsTest, ManualPageBreaksAreCheckedForCategoryQ) {
   ASSERT_TRUE(dialog.breakGroup()->isVisible());
   EXPECT_TRUE(dialog.breakGroup()->isChecked());
   EXPECT_EQ(dialog.columnBreaksEdit()->text(), u"2"_s);
-  for (const QString bad : {u"0"_s, u"11"_s, u"五"_s}) {
+  for (const QString& bad : {u"0"_s, u"11"_s, u"五"_s}) {
     dialog.rowBreaksEdit()->setText(bad);
     Click(dialog.okButton());
     EXPECT_TRUE(dialog.isVisible()) << bad.toStdString();

@@ -12,6 +12,7 @@
 #include "define/definition_cells.h"
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
+#include "demo_database.h"
 #include "qstring_printer.h"
 #include "report_db.h"
 #include "scripted_messages.h"
@@ -58,10 +59,7 @@ class RangeFormulasTest : public ::testing::Test {
     EnsureApplication();
     window_.reset();
     database_.reset();  // one scratch database at a time: they share the connection
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_TRUE(demo::CreateDemoGroup(database_->db(), summary).error().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
     window_ = std::make_unique<ScriptedEditor>(database_->db());
     const std::optional<DefinitionParams> params = ReadDefinitionParams(database_->db(), demo::kDemoConsolidatedReport);
     ASSERT_TRUE(params);
@@ -122,10 +120,14 @@ TEST_F(RangeFormulasTest, TheOperationModeDecidesWhichCellsAreWorkedOn) {
     RunOn(11, 14);
     EXPECT_EQ(window_->asked, u" C11:C14|3|1"_s);
     EXPECT_EQ(!window_->wizardCalls.empty(), c.wizardRuns);
-    if (c.mode == 2) EXPECT_EQ(window_->wizardCalls.at(0), QStringList{QString()});
+    if (c.mode == 2) {
+      EXPECT_EQ(window_->wizardCalls.at(0), QStringList{QString()});
+    }
     EXPECT_EQ(book().formula(1, 11, 3), QString::fromUtf8(c.c11));
     EXPECT_EQ(book().formula(1, 14, 3), QString::fromUtf8(c.c14));
-    if (c.mode == 2) EXPECT_EQ(CellKindOf(CellAttributeAt(book(), 14, 3)), CellKind::NumberFormula);
+    if (c.mode == 2) {
+      EXPECT_EQ(CellKindOf(CellAttributeAt(book(), 14, 3)), CellKind::NumberFormula);
+    }
     const QString told = messages_->calls().size() > told_ ? messages_->calls().back().text : QString();
     told_ = messages_->calls().size();
     EXPECT_EQ(told, QString::fromUtf8(c.message));

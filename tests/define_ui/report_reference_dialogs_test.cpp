@@ -20,6 +20,7 @@
 #include "define/ui/formula_dialog.h"
 #include "define/ui/other_report_dialog.h"
 #include "define/ui/report_reference_chooser.h"
+#include "demo_database.h"
 #include "env/database.h"
 #include "frame_fixture.h"
 #include "report_db.h"
@@ -58,10 +59,7 @@ class ReferenceDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApplication();
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary).error(), QString());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
   }
 
   void Exec(const QString& sql, const QVariantList& values = {}) {

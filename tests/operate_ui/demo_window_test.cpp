@@ -14,6 +14,7 @@
 
 #include "demo/demo_figures.h"
 #include "demo/demo_group.h"
+#include "demo_database.h"
 #include "operate/report_operation.h"
 #include "operate/ui/operated_report_view.h"
 #include "operate/ui/operation_window.h"
@@ -30,10 +31,7 @@ class DemoWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::EnsureApplication();
-    database_ = std::make_unique<ScratchReportDatabase>(Backend::Sqlite);
-    ASSERT_TRUE(database_->error().isEmpty()) << database_->error().toStdString();
-    demo::DemoSummary summary;
-    ASSERT_EQ(demo::CreateDemoGroup(database_->db(), summary).error(), QString());
+    ASSERT_NO_FATAL_FAILURE(test::OpenDemoDatabase(database_));
     window_ = std::make_unique<OperationWindow>(database_->db());
     ASSERT_TRUE(window_->LoadReport(demo::kDemoConsolidatedReport, demo::kParentUnit,
                                     CurrentPeriod{.year = demo::kDemoYear, .month = 12}));
