@@ -60,11 +60,9 @@ bool RunMode(ReportOperation& operation, const QString& mode) {
 
 int RunReportAction(Action action, const cli::Arguments& arguments) {
   QSqlDatabase db = ReportDatabase();
-  const Result<ReportDefinition> report = ReadWorkableReport(db, arguments.value(QStringLiteral("--report")));
+  const Result<ReportDefinition> report = ReadReportOfUnit(db, arguments);
   if (!report) return Fail(cli::kRefused, report.error());
   const QString unit = arguments.value(QStringLiteral("--unit"));
-  if (const Result<> unitCheck = CheckConsolidatingUnit(db, *report, unit); !unitCheck)
-    return Fail(cli::kRefused, unitCheck.error());
   const PeriodRangeParse periods = ParsePeriodRange(report->kind, arguments.value(QStringLiteral("--period")));
   if (!periods.error.isEmpty()) return Fail(cli::kRefused, periods.error);
   const bool consolidate = action == Action::Consolidate;

@@ -2,7 +2,11 @@
 // The options the commands on a consolidated report share, declared once so that they read
 // the same everywhere.
 
+#include <QSqlDatabase>
+
 #include "cli/options.h"
+#include "env/result.h"
+#include "operate/report_checks.h"
 
 namespace kq::commands {
 
@@ -27,6 +31,16 @@ inline cli::OptionSpec FormatOption() {
           cli::Presence::Optional,
           QStringLiteral("an aligned table (the default) or CSV"),
           {QStringLiteral("table"), QStringLiteral("csv")}};
+}
+
+// The consolidated report of --report, readable, with --unit its consolidating unit: the checks
+// a command on a report's figures makes first, in that order.
+inline Result<ReportDefinition> ReadReportOfUnit(QSqlDatabase db, const cli::Arguments& arguments) {
+  Result<ReportDefinition> report = ReadWorkableReport(db, arguments.value(QStringLiteral("--report")));
+  if (!report) return report;
+  if (const Result<> unit = CheckConsolidatingUnit(db, *report, arguments.value(QStringLiteral("--unit"))); !unit)
+    return Failure(unit.error());
+  return report;
 }
 
 inline bool WantsCsv(const cli::Arguments& arguments) { return arguments.value(QStringLiteral("--format")) == u"csv"; }

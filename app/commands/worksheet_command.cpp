@@ -42,10 +42,8 @@ QString WorksheetTableText(const ConsolidationWorksheet& worksheet, const Workbo
 
 int RunWorksheet(const cli::Arguments& arguments) {
   QSqlDatabase db = ReportDatabase();
-  const Result<ReportDefinition> report = ReadWorkableReport(db, arguments.value(QStringLiteral("--report")));
+  const Result<ReportDefinition> report = ReadReportOfUnit(db, arguments);
   if (!report) return Fail(cli::kRefused, report.error());
-  if (const Result<> unit = CheckConsolidatingUnit(db, *report, arguments.value(QStringLiteral("--unit"))); !unit)
-    return Fail(cli::kRefused, unit.error());
   // The worksheet's periods are those of the base report.
   const ReportKind kind = ReadWorksheetKind(db, report->number);
   const PeriodRangeParse periods = ParsePeriodRange(kind, arguments.value(QStringLiteral("--period")));
