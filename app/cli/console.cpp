@@ -8,6 +8,11 @@ void Print(const QString& text) { std::fputs(text.toUtf8().constData(), stdout);
 
 void PrintLine(const QString& text) { Print(text + u'\n'); }
 
+void Note(const QString& text) {
+  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+}
+
 int Fail(ExitCode code, const QString& message) {
   std::fflush(stdout);
   if (!message.isEmpty()) std::fprintf(stderr, "%s\n", message.toUtf8().constData());

@@ -19,6 +19,8 @@ enum ExitCode : int {
 void Print(const QString& text);
 // The text and a line break to stdout.
 void PrintLine(const QString& text);
+// A line of progress to stderr, at once.
+void Note(const QString& text);
 // The message (unless empty: it has been shown already) and a line break to stderr; returns `code`, so that `return
 // Fail(...)` ends a command.
 int Fail(ExitCode code, const QString& message);

@@ -6,7 +6,7 @@ namespace kq::commands {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = [] {
-    std::vector<Command> all = {AuditCommand(),        BookCommand(),     ConsolidateCommand(), DictExprCommand(),
+    std::vector<Command> all = {AuditCommand(),        BookCommand(),     CloseCommand(),       ConsolidateCommand(), DictExprCommand(),
                                 ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
                                 ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
                                 VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};

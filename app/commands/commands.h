@@ -27,6 +27,7 @@ const std::vector<Command>& AllCommands();
 
 Command AuditCommand();
 Command BookCommand();
+Command CloseCommand();
 Command ConsolidateCommand();
 Command DictExprCommand();
 Command ExplainCommand();

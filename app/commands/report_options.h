@@ -33,13 +33,15 @@ inline cli::OptionSpec FormatOption() {
           {QStringLiteral("table"), QStringLiteral("csv")}};
 }
 
-// The consolidated report of --report, readable, with --unit its consolidating unit: the checks
-// a command on a report's figures makes first, in that order.
+// The consolidated report of --report, readable, with --unit one of its consolidating units:
+// the checks a command on a report's figures makes first, in that order. The definition's unit
+// is then --unit, as the report lists it.
 inline Result<ReportDefinition> ReadReportOfUnit(QSqlDatabase db, const cli::Arguments& arguments) {
   Result<ReportDefinition> report = ReadWorkableReport(db, arguments.value(QStringLiteral("--report")));
   if (!report) return report;
-  if (const Result<> unit = CheckConsolidatingUnit(db, *report, arguments.value(QStringLiteral("--unit"))); !unit)
-    return Failure(unit.error());
+  const Result<QString> unit = CheckConsolidatingUnit(db, *report, arguments.value(QStringLiteral("--unit")));
+  if (!unit) return Failure(unit.error());
+  report->unit = *unit;
   return report;
 }
 

@@ -119,4 +119,76 @@ Amount EliminatedValue(const QString& direction, Amount summed, Amount debit, Am
   return summed;
 }
 
+BoundSql UnitListCondition(const QString& column, const QStringList& units) {
+  BoundSql condition{column + QStringLiteral(" IN ("), {}};
+  for (qsizetype i = 0; i < units.size(); ++i) {
+    condition.sql += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    condition.values << units[i];
+  }
+  condition.sql += u')';
+  return condition;
+}
+
+std::vector<MemberSum> ReadMemberSumsOfUnits(QSqlDatabase db, const QString& report, const QString& baseReport,
+                                             const QStringList& units, const PeriodKey& key, QString& error) {
+  QHash<QString, Amount> totals;
+  QStringList order;
+  for (qsizetype from = 0; from < units.size(); from += kUnitListSlice) {
+    const BoundSql members = UnitListCondition(QStringLiteral("FDW_NO"), units.mid(from, kUnitListSlice));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const Result<> run = OpenOrExec(
+        query,
+        QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
+                       " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
+                       " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
+                       " AND %1 GROUP BY FCELL_ID")
+            .arg(members.sql),
+        QueryMode::Open, QVariantList{baseReport, report, key.year, key.month, key.day} + members.values);
+    error = run.error();
+    if (!run) return {};
+    while (query.next()) {
+      const QString cell = query.value(0).toString().trimmed();
+      if (!totals.contains(cell)) order << cell;
+      totals[cell] += AmountFromVariant(query.value(1)).value_or(0);
+    }
+  }
+  std::vector<MemberSum> sums;
+  for (const QString& cell : order) {
+    if (totals.value(cell) != 0) sums.push_back({cell, totals.value(cell)});
+  }
+  return sums;
+}
+
+EliminationTotals EliminationTotals::ReadForUnits(QSqlDatabase db, const QString& report, const QStringList& units,
+                                                  ReportKind kind, const PeriodKey& key) {
+  EliminationTotals totals;
+  const BoundSql period = PeriodCondition(kind, key, QStringLiteral("FPZ_YEAR"), QStringLiteral("FPZ_MON"),
+                                          QStringLiteral("FPZ_DAY"));
+  for (qsizetype from = 0; from < units.size(); from += kUnitListSlice) {
+    const BoundSql members = UnitListCondition(QStringLiteral("FDW_NO"), units.mid(from, kUnitListSlice));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!OpenOrExec(query,
+                    QStringLiteral("SELECT FITEM_SID, FPZ_FX, SUM(FPZ_AMT) FROM TBB_DXPZ WHERE FHBB_NO = ? AND %1"
+                                   " AND %2 AND FPZ_FX IN ('1', '2') GROUP BY FITEM_SID, FPZ_FX")
+                        .arg(members.sql, period.sql),
+                    QueryMode::Open, QVariantList{report} + members.values + period.values)
+             .ok())
+      return totals;
+    while (query.next()) {
+      const QString item = CellIdKey(query.value(0).toString());
+      const Amount sum = AmountFromVariant(query.value(2)).value_or(0);
+      if (query.value(1).toString().trimmed() == QLatin1String(kVoucherDebit)) {
+        totals.debits_[item] += sum;
+      } else {
+        totals.credits_[item] += sum;
+      }
+    }
+  }
+  return totals;
+}
+
 }  // namespace kq

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "calc/period_kind.h"
@@ -49,12 +50,24 @@ struct MemberSum {
 std::vector<MemberSum> ReadMemberSums(QSqlDatabase db, const QString& report, const QString& baseReport,
                                       const QString& unit, const PeriodKey& key, QString& error);
 
+// The same sums over the units listed, whatever their tags.
+std::vector<MemberSum> ReadMemberSumsOfUnits(QSqlDatabase db, const QString& report, const QString& baseReport,
+                                             const QStringList& units, const PeriodKey& key, QString& error);
+
+// A condition "column IN (?, ...)" over a slice of codes: lists are bound in slices that
+// every database takes.
+inline constexpr int kUnitListSlice = 500;
+BoundSql UnitListCondition(const QString& column, const QStringList& units);
+
 // Debit and credit totals of the vouchers of every item of the report for the units of
 // `unit` and the operated period, read in one grouped statement.
 class EliminationTotals {
  public:
   static EliminationTotals Read(QSqlDatabase db, const QString& report, const QString& unit, ReportKind kind,
                                 const PeriodKey& key);
+  // The same for the vouchers of the units listed, whatever their tags (none: no totals).
+  static EliminationTotals ReadForUnits(QSqlDatabase db, const QString& report, const QStringList& units,
+                                        ReportKind kind, const PeriodKey& key);
   // Direction "1" debits, "2" credits; 0 when nothing matched.
   Amount EliminationTotal(const QString& item, const QString& direction) const;
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <exception>
 
+#include "operate/report_units.h"
 #include "schema/frame_storage.h"
 #include "sheet/workbook.h"
 
@@ -30,11 +31,14 @@ Result<> CheckUnitKnown(QSqlDatabase db, const QString& unit) {
   return {};
 }
 
-Result<> CheckConsolidatingUnit(QSqlDatabase db, const ReportDefinition& report, const QString& unit) {
-  if (Result<> known = CheckUnitKnown(db, unit); !known) return known;
-  if (report.unit.compare(unit.trimmed(), Qt::CaseInsensitive) != 0)
+Result<QString> CheckConsolidatingUnit(QSqlDatabase db, const ReportDefinition& report, const QString& unit) {
+  if (Result<> known = CheckUnitKnown(db, unit); !known) return Failure(known.error());
+  const Result<QStringList> units = ReportUnits(db, report);
+  if (!units) return Failure(units.error());
+  const QString code = MatchingUnit(*units, unit);
+  if (code.isEmpty())
     return Failure(QStringLiteral("单位“%1”没有定义合并报表“%2”").arg(unit.trimmed(), report.number));
-  return {};
+  return code;
 }
 
 }  // namespace kq

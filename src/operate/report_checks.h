@@ -17,9 +17,10 @@ Result<ReportDefinition> ReadWorkableReport(QSqlDatabase db, const QString& repo
 // The unit has a row in TBB_DW. Fails with "单位[ <code> ]不存在.".
 Result<> CheckUnitKnown(QSqlDatabase db, const QString& unit);
 
-// The unit is known and is the report's consolidating unit (FHDW_NO, compared without regard
-// to case, as the operation does). Fails with CheckUnitKnown's message or
+// The unit is known and is one of the report's consolidating units (ReportUnits, compared
+// without regard to case, as the operation does). Fails with CheckUnitKnown's message or
 // "单位“<code>”没有定义合并报表“<no>”".
-Result<> CheckConsolidatingUnit(QSqlDatabase db, const ReportDefinition& report, const QString& unit);
+// The unit's code as the report lists it.
+Result<QString> CheckConsolidatingUnit(QSqlDatabase db, const ReportDefinition& report, const QString& unit);
 
 }  // namespace kq

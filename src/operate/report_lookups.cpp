@@ -4,6 +4,7 @@
 
 #include "env/database.h"
 #include "operate/report_definition.h"
+#include "operate/report_units.h"
 
 namespace kq {
 namespace {
@@ -35,16 +36,12 @@ Result<std::vector<CodeAndName>> ListUnits(QSqlDatabase db) {
 }
 
 Result<std::vector<CodeAndName>> ListConsolidatingUnits(QSqlDatabase db, const QString& report) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (const QString error = OpenOrExec(query, QStringLiteral("select FHDW_NO from TBB_HDBF where FHBB_NO=?"), QueryMode::Open,
-                                       {report}).error();
-      !error.isEmpty())
-    return Failure(error);
-  QStringList codes;
-  while (query.next()) codes << query.value(0).toString().trimmed();
+  const std::optional<ReportDefinition> definition = ReadReportDefinition(db, report);
+  if (!definition) return std::vector<CodeAndName>();
+  const Result<QStringList> codes = ReportUnits(db, *definition);
+  if (!codes) return Failure(codes.error());
   std::vector<CodeAndName> units;
-  for (const QString& code : codes) units.push_back({code, ReadUnitName(db, code)});
+  for (const QString& code : *codes) units.push_back({code, ReadUnitName(db, code)});
   return units;
 }
 

@@ -20,8 +20,8 @@ struct CodeAndName {
 Result<std::vector<CodeAndName>> ListConsolidatedReports(QSqlDatabase db);
 // FDW_NO and FDW_NAME of every unit.
 Result<std::vector<CodeAndName>> ListUnits(QSqlDatabase db);
-// The consolidating units (FHDW_NO) of a report's rows, each with its FDW_NAME (empty when
-// the unit is unknown).
+// The consolidating units of a report (ReportUnits), each with its FDW_NAME (empty when the
+// unit is unknown); none when the report has no row.
 Result<std::vector<CodeAndName>> ListConsolidatingUnits(QSqlDatabase db, const QString& report);
 
 // The first unit (report) whose code is `text` or whose name begins with it; std::nullopt

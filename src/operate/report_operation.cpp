@@ -1,5 +1,6 @@
 #include "operate/report_operation.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "calc/formula_syntax.h"
 #include "calc/reference_expansion.h"
 #include "env/messages.h"
+#include "operate/report_units.h"
 #include "schema/frame_book.h"
 #include "schema/work_tables.h"
 #include "sheet/workbook.h"
@@ -86,10 +88,18 @@ QString ReportOperation::Open(const QString& report, const QString& unit, const 
   const std::optional<ReportDefinition> definition = ReadReportDefinition(db_, report);
   if (!definition) return QString::fromUtf8(kUnreadableReportMessage);
   if (!HasUsableArea(*definition)) return DamagedReportMessage(definition->number);
-  if (definition->unit.compare(unit.trimmed(), Qt::CaseInsensitive) != 0)
-    return QStringLiteral("单位“%1”没有定义合并报表“%2”").arg(unit.trimmed(), report);
-  definition_ = *definition;
-  unit_ = definition->unit;
+  const Result<QStringList> units = ReportUnits(db_, *definition);
+  if (!units) return units.error();
+  return Open(*definition, *units, unit, period);
+}
+
+QString ReportOperation::Open(const ReportDefinition& definition, const QStringList& reportUnits, const QString& unit,
+                              const CurrentPeriod& period) {
+  if (!HasUsableArea(definition)) return DamagedReportMessage(definition.number);
+  const QString code = MatchingUnit(reportUnits, unit);
+  if (code.isEmpty()) return QStringLiteral("单位“%1”没有定义合并报表“%2”").arg(unit.trimmed(), definition.number);
+  definition_ = definition;
+  unit_ = code;
   unitName_ = ReadUnitName(db_, unit_);
   period_ = PeriodOfKey(definition_.kind, KeyOfPeriod(definition_.kind, period));
 
@@ -197,8 +207,11 @@ bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
       return false;
     }
   }
+  if (!DecideSubgroupPlan()) return false;
   const std::vector<MemberSum> sums =
-      ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
+      plan_ ? ReadMemberSumsOfUnits(db_, definition_.number, definition_.baseReport, plan_->members.summedUnits,
+                                    periodKey(), lastError_)
+            : ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
   if (!lastError_.isEmpty()) return false;
 
   if (!writesBeforeSave_) {
@@ -222,6 +235,24 @@ bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
   return lastError_.isEmpty();
 }
 
+bool ReportOperation::DecideSubgroupPlan() {
+  if (planGiven_) return true;
+  plan_.reset();
+  const Result<SubgroupFigures> mark = ReadSubgroupMark(db_, definition_.number);
+  if (!mark) {
+    lastError_ = mark.error();
+    return false;
+  }
+  if (*mark != SubgroupFigures::Consolidated) return true;
+  Result<std::optional<SubgroupPlan>> plan = StoredSubgroupPlan(db_, definition_.number, unit_, periodKey());
+  if (!plan) {
+    lastError_ = plan.error();
+    return false;
+  }
+  plan_ = *std::move(plan);
+  return true;
+}
+
 void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
   for (const DataCell& cell : dataCells_) ClearCell(book, cell.row, cell.col);
@@ -241,6 +272,18 @@ void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums, const s
     const auto position = cellPositions_.constFind(cell);
     if (position != cellPositions_.cend())
       book.setNumber(kFaceSheet, position->row, position->col, AmountToDouble(sum.sum));
+  }
+  if (!plan_) return;
+  // The sub-groups' consolidated figures join the sums of the item cells.
+  QSet<QString> itemCells;
+  for (const ItemMapping& item : items) itemCells.insert(CellIdKey(item.cell));
+  for (auto figure = plan_->figures.cbegin(); figure != plan_->figures.cend(); ++figure) {
+    if (!itemCells.contains(figure.key()) || figure.value() == 0) continue;
+    const Amount sum = summedValues_.value(figure.key(), 0) + figure.value();
+    summedValues_.insert(figure.key(), sum);
+    const auto position = cellPositions_.constFind(figure.key());
+    if (position != cellPositions_.cend())
+      book.setNumber(kFaceSheet, position->row, position->col, AmountToDouble(sum));
   }
 }
 
@@ -342,7 +385,9 @@ bool ReportOperation::RunConsolidation() {
 
 bool ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
   Workbook& book = *book_;
-  const EliminationTotals totals = EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
+  const EliminationTotals totals =
+      plan_ ? EliminationTotals::ReadForUnits(db_, definition_.number, plan_->members.voucherUnits, kind(), periodKey())
+            : EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
   std::vector<WorkRow> rows;
   workRows_.clear();
   for (const ItemMapping& item : items) {

@@ -19,6 +19,7 @@
 #include "operate/fetch_cells.h"
 #include "operate/report_definition.h"
 #include "operate/report_storage.h"
+#include "operate/subgroup_plan.h"
 #include "operate/title_macros.h"
 #include "sheet/cell_range.h"
 
@@ -50,6 +51,9 @@ class ReportOperation {
   // Loads the report for the unit and period (the parts the report's kind does not use are
   // ignored). Returns the message of a failure, empty on success.
   QString Open(const QString& report, const QString& unit, const CurrentPeriod& period);
+  // The same with the report's row and consolidating units already read (a batch over units).
+  QString Open(const ReportDefinition& definition, const QStringList& reportUnits, const QString& unit,
+               const CurrentPeriod& period);
 
   Workbook& book() { return *book_; }
   const Workbook& book() const { return *book_; }
@@ -78,6 +82,17 @@ class ReportOperation {
   // On by default: opening, "汇总", "合并" and "运算" run the book's fetch calls on the ledgers.
   // Off: they keep 0 or their quoted text, for a run without source databases.
   void setRunsFetches(bool runs) { runsFetches_ = runs; }
+
+  // How a parent takes its sub-groups (subgroup_plan.h). Without a call, a report marked to take
+  // them by their consolidated figures (TBB_HBFS) works the plan out at each run from the
+  // stored figures; a batch that has just made them hands its own plan (std::nullopt: the
+  // unit's whole membership).
+  void setSubgroupPlan(std::optional<SubgroupPlan> plan) {
+    plan_ = std::move(plan);
+    planGiven_ = true;
+  }
+  // The plan of the last run; std::nullopt when the whole membership was summed.
+  const std::optional<SubgroupPlan>& subgroupPlan() const { return plan_; }
 
   // "汇总": the period's rows are replaced by the member units' sums; references expanded;
   // formula cells left at 0 are cleared. False when the database refused (lastError()).
@@ -110,6 +125,7 @@ class ReportOperation {
   void ShowStoredFigures(const std::vector<StoredFigure>& figures);
   // Each run reads the report's items once and hands them on.
   bool ReplaceSummedRows(const std::vector<ItemMapping>& items);
+  bool DecideSubgroupPlan();
   void SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items);
   void ExpandReferences();
   void RestoreFetchFormulas();
@@ -136,6 +152,8 @@ class ReportOperation {
   bool workTable_ = false;
   bool writesBeforeSave_ = true;
   bool runsFetches_ = true;
+  std::optional<SubgroupPlan> plan_;
+  bool planGiven_ = false;
   FetchCellsRun fetchRun_;
   QString lastError_;
   QStringList referenceErrors_;

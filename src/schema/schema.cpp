@@ -145,6 +145,10 @@ const std::vector<Table>& Tables() {
        {"FPZ_NO", "FPZ_FLNO"}},
       {"TBB_ZCBL", {{"FHDW_NO", kText, 10}, {"FHDW_ZNO", kText, 10}, {"FBL_ZCBL", kAmount}}, {"FHDW_NO", "FHDW_ZNO"}},
       {"TBB_KIND", {{"FKIND_NO", kLongText}, {"FKIND_NAME", kLongText}}, {"FKIND_NO"}},
+      // Further consolidating units of a consolidated report, beside FHDW_NO of its TBB_HDBF row.
+      {"TBB_HBDW", {{"FHBB_NO", kText, 4}, {"FHDW_NO", kText, 10}}, {"FHBB_NO", "FHDW_NO"}},
+      // How a report's batch close takes a sub-group: FHBB_XJHB "1" by its consolidated figures.
+      {"TBB_HBFS", {{"FHBB_NO", kText, 4}, {"FHBB_XJHB", kText, 1}}, {"FHBB_NO"}},
       // The data-fetch dictionary, maintained by another program of the suite; read only here.
       {"TQSDICT", {{"FDICT_CODE", kText, 20}, {"FDICT_MODE", kText, 1}, {"FDICT_DESC", kText, 60}}, {"FDICT_CODE"}},
       {"TQSDB",

@@ -45,6 +45,8 @@ TEST_P(SchemaTest, EveryTableHasItsColumns) {
       {"TBB_PZZY", "FPZ_NO, FZY_USER, FZY_HOST, FZY_PID, FZY_TIME"},
       {"TBB_ZCBL", "FHDW_NO, FHDW_ZNO, FBL_ZCBL"},
       {"TBB_KIND", "FKIND_NO, FKIND_NAME"},
+      {"TBB_HBDW", "FHBB_NO, FHDW_NO"},
+      {"TBB_HBFS", "FHBB_NO, FHBB_XJHB"},
   };
   for (const auto& t : tables) {
     const QString sql = QStringLiteral("select %1 from %2").arg(QString::fromLatin1(t.columns), QString::fromLatin1(t.table));

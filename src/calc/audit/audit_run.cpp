@@ -48,6 +48,7 @@ Result<bool> AuditRun::Run(const QStringList& reports, const QStringList& period
   const QStringList reportList = NonEmptyLines(reports);
   fullReport_.clear();
   failuresReport_.clear();
+  passed_ = failed_ = 0;
   if (progress_) progress_->Start(int(reportList.size() * unitList.size()), kProgressStep);
   const CheckData data(db_, mode_);
   QString queryError;
@@ -107,6 +108,7 @@ void AuditRun::AuditBook(const CheckData& data, const Workbook& book, const Audi
     const QString valueLine = QStringLiteral("      左表达式=") + Shown(leftSide.text, outcome.leftValue) +
                               QStringLiteral("    右表达式=") + Shown(rightSide.text, outcome.rightValue);
     const QString differenceLine = QStringLiteral("      差额=") + outcome.difference;
+    ++(outcome.passed ? passed_ : failed_);
     if (outcome.passed) {
       fullReport_ << formulaLine << explanations << valueLine << differenceLine + QStringLiteral("    审核通过");
       continue;

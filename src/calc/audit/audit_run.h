@@ -47,6 +47,9 @@ class AuditRun {
 
   const QStringList& fullReport() const { return fullReport_; }
   const QStringList& failuresReport() const { return failuresReport_; }
+  // Check formulas of the last run that passed and that failed.
+  int passedCount() const { return passed_; }
+  int failedCount() const { return failed_; }
 
  private:
   void AuditBook(const CheckData& data, const Workbook& book, const AuditedReport& report, const QString& unit);
@@ -57,6 +60,8 @@ class AuditRun {
   QString p0_, p1_, p2_;
   QStringList fullReport_;
   QStringList failuresReport_;
+  int passed_ = 0;
+  int failed_ = 0;
 };
 
 }  // namespace kq
