@@ -127,7 +127,7 @@ CloseLine GroupClose::RunUnit(const QString& unit, const CurrentPeriod& period, 
                                                      : ReadStoredSubgroupFigures(db_, definition_.number, subgroup,
                                                                                  operation.periodKey());
         if (!figures) return finish(figures.error());
-        for (auto it = figures->cbegin(); it != figures->cend(); ++it) plan->figures[it.key()] += it.value();
+        plan->figures.insert(subgroup, *figures);
       }
     }
   }

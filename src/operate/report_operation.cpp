@@ -277,11 +277,12 @@ void ReportOperation::SumMemberUnits(const std::vector<MemberSum>& sums, const s
   // The sub-groups' consolidated figures join the sums of the item cells.
   QSet<QString> itemCells;
   for (const ItemMapping& item : items) itemCells.insert(CellIdKey(item.cell));
-  for (auto figure = plan_->figures.cbegin(); figure != plan_->figures.cend(); ++figure) {
-    if (!itemCells.contains(figure.key()) || figure.value() == 0) continue;
-    const Amount sum = summedValues_.value(figure.key(), 0) + figure.value();
-    summedValues_.insert(figure.key(), sum);
-    const auto position = cellPositions_.constFind(figure.key());
+  for (const QString& cell : std::as_const(itemCells)) {
+    const Amount added = plan_->figure(cell);
+    if (added == 0) continue;
+    const Amount sum = summedValues_.value(cell, 0) + added;
+    summedValues_.insert(cell, sum);
+    const auto position = cellPositions_.constFind(cell);
     if (position != cellPositions_.cend())
       book.setNumber(kFaceSheet, position->row, position->col, AmountToDouble(sum));
   }

@@ -112,6 +112,12 @@ std::optional<ExplicitMembers> SubgroupMembers(const UnitDirectory& directory, c
   return members;
 }
 
+Amount SubgroupPlan::figure(const QString& cellKey) const {
+  Amount sum = 0;
+  for (const QHash<QString, Amount>& subgroup : figures) sum += subgroup.value(cellKey, 0);
+  return sum;
+}
+
 Result<QHash<QString, Amount>> ReadStoredSubgroupFigures(QSqlDatabase db, const QString& report, const QString& unit,
                                                    const PeriodKey& key) {
   QSqlQuery query(db);
@@ -149,7 +155,7 @@ Result<std::optional<SubgroupPlan>> StoredSubgroupPlan(QSqlDatabase db, const QS
   for (const QString& subgroup : plan.members.subgroups) {
     const Result<QHash<QString, Amount>> figures = ReadStoredSubgroupFigures(db, report, subgroup, key);
     if (!figures) return Failure(figures.error());
-    for (auto it = figures->cbegin(); it != figures->cend(); ++it) plan.figures[it.key()] += it.value();
+    plan.figures.insert(subgroup, *figures);
   }
   return std::optional<SubgroupPlan>(std::move(plan));
 }

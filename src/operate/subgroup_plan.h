@@ -34,11 +34,13 @@ struct ExplicitMembers {
   QStringList subgroups;      // outermost sub-groups, whose consolidated figures are added
 };
 
-// A parent's members with its outermost sub-groups' consolidated figures added up by cell
-// (CellIdKey).
+// A parent's members with its outermost sub-groups' consolidated figures, by sub-group and
+// cell (CellIdKey).
 struct SubgroupPlan {
   ExplicitMembers members;
-  QHash<QString, Amount> figures;
+  QHash<QString, QHash<QString, Amount>> figures;
+  // The sub-groups' figures of a cell added up.
+  Amount figure(const QString& cellKey) const;
 };
 
 // The plan of `unit` for a report marked SubgroupFigures::Consolidated, with the sub-groups'
