@@ -63,16 +63,14 @@ Result<> AddMembers(const ReportOperation& operation, const ItemMapping& item, C
     while (query.next()) {
       const Amount value = AmountFromVariant(query.value(1)).value_or(0);
       if (value == 0) continue;
-      const QString unit = query.value(0).toString().trimmed();
-      explanation.lines.push_back({ExplanationPart::Member, unit, ReadUnitName(db, unit), {}, {}, value, {}});
+      explanation.lines.push_back({ExplanationPart::Member, query.value(0).toString().trimmed(), {}, {}, {}, value, {}});
       summed += value;
     }
   }
   if (const std::optional<SubgroupPlan>& plan = operation.subgroupPlan()) {
     for (const QString& subgroup : plan->members.subgroups) {
       const Amount value = plan->figures.value(subgroup).value(CellIdKey(item.cell), 0);
-      explanation.lines.push_back(
-          {ExplanationPart::Subgroup, subgroup, ReadUnitName(db, subgroup), {}, {}, value, {}});
+      explanation.lines.push_back({ExplanationPart::Subgroup, subgroup, {}, {}, {}, value, {}});
       summed += value;
     }
   }
@@ -97,8 +95,7 @@ Result<> AddEliminations(const ReportOperation& operation, const ItemMapping& it
         !read)
       return read;
     while (query.next()) {
-      const QString unit = query.value(2).toString().trimmed();
-      explanation.lines.push_back({ExplanationPart::Elimination, unit, ReadUnitName(db, unit),
+      explanation.lines.push_back({ExplanationPart::Elimination, query.value(2).toString().trimmed(), {},
                                    query.value(0).toString().trimmed() + u'-' + query.value(1).toString().trimmed(),
                                    query.value(3).toString().trimmed(),
                                    AmountFromVariant(query.value(4)).value_or(0),
@@ -126,6 +123,11 @@ Result<CellExplanation> ExplainCell(const ReportOperation& operation, const QStr
     if (Result<> members = AddMembers(operation, item, explanation); !members) return Failure(members.error());
     if (Result<> lines = AddEliminations(operation, item, explanation); !lines) return Failure(lines.error());
     break;
+  }
+  // Names once the statements are done: a query run inside another's loop would cut it short.
+  QSqlDatabase db = operation.context().database;
+  for (ExplanationLine& line : explanation.lines) {
+    if (!line.unit.isEmpty()) line.unitName = ReadUnitName(db, line.unit);
   }
   const Workbook& book = operation.book();
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));
