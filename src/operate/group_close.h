@@ -13,6 +13,7 @@
 
 #include "calc/period_kind.h"
 #include "env/result.h"
+#include "operate/amount.h"
 #include "operate/report_definition.h"
 #include "operate/report_units.h"
 #include "operate/unit_directory.h"

@@ -68,6 +68,7 @@ class OperationWindow : public QDialog {
   void CheckBalance();            // "检查项目平衡(&J)"
   void AuditReport();             // "审核"
   void ShowWorksheet();           // "合并底稿", "合并底稿(&D)"
+  void CloseGroup();              // "批量合并..."
   void ImportExcel();             // "读取Excel表"
   void SaveAs();                  // "另存(&A)"
   void PrintPreview();            // "打印", "预览", "预览(&V)", "打印(&P)"

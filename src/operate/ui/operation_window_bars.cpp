@@ -172,6 +172,7 @@ void OperationWindow::BuildMenus() {
   data->addAction(Hidden(AddCommand(QStringLiteral("运算(&C)"), &OperationWindow::RunCalculation)));
   data->addAction(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditReport));
   data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &OperationWindow::ShowWorksheet));
+  data->addAction(AddCommand(QStringLiteral("批量合并..."), &OperationWindow::CloseGroup));
   QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
   choose->addAction(QStringLiteral("选择单位"));
   choose->addAction(QStringLiteral("选择日期"));
