@@ -122,6 +122,23 @@ TEST_P(GroupClose, AUnitThatCannotRunIsReportedAndTheOthersAreSaved) {
   EXPECT_EQ(Stored("0101")["20"], Expected("0101")["20"]);
 }
 
+// Taking the sub-group by its consolidated figures needs them: closed alone, the parent stops
+// when the sub-group has none stored for the period, and runs once the sub-group is saved.
+TEST_P(GroupClose, AParentWaitsForItsSubGroupsFigures) {
+  Exec("INSERT INTO TBB_HBFS (FHBB_NO, FHBB_XJHB) VALUES ('H001', '1')");
+  const QStringList parentOnly = {"close", "--report", "H001", "--period", "2025-12", "--units", "01", "--save",
+                                  "--format", "csv"};
+  const test::HostOutcome alone = Kq(parentOnly);
+  EXPECT_EQ(alone.exitCode, 1);
+  EXPECT_TRUE(alone.out.contains("下级合并单位[ 0101 ]本期尚无合并数")) << alone.out.toStdString();
+  EXPECT_EQ(StoredRows(), 0);
+
+  ASSERT_EQ(Kq({"close", "--report", "H001", "--period", "2025-12", "--units", "0101", "--save"}).exitCode, 0);
+  const test::HostOutcome after = Kq(parentOnly);
+  EXPECT_EQ(after.exitCode, 0) << after.out.toStdString();
+  EXPECT_EQ(Stored("01")["23"], Expected("01")["23"]);
+}
+
 TEST_P(GroupClose, RefusedInputRunsNothing) {
   const struct {
     QStringList args;
