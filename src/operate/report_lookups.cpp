@@ -36,9 +36,18 @@ Result<std::vector<CodeAndName>> ListUnits(QSqlDatabase db) {
 }
 
 Result<std::vector<CodeAndName>> ListConsolidatingUnits(QSqlDatabase db, const QString& report) {
-  const std::optional<ReportDefinition> definition = ReadReportDefinition(db, report);
-  if (!definition) return std::vector<CodeAndName>();
-  const Result<QStringList> codes = ReportUnits(db, *definition);
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (const QString error = OpenOrExec(query, QStringLiteral("select FHDW_NO from TBB_HDBF where FHBB_NO=?"), QueryMode::Open,
+                                       {report}).error();
+      !error.isEmpty())
+    return Failure(error);
+  if (!query.next()) return std::vector<CodeAndName>();
+  ReportDefinition definition;
+  definition.number = report;
+  definition.unit = query.value(0).toString().trimmed();
+  query.finish();
+  const Result<QStringList> codes = ReportUnits(db, definition);
   if (!codes) return Failure(codes.error());
   std::vector<CodeAndName> units;
   for (const QString& code : *codes) units.push_back({code, ReadUnitName(db, code)});

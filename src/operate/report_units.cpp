@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <mutex>
 
 #include "env/database.h"
 #include "schema/schema.h"
@@ -13,12 +14,18 @@ const QString kUnitsTable = QStringLiteral("TBB_HBDW");
 const QString kMarksTable = QStringLiteral("TBB_HBFS");
 const QString kConsolidatedMark = QStringLiteral("1");
 
-// Databases made before the table existed get it here, once per database and process.
+// Databases made before the table existed get it here, once per database and process
+// (connections of several threads may ask at once).
 Result<> EnsureTable(QSqlDatabase db, const QString& table) {
+  static std::mutex guard;
   static QSet<QString> seen;
   const QString key = db.connectionName() + u'\n' + db.databaseName() + u'\n' + table;
-  if (seen.contains(key)) return {};
+  {
+    const std::lock_guard lock(guard);
+    if (seen.contains(key)) return {};
+  }
   if (const QString error = CreateTableIfMissing(db, table); !error.isEmpty()) return Failure(error);
+  const std::lock_guard lock(guard);
   seen.insert(key);
   return {};
 }

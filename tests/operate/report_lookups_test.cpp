@@ -54,6 +54,18 @@ TEST_P(ReportLookupsTest, ConsolidatingUnitsComeWithTheirNames) {
   EXPECT_EQ(unknown->front().name, "");
 }
 
+// Units listed for a report beside its own follow it, in code order.
+TEST_P(ReportLookupsTest, FurtherConsolidatingUnitsFollowTheReportsOwn) {
+  Exec("insert into TBB_HBDW (FHBB_NO, FHDW_NO) values (?, ?)", {"H001", "02"});
+  Exec("insert into TBB_HBDW (FHBB_NO, FHDW_NO) values (?, ?)", {"H001", "0101"});
+  const Result<std::vector<CodeAndName>> units = ListConsolidatingUnits(db(), "H001");
+  ASSERT_TRUE(units.ok()) << units.error().toStdString();
+  QStringList listed;
+  for (const CodeAndName& unit : *units) listed << unit.code + u' ' + unit.name;
+  EXPECT_EQ(listed, (QStringList{"01 集团公司", "0101 华北分公司", "02 华南分公司"}));
+  EXPECT_EQ(ListConsolidatingUnits(db(), "H002")->size(), 1u);
+}
+
 TEST_P(ReportLookupsTest, AFailingStatementIsAFailureNotAnEmptyList) {
   const Result<std::vector<CodeAndName>> units = ListUnits(db());
   ASSERT_TRUE(units.ok());
