@@ -144,6 +144,23 @@ const std::vector<Table>& Tables() {
         {"FPZ_FX", kText, 1}},
        {"FPZ_NO", "FPZ_FLNO"}},
       {"TBB_ZCBL", {{"FHDW_NO", kText, 10}, {"FHDW_ZNO", kText, 10}, {"FBL_ZCBL", kAmount}}, {"FHDW_NO", "FHDW_ZNO"}},
+      // Items of a consolidated report playing a part in the investment-against-equity elimination
+      // (FTZ_ROLE: "TZ" 长期股权投资, "SB" 实收资本, "ZB" 资本公积, "YY" 盈余公积, "WF" 未分配利润, "SS" 少数股东权益,
+      // "CE" the item taking the difference).
+      {"TBB_TZQY", {{"FHBB_NO", kText, 4}, {"FTZ_ROLE", kText, 2}, {"FITEM_SID", kText, 8}}, {"FHBB_NO", "FTZ_ROLE"}},
+      // Intercompany balances: unit FDW_NO's amount of schedule item FNB_ITEM (内部应收, 内部销售, ...) with
+      // counterparty FDW_DNO, under the period key of the data tables.
+      {"TBB_NBWL",
+       {{"FNB_YEAR", kInteger}, {"FNB_MON", kInteger}, {"FNB_DAY", kInteger}, {"FDW_NO", kText, 10},
+        {"FDW_DNO", kText, 10}, {"FNB_ITEM", kText, 20}, {"FNB_AMT", kAmount}},
+       {"FNB_YEAR", "FNB_MON", "FNB_DAY", "FDW_NO", "FDW_DNO", "FNB_ITEM"}},
+      // Reciprocal schedule items of a consolidated report (FNB_ITEM of one unit against FNB_DITEM of its
+      // counterparty), the tolerance of their difference, and the items their elimination posts to: FITEM_LSID
+      // for the first side's unit in direction FPZ_LFX, FITEM_RSID for the other side in the other direction.
+      {"TBB_NBDY",
+       {{"FHBB_NO", kText, 4}, {"FNB_ITEM", kText, 20}, {"FNB_DITEM", kText, 20}, {"FNB_TOL", kAmount},
+        {"FITEM_LSID", kText, 8}, {"FPZ_LFX", kText, 1}, {"FITEM_RSID", kText, 8}},
+       {"FHBB_NO", "FNB_ITEM"}},
       {"TBB_KIND", {{"FKIND_NO", kLongText}, {"FKIND_NAME", kLongText}}, {"FKIND_NO"}},
       // Further consolidating units of a consolidated report, beside FHDW_NO of its TBB_HDBF row.
       {"TBB_HBDW", {{"FHBB_NO", kText, 4}, {"FHDW_NO", kText, 10}}, {"FHBB_NO", "FHDW_NO"}},

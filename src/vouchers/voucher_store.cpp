@@ -162,6 +162,32 @@ PostResult VoucherStore::insertLine(const QString& number, const LineEntry& entr
   return result;
 }
 
+std::optional<QString> VoucherStore::insertVoucher(const std::vector<LineEntry>& entries, const QDate& voucherDate) {
+  Transaction transaction(db_);
+  if (!lockMonth(transaction, VoucherMonthPrefix(voucherDate))) return std::nullopt;
+  const std::optional<QString> number = nextVoucherNo(voucherDate);
+  if (!number) {
+    lastError_ = QStringLiteral("本月抵销凭证已满%1张，不能再增加！").arg(kMaxVouchersPerMonth);
+    return std::nullopt;
+  }
+  int lineNo = 0;
+  for (const LineEntry& entry : entries) {
+    const PeriodKey parts = VoucherPeriodParts(periodKind(entry.report), voucherDate);
+    QSqlQuery insert(db_);
+    if (!exec(insert,
+              QStringLiteral("insert into TBB_DXPZ(FPZ_NO,FPZ_FLNO,FHBB_NO,FITEM_SID,FDW_NO,FPZ_AMT,FPZ_DESC,"
+                             "FPZ_FX,FPZ_YEAR,FPZ_MON,FPZ_DAY,FPZ_USED) values (?,?,?,?,?,?,?,?,?,?,?,0)"),
+              {*number, QString::number(++lineNo), entry.report, entry.item, entry.unit, AmountToText(entry.amount),
+               entry.description.trimmed(), entry.direction, parts.year, parts.month, parts.day}))
+      return std::nullopt;
+  }
+  if (!transaction.commit()) {
+    failCommit(transaction);
+    return std::nullopt;
+  }
+  return number;
+}
+
 bool VoucherStore::updateLine(const QString& number, const QString& lineNo, const LineEntry& entry) {
   QSqlQuery query(db_);
   exec(query,

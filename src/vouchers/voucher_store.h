@@ -67,6 +67,9 @@ class VoucherStore {
   // A new line at the end of `number` (kNewVoucher or empty: a new voucher numbered from the
   // voucher date), with its period parts by the report's period kind, held by this store.
   PostResult insertLine(const QString& number, const LineEntry& entry, const QDate& voucherDate);
+  // A whole new voucher numbered from the voucher date, its lines 1..n in order, not held by
+  // anyone; its number, std::nullopt on failure (nothing written).
+  std::optional<QString> insertVoucher(const std::vector<LineEntry>& entries, const QDate& voucherDate);
   // An existing line takes the entry's direction, report, item, unit and amount.
   bool updateLine(const QString& number, const QString& lineNo, const LineEntry& entry);
   // Every line of the voucher takes the description.

@@ -47,6 +47,9 @@ TEST_P(SchemaTest, EveryTableHasItsColumns) {
       {"TBB_KIND", "FKIND_NO, FKIND_NAME"},
       {"TBB_HBDW", "FHBB_NO, FHDW_NO"},
       {"TBB_HBFS", "FHBB_NO, FHBB_XJHB"},
+      {"TBB_TZQY", "FHBB_NO, FTZ_ROLE, FITEM_SID"},
+      {"TBB_NBWL", "FNB_YEAR, FNB_MON, FNB_DAY, FDW_NO, FDW_DNO, FNB_ITEM, FNB_AMT"},
+      {"TBB_NBDY", "FHBB_NO, FNB_ITEM, FNB_DITEM, FNB_TOL, FITEM_LSID, FPZ_LFX, FITEM_RSID"},
   };
   for (const auto& t : tables) {
     const QString sql = QStringLiteral("select %1 from %2").arg(QString::fromLatin1(t.columns), QString::fromLatin1(t.table));
