@@ -10,6 +10,8 @@ const std::vector<Command>& AllCommands() {
                                 ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
                                 ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
                                 VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
+    all.push_back(EquityCommand());
+    all.push_back(IcCommand());
     for (Command& window : WindowCommands()) all.push_back(std::move(window));
     std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.spec.name < b.spec.name; });
     return all;
