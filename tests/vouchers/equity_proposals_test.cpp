@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "group_fixture.h"
+#include "elimination_group.h"
 #include "operate/consolidation_queries.h"
 #include "operate/report_checks.h"
 #include "qstring_printer.h"

@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 
-#include "group_fixture.h"
+#include "elimination_group.h"
 #include "host_command.h"
 #include "qstring_printer.h"
 #include "sheet/formats/book_formats.h"

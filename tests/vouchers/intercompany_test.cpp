@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "group_fixture.h"
+#include "elimination_group.h"
 #include "operate/report_checks.h"
 #include "qstring_printer.h"
 #include "sheet/formats/book_formats.h"

@@ -171,6 +171,8 @@ void DefinitionEditor::BuildMenus() {
               [this] { FrameDialogClick(&ItemDialogs::balanceFormulas); });
   itemCommand(u"审核公式..."_s, bool(itemDialogs_.checkFormulas),
               [this] { FrameDialogClick(&ItemDialogs::checkFormulas); });
+  itemCommand(u"抵销凭证生成设置..."_s, bool(itemDialogs_.eliminationSettings),
+              [this] { itemDialogs_.eliminationSettings(db_, params_.number, book(), view_, this); });
   define->addSeparator();
   define->addAction(AddCommand(u"公式导出..."_s, [this] { ExportFormulasClick(); }));
   define->addAction(AddCommand(u"公式打印..."_s, [this] { PrintFormulasClick(); }));

@@ -25,6 +25,7 @@ struct ItemDialogs {
   FrameDialog minorityItems;      // "少数股东项目..."
   FrameDialog balanceFormulas;    // "抵消项目平衡公式"
   FrameDialog checkFormulas;      // "审核公式..."
+  ItemDialog eliminationSettings; // "抵销凭证生成设置..."
 };
 
 }  // namespace kq

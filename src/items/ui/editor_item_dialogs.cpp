@@ -5,6 +5,7 @@
 #include "items/ui/consolidation_items_dialog.h"
 #include "items/ui/elimination_items_dialog.h"
 #include "items/ui/minority_items_dialog.h"
+#include "vouchers/ui/elimination_settings_dialog.h"
 
 namespace kq {
 
@@ -13,7 +14,8 @@ ItemDialogs EditorItemDialogs() {
           .eliminationItems = SetEliminationItems,
           .minorityItems = EditMinorityItems,
           .balanceFormulas = EditBalanceFormulas,
-          .checkFormulas = ShowCheckFormulas};
+          .checkFormulas = ShowCheckFormulas,
+          .eliminationSettings = EditEliminationSettings};
 }
 
 }  // namespace kq

@@ -69,6 +69,8 @@ class OperationWindow : public QDialog {
   void AuditReport();             // "审核"
   void ShowWorksheet();           // "合并底稿", "合并底稿(&D)"
   void CloseGroup();              // "批量合并..."
+  void ProposeEliminations();     // "生成抵销凭证..."
+  void ReconcileIntercompany();   // "内部往来对账..."
   void ImportExcel();             // "读取Excel表"
   void SaveAs();                  // "另存(&A)"
   void PrintPreview();            // "打印", "预览", "预览(&V)", "打印(&P)"

@@ -173,6 +173,9 @@ void OperationWindow::BuildMenus() {
   data->addAction(AddCommand(QStringLiteral("审核"), &OperationWindow::AuditReport));
   data->addAction(AddCommand(QStringLiteral("合并底稿(&D)"), &OperationWindow::ShowWorksheet));
   data->addAction(AddCommand(QStringLiteral("批量合并..."), &OperationWindow::CloseGroup));
+  data->addSeparator();
+  data->addAction(AddCommand(QStringLiteral("生成抵销凭证..."), &OperationWindow::ProposeEliminations));
+  data->addAction(AddCommand(QStringLiteral("内部往来对账..."), &OperationWindow::ReconcileIntercompany));
   QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
   choose->addAction(QStringLiteral("选择单位"));
   choose->addAction(QStringLiteral("选择日期"));
