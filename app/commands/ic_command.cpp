@@ -67,9 +67,12 @@ int ListPairs(QSqlDatabase db, const cli::Arguments& arguments) {
   if (!pairs) return Fail(cli::kCheckFailed, pairs.error());
   std::vector<QStringList> rows = {{QStringLiteral("项目"), QStringLiteral("对方项目"), QStringLiteral("容差"),
                                     QStringLiteral("抵销项目"), QStringLiteral("方向"), QStringLiteral("对方抵销项目")}};
+  const auto cell = [&db, &report](const QString& item) {
+    return ItemAddress(db, report->number, item) + u'(' + item + u')';
+  };
   for (const ReciprocalPair& pair : *pairs)
-    rows.push_back({pair.item, pair.counterItem, AmountToText(pair.tolerance), pair.itemCell,
-                    DirectionText(pair.itemDirection), pair.counterCell});
+    rows.push_back({pair.item, pair.counterItem, AmountToText(pair.tolerance), cell(pair.itemCell),
+                    DirectionText(pair.itemDirection), cell(pair.counterCell)});
   cli::Print(cli::TableText(rows));
   return cli::kDone;
 }

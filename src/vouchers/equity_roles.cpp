@@ -1,6 +1,7 @@
 #include "vouchers/equity_roles.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "env/database.h"
 #include "operate/consolidation_queries.h"

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "env/result.h"
