@@ -53,6 +53,15 @@ class ProposalWindowsTest : public ReportDbTest {
   ScriptedMessages messages_;
 };
 
+class ProposalReview : public ProposedVouchersDialog {
+ public:
+  using ProposedVouchersDialog::ProposedVouchersDialog;
+  QStringList opened;
+
+ protected:
+  void OpenInVoucherEditor(const QString& number) override { opened << number; }
+};
+
 class ReviewedReconciliation : public ReconciliationWindow {
  public:
   using ReconciliationWindow::ReconciliationWindow;
@@ -67,17 +76,19 @@ TEST_P(ProposalWindowsTest, DiscardingWritesNothingAndSavingWritesOnlyTheChecked
   const std::vector<ProposedVoucher> vouchers = EquityProposals();
   ASSERT_EQ(vouchers.size(), 2u);
   {
-    ProposedVouchersDialog dialog(db(), vouchers);
+    ProposalReview dialog(db(), vouchers);
     ASSERT_EQ(dialog.tree()->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.tree()->topLevelItem(0)->childCount(), static_cast<int>(vouchers[0].lines.size()));
     dialog.Discard();
+    EXPECT_TRUE(dialog.opened.isEmpty());
   }
   EXPECT_EQ(Count("TBB_DXPZ"), 0);
 
-  ProposedVouchersDialog dialog(db(), vouchers);
+  ProposalReview dialog(db(), vouchers);
   dialog.tree()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
   dialog.SaveChecked();
   ASSERT_EQ(dialog.savedNumbers(), QStringList{"2512001"});
+  EXPECT_EQ(dialog.opened, QStringList{"2512001"}) << "the accountant asked to see it in the editor";
   QSqlQuery lines(db());
   ASSERT_TRUE(lines.exec("select FDW_NO, FPZ_USED from TBB_DXPZ order by FPZ_FLNO"));
   int count = 0;

@@ -10,6 +10,7 @@
 #include "env/messages.h"
 #include "vouchers/amount_text.h"
 #include "vouchers/item_reference.h"
+#include "vouchers/ui/voucher_editor.h"
 
 namespace kq {
 
@@ -66,8 +67,16 @@ void ProposedVouchersDialog::SaveChecked() {
     numbers << *number;
     saved_ << *number;
   }
-  if (!numbers.isEmpty()) ShowInfo(kPromptCaption, QStringLiteral("已保存凭证 %1").arg(numbers.join(u'、')));
   accept();
+  if (!numbers.isEmpty() &&
+      AskYesNo(kPromptCaption, QStringLiteral("已保存凭证 %1。\n是否在抵销凭证编辑窗口中查看？").arg(numbers.join(u'、'))))
+    OpenInVoucherEditor(numbers.front());
+}
+
+void ProposedVouchersDialog::OpenInVoucherEditor(const QString& number) {
+  VoucherEditor editor(db_, parentWidget());
+  editor.ChooseVoucher(number);
+  editor.exec();
 }
 
 void ReviewProposedVouchers(QSqlDatabase db, std::vector<ProposedVoucher> vouchers, QWidget* parent) {

@@ -21,12 +21,17 @@ class ProposedVouchersDialog : public QDialog {
   ProposedVouchersDialog(QSqlDatabase db, std::vector<ProposedVoucher> vouchers, QWidget* parent = nullptr);
 
   QTreeWidget* tree() const { return tree_; }
-  // "保存": writes every checked voucher as a new numbered voucher, says which numbers they got
-  // and closes; a refused voucher is shown and the dialog stays with the unsaved ones checked.
+  // "保存": writes every checked voucher as a new numbered voucher, says which numbers they got,
+  // offers to open the voucher editor on the first, and closes; a refused voucher is shown and
+  // the dialog stays with the unsaved ones checked.
   void SaveChecked();
   // "放弃".
   void Discard() { reject(); }
   const QStringList& savedNumbers() const { return saved_; }
+
+ protected:
+  // Seam: the voucher editor on a saved voucher (the real window in the dialog).
+  virtual void OpenInVoucherEditor(const QString& number);
 
  private:
   QSqlDatabase db_;
