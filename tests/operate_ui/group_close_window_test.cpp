@@ -48,6 +48,7 @@ class GroupCloseWindowTest : public ::testing::Test {
         if (auto* result = qobject_cast<CloseResultDialog*>(widget); result && result->isVisible()) {
           for (int row = 0; row < result->table()->rowCount(); ++row)
             rows << result->table()->item(row, 0)->text() + u' ' + result->table()->item(row, 7)->text();
+          EXPECT_TRUE(result->grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/group_close_result.png")));
           result->reject();
         }
       }

@@ -79,6 +79,8 @@ TEST_P(ProposalWindowsTest, DiscardingWritesNothingAndSavingWritesOnlyTheChecked
     ProposalReview dialog(db(), vouchers);
     ASSERT_EQ(dialog.tree()->topLevelItemCount(), 2);
     EXPECT_EQ(dialog.tree()->topLevelItem(0)->childCount(), static_cast<int>(vouchers[0].lines.size()));
+    dialog.tree()->expandAll();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/elimination_proposals.png")));
     dialog.Discard();
     EXPECT_TRUE(dialog.opened.isEmpty());
   }
@@ -114,6 +116,7 @@ TEST_P(ProposalWindowsTest, TheReconciliationShowsPrintsAndProposesForMatchedPai
   EXPECT_EQ(model.index(0, 6).data().toString(), "80.00");
   EXPECT_EQ(model.index(0, 7).data().toString(), "不符");
   EXPECT_EQ(model.index(1, 7).data().toString(), "相符");
+  EXPECT_TRUE(window.grab().save(QStringLiteral(KQ_SCREENSHOT_DIR "/reconciliation.png")));
 
   window.ProposeVouchers();
   ASSERT_EQ(window.reviewed.size(), 1u);
