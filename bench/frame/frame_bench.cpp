@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "sheet/cell_range.h"
-#include "sheet/internal/book_engine.h"
-#include "sheet/internal/formula_parser.h"
+#include "sheet/formula_parse.h"
 #include "sheet/native_file.h"
 #include "sheet/workbook.h"
 
@@ -59,11 +58,9 @@ Frame MakeFrame(int rows) {
 
 double ParseOnly(const Frame& frame) {
   kq::Workbook book;
-  kq::BookEngine& engine = book.engine();
-  kq::Worksheet* sheet = engine.sheets.front().get();
   std::size_t instructions = 0;
   const auto start = Clock::now();
-  for (const QString& formula : frame.formulas) instructions += kq::CompileFormula(formula, sheet, engine).code.size();
+  for (const QString& formula : frame.formulas) instructions += kq::ParseFormulaAlone(book, 1, formula);
   const double elapsed = MillisecondsSince(start);
   if (instructions == 0) std::printf("no formula parsed\n");
   return elapsed;
