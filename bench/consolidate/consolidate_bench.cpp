@@ -2,7 +2,9 @@
 // one GROUP BY over the period that bounds it, on SQLite and (when PGHOST is set) PostgreSQL.
 // Group: member units of unit "01" (--units, a list of growing sizes measured one after the
 // other on the same database), a base report of --cells cells, --items items and --vouchers
-// voucher lines. Prints one table row per product and size, with the client's peak memory.
+// voucher lines. Prints one table row per product and size, with the client's peak memory:
+// the window's way (the summed rows and the work rows written at once, then the save) and
+// the command line's (`consolidate --save`: one write, the save).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -178,11 +180,12 @@ struct Steps {
   double total() const { return open + consolidate + save; }
 };
 
-Steps ConsolidateAndSave(QSqlDatabase db) {
+Steps ConsolidateAndSave(QSqlDatabase db, bool writesBeforeSave) {
   Steps steps;
   QElapsedTimer timer;
   timer.start();
   kq::ReportOperation operation(db);
+  operation.setWritesBeforeSave(writesBeforeSave);
   if (const QString error = operation.Open("H001", "01", {.year = 2004, .month = 3}); !error.isEmpty())
     throw std::runtime_error(error.toStdString());
   steps.open = timer.nsecsElapsed() / 1e6;
@@ -197,12 +200,14 @@ Steps ConsolidateAndSave(QSqlDatabase db) {
 
 void PrintHeader() {
   // Written out: printf pads by bytes, and the Chinese words take three bytes a character.
-  std::printf("product     units  cells   bare ms  合并+保存  ratio      open     合并     sums     save peak MiB\n");
+  std::printf("product     units  cells   bare ms  合并+保存  ratio      open     合并     sums     save"
+              "  command  ratio peak MiB\n");
 }
 
 // Best of three rounds per size; the goal is a ratio of at most 1.30.
 void Measure(const char* product, QSqlDatabase db, const Sizes& sizes) {
-  if (const QString error = kq::CreateReportSchema(db); !error.isEmpty()) throw std::runtime_error(error.toStdString());
+  if (const kq::Result<> created = kq::CreateReportSchema(db); !created)
+    throw std::runtime_error(created.error().toStdString());
   PopulateReport(db, sizes);
   int units = 0;
   for (const int size : sizes.units) {
@@ -212,15 +217,17 @@ void Measure(const char* product, QSqlDatabase db, const Sizes& sizes) {
     ResetPeakMemory();
     double bare = 1e300, sums = 1e300;
     Steps full{1e300, 0, 0};
+    double command = 1e300;
     for (int round = 0; round < 3; ++round) {
       bare = std::min(bare, BareGroupBy(db, sizes));
       sums = std::min(sums, MemberSums(db, sizes));
-      const Steps steps = ConsolidateAndSave(db);
+      const Steps steps = ConsolidateAndSave(db, true);
       if (steps.total() < full.total()) full = steps;
+      command = std::min(command, ConsolidateAndSave(db, false).total());
     }
-    std::printf("%-10s %6d %6d %9.1f %10.1f %6.2f  %8.1f %8.1f %8.1f %8.1f %8.1f\n", product, units, sizes.cells,
-                bare, full.total(), full.total() / bare, full.open, full.consolidate, sums, full.save,
-                PeakMemoryMiB());
+    std::printf("%-10s %6d %6d %9.1f %10.1f %6.2f  %8.1f %8.1f %8.1f %8.1f %8.1f %6.2f %8.1f\n", product, units,
+                sizes.cells, bare, full.total(), full.total() / bare, full.open, full.consolidate, sums, full.save,
+                command, command / bare, PeakMemoryMiB());
     std::fflush(stdout);
   }
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 
 #include "env/macros.h"
 #include "env/report_db_dialect.h"
@@ -200,13 +201,13 @@ Transaction::~Transaction() {
 
 bool Transaction::lockKey(const QString& key) {
   if (!begun_) return false;
-  if (ProductOf(db_) != SqlProduct::Postgres) return true;
+  QSqlField text(QString(), QMetaType::fromType<QString>());
+  text.setValue(key);
+  const std::optional<QString> sql =
+      ReportDbDialect::Of(db_).lockKeySql(db_.driver()->formatValue(text), kLockWaitSeconds);
+  if (!sql) return true;
   QSqlQuery lock(db_);
-  if (lock.exec(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kLockWaitSeconds)) &&
-      lock.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"))) {
-    lock.addBindValue(key);
-    if (lock.exec()) return true;
-  }
+  if (lock.exec(*sql)) return true;
   error_ = lock.lastError();
   return false;
 }

@@ -1,5 +1,9 @@
 #include "env/report_db_dialect.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kq {
 namespace {
 
@@ -99,6 +103,38 @@ int ReportDbDialect::rowsPerInsert() const {
     default:
       return 1;
   }
+}
+
+std::optional<QString> ReportDbDialect::insertRowsSql(const QString& table, const QStringList& columns) const {
+  if (product_ != SqlProduct::Postgres) return std::nullopt;
+  const QString names = columns.join(QStringLiteral(", "));
+  return QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(CAST(NULL AS %1), ?)")
+      .arg(table, names);
+}
+
+QString ReportDbDialect::insertRowsValue(const QStringList& columns, const QVariantList& values) const {
+  // The records' keys are the columns as the server stores unquoted names: in lower case.
+  QStringList keys;
+  for (const QString& column : columns) keys << column.toLower();
+  QJsonArray rows;
+  for (qsizetype first = 0; first + columns.size() <= values.size(); first += columns.size()) {
+    QJsonObject row;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+      const QVariant& value = values[first + i];
+      row.insert(keys[i], value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue::fromVariant(value));
+    }
+    rows.append(row);
+  }
+  return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QString> ReportDbDialect::lockKeySql(const QString& keyLiteral, int waitSeconds) const {
+  if (product_ != SqlProduct::Postgres) return std::nullopt;
+  // The timeout is set for this transaction in the subquery, which runs before the wait.
+  return QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(%1, 0)) FROM"
+                        " (SELECT set_config('lock_timeout', '%2s', true)) AS timeout")
+      .arg(keyLiteral)
+      .arg(waitSeconds);
 }
 
 QString ReportDbDialect::createWorkTableCommand() const {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
 
 #include "env/bound_sql.h"
@@ -49,6 +50,18 @@ class ReportDbDialect {
   // Rows one INSERT may carry in a multi-row VALUES list; 1 where the product has no such list.
   // Bounded so that a statement of 16 columns stays under SQLite's oldest limit of 999 values.
   int rowsPerInsert() const;
+
+  // One statement inserting any number of rows, bound as one value (insertRowsValue), where
+  // the product takes it: on PostgreSQL a JSON array of records typed by the table's own
+  // columns, so decimal texts stay exact. std::nullopt elsewhere (rowsPerInsert applies).
+  std::optional<QString> insertRowsSql(const QString& table, const QStringList& columns) const;
+  // The value insertRowsSql binds: `values` holds the rows one after the other, a value per column.
+  QString insertRowsValue(const QStringList& columns, const QVariantList& values) const;
+
+  // The statement that makes a transaction wait for the advisory lock on `keyLiteral` (an SQL
+  // literal) at most `waitSeconds`, in one round trip. std::nullopt where the product's write
+  // lock already serializes the writers.
+  std::optional<QString> lockKeySql(const QString& keyLiteral, int waitSeconds) const;
 
   // Work tables. On SQLite and PostgreSQL they are temporary tables of the connection, so one
   // accountant's window never sees or drops another's rows; elsewhere they are shared tables.

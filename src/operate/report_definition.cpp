@@ -52,12 +52,10 @@ QString DamagedReportMessage(const QString& report) {
 }
 
 QString ReadUnitName(QSqlDatabase db, const QString& unit) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!OpenOrExec(query, QStringLiteral("SELECT FDW_NAME FROM TBB_DW WHERE FDW_NO = ?"), QueryMode::Open, {unit}).ok() ||
-      !query.next())
-    return {};
-  return query.value(0).toString().trimmed();
+  // Every opening of a report asks: a kept statement.
+  const Result<KeptQuery> run = RunKeptStatement(db, QStringLiteral("SELECT FDW_NAME FROM TBB_DW WHERE FDW_NO = ?"), {unit});
+  if (!run || !(*run)->next()) return {};
+  return (*run)->value(0).toString().trimmed();
 }
 
 }  // namespace kq

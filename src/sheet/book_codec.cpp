@@ -257,6 +257,9 @@ void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
   ReadPrint(in, s.print);
   ReadList(in, s.drawings);
   const quint32 cells = ReadCount(in);
+  // A cell takes at least its position, kind and format: room for no more than the bytes hold.
+  constexpr qsizetype kLeastCellBytes = 4 + 4 + 1 + 4;
+  s.cells.reserve(std::min<qsizetype>(cells, in.remaining() / kLeastCellBytes));
   for (quint32 i = 0; i < cells; ++i) ReadCell(in, s.cells.emplace_back(), formatCount);
   if (s.name.isEmpty()) ThrowDamagedImage(QStringLiteral("sheet without a name"));
   CheckSheetLimits(s);

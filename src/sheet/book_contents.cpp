@@ -1,8 +1,10 @@
 #include "sheet/internal/book_contents.h"
 
+#include "sheet/internal/book_engine.h"
 #include "sheet/workbook.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
 #include <tuple>
 
@@ -147,8 +149,14 @@ void ApplyBook(const BookContents& contents, Workbook& book) {
     if (!book.setSheetName(sheet, contents.sheets[sheet - 1].name))
       ThrowDamagedImage(QStringLiteral("sheet name \"%1\" refused").arg(contents.sheets[sheet - 1].name));
   for (const auto& [name, definition] : contents.names) book.setDefinedName(name, definition);
-  for (int sheet = 1; sheet <= newSheets; ++sheet)
-    ApplySheet(contents.sheets[sheet - 1], contents.formats, book, sheet);
+  {
+    // The whole book is computed below: its cells need not be computed as they come in.
+    BookEngine& engine = book.engine();
+    engine.loading = true;
+    const auto loaded = qScopeGuard([&engine] { engine.loading = false; });
+    for (int sheet = 1; sheet <= newSheets; ++sheet)
+      ApplySheet(contents.sheets[sheet - 1], contents.formats, book, sheet);
+  }
   book.setView(contents.view);
   book.setSheet(contents.currentSheet);
   book.recalc();

@@ -91,8 +91,9 @@ void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledForm
   formula.state = FormulaCell::State::Clean;
   registerDependencies(id);
   if (staleRegistrations > kStaleLimit) rebuildDependencies();
+  if (loading) return;
+  // Marking the (clean) formula dirty reaches every formula that reads its cell.
   markDirty(id);
-  cellChanged(sheet, row, col);
 }
 
 void BookEngine::removeCellFormula(CellSlot& slot) {
@@ -233,6 +234,7 @@ void BookEngine::markDirty(std::uint32_t id) {
 }
 
 void BookEngine::cellChanged(Worksheet* sheet, int row, int col) {
+  if (loading) return;
   work_.clear();
   reachFromCell(sheet, row, col, work_);
   propagate(work_);

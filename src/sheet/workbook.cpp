@@ -158,7 +158,7 @@ void Workbook::setFormula(int sheet, int row, int col, const QString& formula) {
   CompiledFormula code = engine_->compile(text, &ws);
   engine_->setCellFormula(&ws, row, col, std::move(code), formula);  // shared, not copied
   if (engine_->autoRecalc) engine_->recalcDirty();
-  else engine_->computeNow(&ws, row, col);
+  else if (!engine_->loading) engine_->computeNow(&ws, row, col);
   touch(sheet);
 }
 

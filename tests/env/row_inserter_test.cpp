@@ -50,6 +50,37 @@ TEST_P(RowInserterTest, ReportsTheFailingStatement) {
   EXPECT_NE(insert.finish().error().toStdString(), "");
 }
 
+// Texts a statement or a bound document must escape, an empty text beside a missing one, and
+// decimals come back as they were given.
+TEST_P(RowInserterTest, KeepsTextsNullsAndDecimalsExactly) {
+  const QList<std::pair<QVariant, QVariant>> cases = {
+      {QStringLiteral("it's \"quoted\" \\ back\\slash"), QStringLiteral("12345678.1234")},
+      {QStringLiteral("合并\n第二行\t{\"a\": [1, null]}"), QStringLiteral("-0.0001")},
+      {QString(""), QStringLiteral("0")},
+      {QVariant(QMetaType::fromType<QString>()), QVariant(QMetaType::fromType<QString>())},
+  };
+  RowInserter insert(db(), QStringLiteral("TBB_HDATA"),
+                     {"FHBB_NO", "FHCELL_ID", "FHDW_NO", "FHDATA_YEAR", "FHDATA_MON", "FHDATA_DAY", "FHDATA_TEXT",
+                      "FHDATA_VALUE"});
+  for (int i = 0; i < cases.size(); ++i)
+    ASSERT_EQ(insert.add({"H001", QString::number(i), "01", 2004, 3, 0, cases[i].first, cases[i].second}).error().toStdString(), "");
+  ASSERT_EQ(insert.finish().error().toStdString(), "");
+  QSqlQuery query(db());
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  ASSERT_TRUE(OpenOrExec(query, QStringLiteral("SELECT FHCELL_ID, FHDATA_TEXT, FHDATA_VALUE FROM TBB_HDATA ORDER BY FHCELL_ID"),
+                         QueryMode::Open)
+                  .ok());
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QString::number(i));
+    EXPECT_EQ(query.value(1).isNull(), cases[i].first.isNull());
+    EXPECT_EQ(query.value(1).toString(), cases[i].first.toString());
+    EXPECT_EQ(query.value(2).isNull(), cases[i].second.isNull());
+    if (!cases[i].second.isNull()) EXPECT_EQ(query.value(2).toString().toDouble(), cases[i].second.toString().toDouble());
+  }
+}
+
 KQ_INSTANTIATE_REPORT_DB_TEST(RowInserterTest);
 
 }  // namespace

@@ -273,6 +273,82 @@ QByteArray Reseal(const QByteArray& image, const std::function<QByteArray(QByteA
   return header + hash.result() + payload;
 }
 
+// Shapes of dependencies whose formulas a file stores in another order than they compute:
+// each is read into a new book, which must show its source's values, and must still follow
+// a change of the input (A1 of the first sheet) as its source does.
+struct DependencyShape {
+  const char* name;
+  std::function<void(Workbook&)> fill;
+};
+
+void Chain(Workbook& book, int rows, const std::function<QString(int)>& formulaOfRow) {
+  for (int row = 2; row <= rows; ++row) book.setFormula(1, row, 2, formulaOfRow(row));
+}
+
+const DependencyShape kDependencyShapes[] = {
+    {"a chain read from below", [](Workbook& book) {
+       Chain(book, 600, [](int row) { return row == 600 ? QStringLiteral("A1+1") : QStringLiteral("B%1*2-1").arg(row + 1); });
+     }},
+    {"ranges over formula cells across row blocks", [](Workbook& book) {
+       Chain(book, 700, [](int row) { return QStringLiteral("$A$1+%1").arg(row); });
+       book.setFormula(1, 1, 3, QStringLiteral("SUM(B2:B700)"));
+       book.setFormula(1, 1, 4, QStringLiteral("SUM(B:B)-C1"));
+       book.setFormula(1, 2, 3, QStringLiteral("SUM(B250:B260)*C1"));
+     }},
+    {"a running total over the rows above", [](Workbook& book) {
+       Chain(book, 300, [](int row) { return QStringLiteral("SUM(A$1:A%1)+SUM(B$1:B%2)").arg(row).arg(row - 1); });
+     }},
+    {"sheets reading a later sheet", [](Workbook& book) {
+       book.insertSheets(2, 1);
+       book.setFormula(1, 2, 2, QStringLiteral("Sheet2!A1*3"));
+       book.setFormula(2, 1, 1, QStringLiteral("Sheet2!A2+1"));
+       book.setFormula(2, 2, 1, QStringLiteral("Sheet1!A1*2"));
+     }},
+    {"a defined name over formula cells", [](Workbook& book) {
+       book.setDefinedName(QStringLiteral("Column"), QStringLiteral("Sheet1!$B$2:$B$50"));
+       book.setFormula(1, 1, 3, QStringLiteral("SUM(Column)"));
+       Chain(book, 50, [](int row) { return QStringLiteral("A1*%1").arg(row); });
+     }},
+    {"a cycle beside a chain", [](Workbook& book) {
+       book.setFormula(1, 2, 3, QStringLiteral("C3+A1"));
+       book.setFormula(1, 3, 3, QStringLiteral("C2"));
+       Chain(book, 20, [](int row) { return QStringLiteral("A1+B%1").arg(row - 1); });
+     }},
+};
+
+void PrintTo(const DependencyShape& shape, std::ostream* out) { *out << shape.name; }
+
+class ReadBook : public testing::TestWithParam<DependencyShape> {};
+
+void ExpectSameValues(const Workbook& source, const Workbook& read) {
+  ASSERT_EQ(source.NumSheets(), read.NumSheets());
+  for (int sheet = 1; sheet <= source.NumSheets(); ++sheet) {
+    for (const CellPos& p : source.usedCells(sheet)) {
+      SCOPED_TRACE(QStringLiteral("%1!%2").arg(sheet).arg(CellAddress(p.row, p.col)).toStdString());
+      EXPECT_EQ(source.value(sheet, p.row, p.col), read.value(sheet, p.row, p.col));
+    }
+  }
+}
+
+TEST_P(ReadBook, ComputesAndFollowsChangesAsItsSource) {
+  Workbook source;
+  source.setNumber(1, 1, 1, 3);
+  GetParam().fill(source);
+  Workbook read;
+  ReadNativeImage(read, WriteNativeImage(source));
+  ExpectSameValues(source, read);
+  for (Workbook* book : {&source, &read}) book->setNumber(1, 1, 1, 5);
+  ExpectSameValues(source, read);
+  EXPECT_NE(source.value(1, 2, 2), CellValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadBook, testing::ValuesIn(kDependencyShapes),
+                         [](const testing::TestParamInfo<DependencyShape>& info) {
+                           QString name = QString::fromLatin1(info.param.name);
+                           name.replace(u' ', u'_');
+                           return name.toStdString();
+                         });
+
 QByteArray Utf16(const QString& text) {
   return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }

@@ -146,6 +146,10 @@ struct BookEngine final : FormulaSymbols {
   std::size_t staleRegistrations = 0;
   std::vector<std::uint32_t> dirty;
   bool autoRecalc = true;
+  // While a whole book is read in: formulas are registered, but nothing is marked dirty or
+  // computed (the reading ends with recalcAll), so that a formula costs what its own
+  // references cost, not what the listeners already registered around it cost.
+  bool loading = false;
   std::vector<std::uint32_t> work_;  // scratch of the dirty propagation
   std::uint64_t evaluationCount = 0;  // formulas computed so far
   Evaluator evaluator;
