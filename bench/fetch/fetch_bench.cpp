@@ -21,7 +21,7 @@
 #include "operate/report_operation.h"
 #include "schema/schema.h"
 #include "sheet/cell_range.h"
-#include "sheet/frame_storage.h"
+#include "schema/frame_storage.h"
 #include "sheet/workbook.h"
 
 namespace {
