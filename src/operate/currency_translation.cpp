@@ -1,0 +1,214 @@
+#include "operate/currency_translation.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include "calc/period_text.h"
+#include "env/kept_statements.h"
+#include "schema/units.h"
+
+namespace kq {
+
+namespace {
+
+// Amounts (ten-thousandths) times rates (millionths): tenths of a billionth. Products are
+// summed in SQL as whole numbers, split at a million so that no product leaves 64 bits.
+using Wide = __int128;
+constexpr qint64 kRateScale = 1000000;
+constexpr Wide kPerTenThousandth = kRateScale;
+constexpr Wide kPerCent = Wide(kRateScale) * 100;
+
+const QString kGroupCurrency =
+    QStringLiteral("COALESCE((SELECT MAX(FJT_BZ) FROM TBB_JTBZ), '%1')").arg(QLatin1String(kDefaultGroupCurrency));
+
+// A whole number as SQLite (integer) or PostgreSQL (numeric text) returns a sum; 0 for NULL.
+Wide WholeFromVariant(const QVariant& value) {
+  if (value.isNull()) return 0;
+  if (value.typeId() != QMetaType::QString) return value.toLongLong();
+  const QString text = value.toString().trimmed();
+  return text.section(u'.', 0, 0).toLongLong();
+}
+
+// Half a cent away from zero.
+Amount RoundedToCent(Wide exact) {
+  const Wide magnitude = exact < 0 ? -exact : exact;
+  const Wide cents = (magnitude + kPerCent / 2) / kPerCent;
+  const Amount amount = static_cast<Amount>(cents * 100);
+  return exact < 0 ? -amount : amount;
+}
+
+QString Micro(const QString& column) {
+  return QStringLiteral("CAST(ROUND(%1 * %2) AS BIGINT)").arg(column).arg(kRateScale);
+}
+
+QString RateExpression(const QString& rule) {
+  return QStringLiteral("CASE %1 WHEN '%2' THEN %3 WHEN '%4' THEN %5 WHEN '%6' THEN %7 ELSE %8 END")
+      .arg(rule, QLatin1String(kRuleNone), QString::number(kRateScale), QLatin1String(kRuleHistorical),
+           Micro(QStringLiteral("H.FLSHL_HL")), QLatin1String(kRuleAverage), Micro(QStringLiteral("R.FHL_PJHL")),
+           Micro(QStringLiteral("R.FHL_QMHL")));
+}
+
+// Closing rate less the rate applied, for the items whose rule is not the closing rate: summed
+// over a translated balance sheet it is the amount that keeps it balanced.
+QString GapExpression(const QString& rule) {
+  return QStringLiteral("CASE WHEN %1 IN ('%2', '%3') THEN %4 - (%5) ELSE 0 END")
+      .arg(rule, QLatin1String(kRuleAverage), QLatin1String(kRuleHistorical), Micro(QStringLiteral("R.FHL_QMHL")),
+           RateExpression(rule));
+}
+
+QString GuessedRule(QSqlDatabase db, const QString& report) {
+  const Result<KeptQuery> run = RunKeptStatement(
+      db, QStringLiteral("SELECT D.FBB_NAME FROM TBB_HDBF H JOIN TBB_DBF D ON D.FBB_NO = H.FBB_NO WHERE H.FHBB_NO = ?"),
+      {report});
+  if (!run || !(*run)->next()) return QString::fromLatin1(kRuleClosing);
+  const QString name = (*run)->value(0).toString();
+  const bool income = name.contains(QStringLiteral("利润")) || name.contains(QStringLiteral("损益"));
+  return QString::fromLatin1(income ? kRuleAverage : kRuleClosing);
+}
+
+}  // namespace
+
+Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QString& unit, ReportKind kind,
+                                                      const PeriodKey& key) {
+  std::vector<ForeignMember> members;
+  const std::optional<BoundSql> condition = MemberUnitCondition(
+      QStringLiteral("U.FDW_NO"), unit, UnitTag(db, unit), MemberPurpose::Summation, ReportDbDialect::Of(db));
+  if (!condition) return members;
+  QVariantList values{ReportKindCode(kind), key.year, key.month, key.day};
+  values += condition->values;
+  const Result<KeptQuery> run = RunKeptStatement(
+      db,
+      QStringLiteral("SELECT U.FDW_NO, U.FDW_BZ, R.FHL_QMHL, R.FHL_PJHL FROM TBB_DWBZ U LEFT JOIN TBB_HL R"
+                     " ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ? AND R.FHL_DAY = ?"
+                     " WHERE U.FDW_BZ <> %1 AND %2 ORDER BY U.FDW_NO")
+          .arg(kGroupCurrency, condition->sql),
+      values);
+  if (!run) return Failure(run.error());
+  QSqlQuery& query = **run;
+  while (query.next()) {
+    ForeignMember member{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                         query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+    if (query.value(2).isNull() || query.value(3).isNull() || member.closingRate.isEmpty() ||
+        member.averageRate.isEmpty()) {
+      return Failure(QStringLiteral("缺少币种 %1 在 %2 的期末汇率或平均汇率（单位 %3），未汇总，数据未保存")
+                         .arg(member.currency, FormatPeriodText(kind, PeriodOfKey(kind, key)), member.unit));
+    }
+    members.push_back(std::move(member));
+  }
+  return members;
+}
+
+Result<TranslationSetup> ReadTranslationSetup(QSqlDatabase db, const QString& report) {
+  const Result<KeptQuery> run =
+      RunKeptStatement(db, QStringLiteral("SELECT FZS_MRGZ, FZS_CEITEM FROM TBB_ZSBB WHERE FHBB_NO = ?"), {report});
+  if (!run) return Failure(run.error());
+  TranslationSetup setup;
+  if ((*run)->next()) {
+    setup.defaultRule = (*run)->value(0).toString().trimmed();
+    setup.differenceItem = (*run)->value(1).toString().trimmed();
+  }
+  if (setup.defaultRule.isEmpty()) setup.defaultRule = GuessedRule(db, report);
+  return setup;
+}
+
+Result<QHash<QString, QString>> ReadItemRules(QSqlDatabase db, const QString& report) {
+  const Result<KeptQuery> run =
+      RunKeptStatement(db, QStringLiteral("SELECT FITEM_SID, FZS_GZ FROM TBB_ZSGZ WHERE FHBB_NO = ?"), {report});
+  if (!run) return Failure(run.error());
+  QHash<QString, QString> rules;
+  while ((*run)->next())
+    rules.insert(CellIdKey((*run)->value(0).toString()), (*run)->value(1).toString().trimmed());
+  return rules;
+}
+
+Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QString& report, const QString& baseReport,
+                                                   const QString& unit, ReportKind kind, const PeriodKey& key,
+                                                   const std::vector<ItemMapping>& items,
+                                                   const std::vector<MemberSum>& sums) {
+  const Result<TranslationSetup> setup = ReadTranslationSetup(db, report);
+  if (!setup) return Failure(setup.error());
+  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
+                                                              MemberPurpose::Summation, ReportDbDialect::Of(db));
+  if (!members) return sums;
+
+  const QString rule = QStringLiteral("COALESCE(G.FZS_GZ, ?)");
+  QVariantList values{baseReport, key.year, key.month, key.day};
+  values += members->values;
+  values << setup->defaultRule << setup->defaultRule << setup->defaultRule << ReportKindCode(kind) << key.year
+         << key.month << key.day << report;
+  // D: the foreign members' rows, as whole ten-thousandths. Z: the rate of every foreign unit
+  // and item (the first item of a base cell, as the summation takes it).
+  const Result<KeptQuery> run = RunKeptStatement(
+      db,
+      QStringLiteral(
+          "SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
+          " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
+          " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)"
+          " FROM (SELECT FDW_NO, FCELL_ID, CAST(ROUND(FDATA_VALUE * 10000) AS BIGINT) AS V FROM TBB_DATA"
+          " WHERE FBB_NO = ? AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ? AND %2"
+          " AND FDW_NO IN (SELECT FDW_NO FROM TBB_DWBZ WHERE FDW_BZ <> %3)) D"
+          " JOIN (SELECT U.FDW_NO, I.FITEM_DID, %4 AS RATE, %5 AS GAP FROM TBB_DWBZ U"
+          " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
+          " AND R.FHL_DAY = ? CROSS JOIN TBB_ITEM I"
+          " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = I.FHBB_NO AND G.FITEM_SID = I.FITEM_SID"
+          " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = I.FHBB_NO AND H.FITEM_SID = I.FITEM_SID AND H.FDW_NO = U.FDW_NO"
+          " WHERE I.FHBB_NO = ? AND I.FITEM_SID = (SELECT MIN(J.FITEM_SID) FROM TBB_ITEM J"
+          " WHERE J.FHBB_NO = I.FHBB_NO AND J.FITEM_DID = I.FITEM_DID)) Z"
+          " ON Z.FDW_NO = D.FDW_NO AND Z.FITEM_DID = D.FCELL_ID GROUP BY D.FCELL_ID")
+          .arg(kRateScale)
+          .arg(members->sql, kGroupCurrency, RateExpression(rule), GapExpression(rule)),
+      values);
+  if (!run) return Failure(run.error());
+
+  QHash<QString, QString> itemOfBaseCell;
+  for (const ItemMapping& item : items) {
+    const QString baseKey = CellIdKey(item.baseCell);
+    if (!itemOfBaseCell.contains(baseKey)) itemOfBaseCell.insert(baseKey, item.cell);
+  }
+  QHash<QString, Wide> added;  // base cell key -> what the translation adds
+  std::vector<QString> addedOrder;
+  Wide difference = 0;
+  QSqlQuery& query = **run;
+  while (query.next()) {
+    const QString baseCell = query.value(0).toString().trimmed();
+    if (!query.value(1).isNull()) {
+      return Failure(QStringLiteral("缺少单位 %1 项目 %2 的历史汇率，未汇总，数据未保存")
+                         .arg(query.value(1).toString().trimmed(), itemOfBaseCell.value(CellIdKey(baseCell))));
+    }
+    const QString baseKey = CellIdKey(baseCell);
+    added.insert(baseKey, WholeFromVariant(query.value(2)) * kRateScale + WholeFromVariant(query.value(3)));
+    addedOrder.push_back(baseCell);
+    difference += WholeFromVariant(query.value(4)) * kRateScale + WholeFromVariant(query.value(5));
+  }
+  query.finish();
+
+  if (!setup->differenceItem.isEmpty() && difference != 0) {
+    for (const ItemMapping& item : items) {
+      if (CellIdKey(item.cell) != CellIdKey(setup->differenceItem)) continue;
+      const QString baseKey = CellIdKey(item.baseCell);
+      if (!added.contains(baseKey)) addedOrder.push_back(item.baseCell);
+      added[baseKey] += difference;
+      break;
+    }
+  }
+
+  std::vector<MemberSum> translated;
+  translated.reserve(sums.size() + addedOrder.size());
+  QSet<QString> seen;
+  for (const MemberSum& sum : sums) {
+    const QString baseKey = CellIdKey(sum.baseCell);
+    seen.insert(baseKey);
+    const auto extra = added.constFind(baseKey);
+    const Amount value = extra == added.cend() ? sum.sum : RoundedToCent(Wide(sum.sum) * kPerTenThousandth + *extra);
+    if (value != 0) translated.push_back({sum.baseCell, value});
+  }
+  for (const QString& baseCell : addedOrder) {
+    if (seen.contains(CellIdKey(baseCell))) continue;
+    seen.insert(CellIdKey(baseCell));
+    const Amount value = RoundedToCent(added.value(CellIdKey(baseCell)));
+    if (value != 0) translated.push_back({baseCell, value});
+  }
+  return translated;
+}
+
+}  // namespace kq
