@@ -5,6 +5,7 @@
 
 #include "calc/period_text.h"
 #include "env/kept_statements.h"
+#include "operate/exchange_rates.h"
 #include "schema/units.h"
 
 namespace kq {
@@ -56,17 +57,11 @@ QString GapExpression(const QString& rule) {
            RateExpression(rule));
 }
 
-QString GuessedRule(QSqlDatabase db, const QString& report) {
-  const Result<KeptQuery> run = RunKeptStatement(
-      db, QStringLiteral("SELECT D.FBB_NAME FROM TBB_HDBF H JOIN TBB_DBF D ON D.FBB_NO = H.FBB_NO WHERE H.FHBB_NO = ?"),
-      {report});
-  if (!run || !(*run)->next()) return QString::fromLatin1(kRuleClosing);
-  const QString name = (*run)->value(0).toString();
-  const bool income = name.contains(QStringLiteral("利润")) || name.contains(QStringLiteral("损益"));
-  return QString::fromLatin1(income ? kRuleAverage : kRuleClosing);
-}
-
 }  // namespace
+
+QString TranslatedFigureKey(const QString& unit, const QString& baseCell) {
+  return unit.trimmed() + u'\x1f' + CellIdKey(baseCell);
+}
 
 Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QString& unit, ReportKind kind,
                                                       const PeriodKey& key) {
@@ -86,8 +81,12 @@ Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QSt
   if (!run) return Failure(run.error());
   QSqlQuery& query = **run;
   while (query.next()) {
-    ForeignMember member{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                         query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+    // PostgreSQL gives the declared six decimals: the rates are shown as they were entered.
+    const auto rate = [&query](int column) {
+      const QString text = query.value(column).toString().trimmed();
+      return CanonicalRate(text).valueOr(text);
+    };
+    ForeignMember member{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(), rate(2), rate(3)};
     if (query.value(2).isNull() || query.value(3).isNull() || member.closingRate.isEmpty() ||
         member.averageRate.isEmpty()) {
       return Failure(QStringLiteral("缺少币种 %1 在 %2 的期末汇率或平均汇率（单位 %3），未汇总，数据未保存")
@@ -98,27 +97,62 @@ Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QSt
   return members;
 }
 
-Result<TranslationSetup> ReadTranslationSetup(QSqlDatabase db, const QString& report) {
-  const Result<KeptQuery> run =
-      RunKeptStatement(db, QStringLiteral("SELECT FZS_MRGZ, FZS_CEITEM FROM TBB_ZSBB WHERE FHBB_NO = ?"), {report});
-  if (!run) return Failure(run.error());
-  TranslationSetup setup;
-  if ((*run)->next()) {
-    setup.defaultRule = (*run)->value(0).toString().trimmed();
-    setup.differenceItem = (*run)->value(1).toString().trimmed();
-  }
-  if (setup.defaultRule.isEmpty()) setup.defaultRule = GuessedRule(db, report);
-  return setup;
+namespace {
+
+// The foreign members' rows of the period (D, values as whole ten-thousandths) joined to the
+// rate each is translated at (Z: RATE and GAP in millionths; the first item of a base cell, as
+// the summation takes it). std::nullopt when the unit has no members.
+std::optional<BoundSql> TranslatedRows(QSqlDatabase db, const QString& report, const QString& baseReport,
+                                       const QString& unit, ReportKind kind, const PeriodKey& key,
+                                       const QString& defaultRule) {
+  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
+                                                              MemberPurpose::Summation, ReportDbDialect::Of(db));
+  if (!members) return std::nullopt;
+  const QString rule = QStringLiteral("COALESCE(G.FZS_GZ, ?)");
+  QVariantList values{baseReport, key.year, key.month, key.day};
+  values += members->values;
+  values << defaultRule << defaultRule << defaultRule << ReportKindCode(kind) << key.year << key.month << key.day
+         << report;
+  return BoundSql{
+      QStringLiteral(
+          " FROM (SELECT FDW_NO, FCELL_ID, CAST(ROUND(FDATA_VALUE * 10000) AS BIGINT) AS V FROM TBB_DATA"
+          " WHERE FBB_NO = ? AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ? AND %1"
+          " AND FDW_NO IN (SELECT FDW_NO FROM TBB_DWBZ WHERE FDW_BZ <> %2)) D"
+          " JOIN (SELECT U.FDW_NO, I.FITEM_DID, %3 AS RATE, %4 AS GAP FROM TBB_DWBZ U"
+          " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
+          " AND R.FHL_DAY = ? CROSS JOIN TBB_ITEM I"
+          " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = I.FHBB_NO AND G.FITEM_SID = I.FITEM_SID"
+          " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = I.FHBB_NO AND H.FITEM_SID = I.FITEM_SID AND H.FDW_NO = U.FDW_NO"
+          " WHERE I.FHBB_NO = ? AND I.FITEM_SID = (SELECT MIN(J.FITEM_SID) FROM TBB_ITEM J"
+          " WHERE J.FHBB_NO = I.FHBB_NO AND J.FITEM_DID = I.FITEM_DID)) Z"
+          " ON Z.FDW_NO = D.FDW_NO AND Z.FITEM_DID = D.FCELL_ID")
+          .arg(members->sql, kGroupCurrency, RateExpression(rule), GapExpression(rule)),
+      values};
 }
 
-Result<QHash<QString, QString>> ReadItemRules(QSqlDatabase db, const QString& report) {
-  const Result<KeptQuery> run =
-      RunKeptStatement(db, QStringLiteral("SELECT FITEM_SID, FZS_GZ FROM TBB_ZSGZ WHERE FHBB_NO = ?"), {report});
+}  // namespace
+
+Result<QHash<QString, Amount>> ReadTranslatedMemberFigures(QSqlDatabase db, const QString& report,
+                                                           const QString& baseReport, const QString& unit,
+                                                           ReportKind kind, const PeriodKey& key) {
+  const Result<TranslationSetup> setup = ReadTranslationSetup(db, report);
+  if (!setup) return Failure(setup.error());
+  QHash<QString, Amount> figures;
+  const std::optional<BoundSql> rows = TranslatedRows(db, report, baseReport, unit, kind, key, setup->defaultRule);
+  if (!rows) return figures;
+  const Result<KeptQuery> run = RunKeptStatement(
+      db,
+      QStringLiteral("SELECT D.FDW_NO, D.FCELL_ID, (D.V / %1) * Z.RATE, (D.V % %1) * Z.RATE").arg(kRateScale) +
+          rows->sql,
+      rows->values);
   if (!run) return Failure(run.error());
-  QHash<QString, QString> rules;
-  while ((*run)->next())
-    rules.insert(CellIdKey((*run)->value(0).toString()), (*run)->value(1).toString().trimmed());
-  return rules;
+  while ((*run)->next()) {
+    const QVariant high = (*run)->value(2);
+    if (high.isNull()) continue;  // no historical rate: the run says so
+    figures.insert(TranslatedFigureKey((*run)->value(0).toString(), (*run)->value(1).toString()),
+                   RoundedToCent(WholeFromVariant(high) * kRateScale + WholeFromVariant((*run)->value(3))));
+  }
+  return figures;
 }
 
 Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QString& report, const QString& baseReport,
@@ -127,37 +161,16 @@ Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QStrin
                                                    const std::vector<MemberSum>& sums) {
   const Result<TranslationSetup> setup = ReadTranslationSetup(db, report);
   if (!setup) return Failure(setup.error());
-  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
-                                                              MemberPurpose::Summation, ReportDbDialect::Of(db));
-  if (!members) return sums;
-
-  const QString rule = QStringLiteral("COALESCE(G.FZS_GZ, ?)");
-  QVariantList values{baseReport, key.year, key.month, key.day};
-  values += members->values;
-  values << setup->defaultRule << setup->defaultRule << setup->defaultRule << ReportKindCode(kind) << key.year
-         << key.month << key.day << report;
-  // D: the foreign members' rows, as whole ten-thousandths. Z: the rate of every foreign unit
-  // and item (the first item of a base cell, as the summation takes it).
+  const std::optional<BoundSql> rows = TranslatedRows(db, report, baseReport, unit, kind, key, setup->defaultRule);
+  if (!rows) return sums;
   const Result<KeptQuery> run = RunKeptStatement(
       db,
-      QStringLiteral(
-          "SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
-          " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
-          " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)"
-          " FROM (SELECT FDW_NO, FCELL_ID, CAST(ROUND(FDATA_VALUE * 10000) AS BIGINT) AS V FROM TBB_DATA"
-          " WHERE FBB_NO = ? AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ? AND %2"
-          " AND FDW_NO IN (SELECT FDW_NO FROM TBB_DWBZ WHERE FDW_BZ <> %3)) D"
-          " JOIN (SELECT U.FDW_NO, I.FITEM_DID, %4 AS RATE, %5 AS GAP FROM TBB_DWBZ U"
-          " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
-          " AND R.FHL_DAY = ? CROSS JOIN TBB_ITEM I"
-          " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = I.FHBB_NO AND G.FITEM_SID = I.FITEM_SID"
-          " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = I.FHBB_NO AND H.FITEM_SID = I.FITEM_SID AND H.FDW_NO = U.FDW_NO"
-          " WHERE I.FHBB_NO = ? AND I.FITEM_SID = (SELECT MIN(J.FITEM_SID) FROM TBB_ITEM J"
-          " WHERE J.FHBB_NO = I.FHBB_NO AND J.FITEM_DID = I.FITEM_DID)) Z"
-          " ON Z.FDW_NO = D.FDW_NO AND Z.FITEM_DID = D.FCELL_ID GROUP BY D.FCELL_ID")
-          .arg(kRateScale)
-          .arg(members->sql, kGroupCurrency, RateExpression(rule), GapExpression(rule)),
-      values);
+      QStringLiteral("SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
+                     " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
+                     " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)")
+              .arg(kRateScale) +
+          rows->sql + QStringLiteral(" GROUP BY D.FCELL_ID"),
+      rows->values);
   if (!run) return Failure(run.error());
 
   QHash<QString, QString> itemOfBaseCell;

@@ -12,14 +12,10 @@
 #include "calc/period_kind.h"
 #include "env/result.h"
 #include "operate/consolidation_queries.h"
+#include "schema/translation_rules.h"
 
 namespace kq {
 
-// Translation rules (TBB_ZSGZ.FZS_GZ, TBB_ZSBB.FZS_MRGZ).
-inline constexpr const char* kRuleClosing = "Q";
-inline constexpr const char* kRuleAverage = "P";
-inline constexpr const char* kRuleHistorical = "L";
-inline constexpr const char* kRuleNone = "N";
 inline constexpr const char* kDefaultGroupCurrency = "CNY";
 
 // A member unit reporting in a foreign currency, with the rates of the operated period as
@@ -37,20 +33,6 @@ struct ForeignMember {
 Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QString& unit, ReportKind kind,
                                                       const PeriodKey& key);
 
-// A consolidated report's translation set-up: the rule of items without a rule of their own
-// and the item that receives the translation difference (empty: none).
-struct TranslationSetup {
-  QString defaultRule;
-  QString differenceItem;
-};
-
-// The stored set-up, or, without one, the rule the base report's name suggests: average for
-// an income statement (利润表, 损益表), closing otherwise; no difference item.
-Result<TranslationSetup> ReadTranslationSetup(QSqlDatabase db, const QString& report);
-
-// The rule each item of the report keeps in TBB_ZSGZ, by item cell id (CellIdKey).
-Result<QHash<QString, QString>> ReadItemRules(QSqlDatabase db, const QString& report);
-
 // The member sums of ReadMemberSums with the foreign members' figures translated: one
 // statement over the foreign members' rows joins the rates and returns, per base cell, what
 // the translation adds to the untranslated sum, and the translation difference. Every cell
@@ -61,5 +43,12 @@ Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QStrin
                                                    const QString& unit, ReportKind kind, const PeriodKey& key,
                                                    const std::vector<ItemMapping>& items,
                                                    const std::vector<MemberSum>& sums);
+
+// Each foreign member's figures of the base cells the items name, translated and rounded to
+// the cent on their own (the worksheet's member columns), by TranslatedFigureKey.
+Result<QHash<QString, Amount>> ReadTranslatedMemberFigures(QSqlDatabase db, const QString& report,
+                                                           const QString& baseReport, const QString& unit,
+                                                           ReportKind kind, const PeriodKey& key);
+QString TranslatedFigureKey(const QString& unit, const QString& baseCell);
 
 }  // namespace kq

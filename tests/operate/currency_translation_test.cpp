@@ -213,6 +213,29 @@ TEST_P(CurrencyTranslationTest, MembersInTheGroupCurrencyAreSummedUntranslated) 
   }
 }
 
+TEST_P(CurrencyTranslationTest, DefaultRuleFollowsTheBaseReportUntilTheAuthorStoresOne) {
+  const struct {
+    const char* baseName;
+    const char* expected;
+  } cases[] = {{"资产负债表", "Q"}, {"利润表", "P"}, {"损益表", "P"}};
+  for (const auto& c : cases) {
+    Sql(db(), "UPDATE TBB_DBF SET FBB_NAME = ? WHERE FBB_NO = 'B002'", {QString::fromUtf8(c.baseName)});
+    EXPECT_EQ(ReadTranslationSetup(db(), "H002")->defaultRule.toStdString(), c.expected) << c.baseName;
+  }
+  TranslationSetup stored;
+  stored.defaultRule = kRuleHistorical;
+  stored.differenceItem = "24";
+  stored.itemRules.insert("23", kRuleNone);
+  ASSERT_TRUE(StoreTranslationSetup(db(), "H002", stored).ok());
+  stored.itemRules.clear();
+  stored.itemRules.insert("22", kRuleAverage);
+  ASSERT_TRUE(StoreTranslationSetup(db(), "H002", stored).ok()) << "storing again replaces";
+  const TranslationSetup read = *ReadTranslationSetup(db(), "H002");
+  EXPECT_EQ(read.defaultRule.toStdString(), "L");
+  EXPECT_EQ(read.differenceItem.toStdString(), "24");
+  EXPECT_EQ(read.itemRules, stored.itemRules);
+}
+
 KQ_INSTANTIATE_REPORT_DB_TEST(CurrencyTranslationTest);
 
 }  // namespace kq::translation_test
