@@ -55,9 +55,9 @@ Sizes ParseSizes(const QCoreApplication& app) {
 
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
   QSqlQuery query(db);
-  bool ok = query.prepare(sql);
+  bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);  // SET cannot be prepared
   for (int i = 0; ok && i < values.size(); ++i) query.bindValue(i, values[i]);
-  if (!ok || !query.exec()) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
+  if (!ok || (!values.isEmpty() && !query.exec())) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
 }
 
 QByteArray Frame(int cells) {

@@ -66,6 +66,14 @@ QString TranslatedFigureKey(const QString& unit, const QString& baseCell) {
 Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QString& unit, ReportKind kind,
                                                       const PeriodKey& key) {
   std::vector<ForeignMember> members;
+  // The usual group has no unit in another currency: one short look decides that, before the
+  // unit's tag is read for its members.
+  {
+    const Result<KeptQuery> any = RunKeptStatement(
+        db, QStringLiteral("SELECT COUNT(*) FROM TBB_DWBZ WHERE FDW_BZ <> %1").arg(kGroupCurrency), {});
+    if (!any) return Failure(any.error());
+    if (!(*any)->next() || (*any)->value(0).toLongLong() == 0) return members;
+  }
   const std::optional<BoundSql> condition = MemberUnitCondition(
       QStringLiteral("U.FDW_NO"), unit, UnitTag(db, unit), MemberPurpose::Summation, ReportDbDialect::Of(db));
   if (!condition) return members;
@@ -99,34 +107,38 @@ Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QSt
 
 namespace {
 
-// The foreign members' rows of the period (D, values as whole ten-thousandths) joined to the
-// rate each is translated at (Z: RATE and GAP in millionths; the first item of a base cell, as
-// the summation takes it). std::nullopt when the unit has no members.
-std::optional<BoundSql> TranslatedRows(QSqlDatabase db, const QString& report, const QString& baseReport,
-                                       const QString& unit, ReportKind kind, const PeriodKey& key,
-                                       const QString& defaultRule) {
-  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("FDW_NO"), unit, UnitTag(db, unit),
+// `select` (naming D.V, a row's value in whole ten-thousandths, Z.RATE, the rate it is
+// translated at, and Z.GAP, the closing rate less that rate, both in millionths) over the
+// foreign members' rows of the period. Each foreign unit's rows are reached through the data
+// table's key; a base cell takes the rule of its first item, as the summation takes its sum.
+// std::nullopt when the unit has no members.
+std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, const QString& report,
+                                       const QString& baseReport, const QString& unit, ReportKind kind,
+                                       const PeriodKey& key, const QString& defaultRule) {
+  const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("U.FDW_NO"), unit, UnitTag(db, unit),
                                                               MemberPurpose::Summation, ReportDbDialect::Of(db));
   if (!members) return std::nullopt;
-  const QString rule = QStringLiteral("COALESCE(G.FZS_GZ, ?)");
-  QVariantList values{baseReport, key.year, key.month, key.day};
+  const QString rule = QStringLiteral("C.FZS_GZ");
+  select.replace(QStringLiteral("D.V"), QStringLiteral("CAST(ROUND(D.FDATA_VALUE * 10000) AS BIGINT)"))
+      .replace(QStringLiteral("Z.RATE"), RateExpression(rule))
+      .replace(QStringLiteral("Z.GAP"), GapExpression(rule));
+  QVariantList values{ReportKindCode(kind), key.year,    key.month, key.day, baseReport, key.year, key.month,
+                      key.day,              defaultRule, report,    report,  report};
   values += members->values;
-  values << defaultRule << defaultRule << defaultRule << ReportKindCode(kind) << key.year << key.month << key.day
-         << report;
   return BoundSql{
-      QStringLiteral(
-          " FROM (SELECT FDW_NO, FCELL_ID, CAST(ROUND(FDATA_VALUE * 10000) AS BIGINT) AS V FROM TBB_DATA"
-          " WHERE FBB_NO = ? AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ? AND %1"
-          " AND FDW_NO IN (SELECT FDW_NO FROM TBB_DWBZ WHERE FDW_BZ <> %2)) D"
-          " JOIN (SELECT U.FDW_NO, I.FITEM_DID, %3 AS RATE, %4 AS GAP FROM TBB_DWBZ U"
-          " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
-          " AND R.FHL_DAY = ? CROSS JOIN TBB_ITEM I"
-          " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = I.FHBB_NO AND G.FITEM_SID = I.FITEM_SID"
-          " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = I.FHBB_NO AND H.FITEM_SID = I.FITEM_SID AND H.FDW_NO = U.FDW_NO"
-          " WHERE I.FHBB_NO = ? AND I.FITEM_SID = (SELECT MIN(J.FITEM_SID) FROM TBB_ITEM J"
-          " WHERE J.FHBB_NO = I.FHBB_NO AND J.FITEM_DID = I.FITEM_DID)) Z"
-          " ON Z.FDW_NO = D.FDW_NO AND Z.FITEM_DID = D.FCELL_ID")
-          .arg(members->sql, kGroupCurrency, RateExpression(rule), GapExpression(rule)),
+      select +
+          QStringLiteral(
+              " FROM TBB_DWBZ U"
+              " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
+              " AND R.FHL_DAY = ?"
+              " JOIN TBB_DATA D ON D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ? AND D.FDATA_DAY = ?"
+              " AND D.FDW_NO = U.FDW_NO"
+              " JOIN (SELECT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
+              " (SELECT FITEM_DID, MIN(FITEM_SID) AS FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ? GROUP BY FITEM_DID) I"
+              " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID) C ON C.FITEM_DID = D.FCELL_ID"
+              " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = C.FITEM_SID AND H.FDW_NO = D.FDW_NO"
+              " WHERE U.FDW_BZ <> %1 AND D.FDATA_VALUE <> 0 AND %2")
+              .arg(kGroupCurrency, members->sql),
       values};
 }
 
@@ -138,13 +150,11 @@ Result<QHash<QString, Amount>> ReadTranslatedMemberFigures(QSqlDatabase db, cons
   const Result<TranslationSetup> setup = ReadTranslationSetup(db, report);
   if (!setup) return Failure(setup.error());
   QHash<QString, Amount> figures;
-  const std::optional<BoundSql> rows = TranslatedRows(db, report, baseReport, unit, kind, key, setup->defaultRule);
+  const std::optional<BoundSql> rows = TranslatedRows(
+      db, QStringLiteral("SELECT D.FDW_NO, D.FCELL_ID, (D.V / %1) * Z.RATE, (D.V % %1) * Z.RATE").arg(kRateScale),
+      report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return figures;
-  const Result<KeptQuery> run = RunKeptStatement(
-      db,
-      QStringLiteral("SELECT D.FDW_NO, D.FCELL_ID, (D.V / %1) * Z.RATE, (D.V % %1) * Z.RATE").arg(kRateScale) +
-          rows->sql,
-      rows->values);
+  const Result<KeptQuery> run = RunKeptStatement(db, rows->sql, rows->values);
   if (!run) return Failure(run.error());
   while ((*run)->next()) {
     const QVariant high = (*run)->value(2);
@@ -161,16 +171,16 @@ Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QStrin
                                                    const std::vector<MemberSum>& sums) {
   const Result<TranslationSetup> setup = ReadTranslationSetup(db, report);
   if (!setup) return Failure(setup.error());
-  const std::optional<BoundSql> rows = TranslatedRows(db, report, baseReport, unit, kind, key, setup->defaultRule);
+  const std::optional<BoundSql> rows =
+      TranslatedRows(db,
+                     QStringLiteral("SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
+                                    " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
+                                    " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)")
+                         .arg(kRateScale),
+                     report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return sums;
-  const Result<KeptQuery> run = RunKeptStatement(
-      db,
-      QStringLiteral("SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
-                     " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
-                     " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)")
-              .arg(kRateScale) +
-          rows->sql + QStringLiteral(" GROUP BY D.FCELL_ID"),
-      rows->values);
+  const Result<KeptQuery> run =
+      RunKeptStatement(db, rows->sql + QStringLiteral(" GROUP BY D.FCELL_ID"), rows->values);
   if (!run) return Failure(run.error());
 
   QHash<QString, QString> itemOfBaseCell;

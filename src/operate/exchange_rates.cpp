@@ -29,6 +29,28 @@ Result<QString> CellText(const Workbook& book, int row, int col) {
   return QString::number(number, 'f', kRateDecimals);
 }
 
+// Inside the caller's transaction.
+Result<> WriteRates(QSqlDatabase db, const std::vector<ExchangeRate>& rates) {
+  for (const ExchangeRate& rate : rates) {
+    const PeriodKey key = KeyOfPeriod(rate.kind, rate.period);
+    const QVariantList where{rate.currency, ReportKindCode(rate.kind), key.year, key.month, key.day};
+    const QString condition =
+        QStringLiteral("FHL_BZ = ? AND FHL_KIND = ? AND FHL_YEAR = ? AND FHL_MON = ? AND FHL_DAY = ?");
+    if (Result<KeptQuery> removed =
+            RunKeptStatement(db, QStringLiteral("DELETE FROM TBB_HL WHERE ") + condition, where, true);
+        !removed)
+      return Failure(removed.error());
+    if (Result<KeptQuery> added = RunKeptStatement(
+            db,
+            QStringLiteral("INSERT INTO TBB_HL (FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            where + QVariantList{rate.closing, rate.average}, true);
+        !added)
+      return Failure(added.error());
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<QString> CanonicalRate(const QString& text) {
@@ -95,28 +117,6 @@ Result<std::vector<ExchangeRate>> RatesFromSheet(const Workbook& book) {
     rates.push_back(*rate);
   }
   return rates;
-}
-
-// Inside the caller's transaction.
-static Result<> WriteRates(QSqlDatabase db, const std::vector<ExchangeRate>& rates) {
-  for (const ExchangeRate& rate : rates) {
-    const PeriodKey key = KeyOfPeriod(rate.kind, rate.period);
-    const QVariantList where{rate.currency, ReportKindCode(rate.kind), key.year, key.month, key.day};
-    const QString condition =
-        QStringLiteral("FHL_BZ = ? AND FHL_KIND = ? AND FHL_YEAR = ? AND FHL_MON = ? AND FHL_DAY = ?");
-    if (Result<KeptQuery> removed =
-            RunKeptStatement(db, QStringLiteral("DELETE FROM TBB_HL WHERE ") + condition, where, true);
-        !removed)
-      return Failure(removed.error());
-    if (Result<KeptQuery> added = RunKeptStatement(
-            db,
-            QStringLiteral("INSERT INTO TBB_HL (FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            where + QVariantList{rate.closing, rate.average}, true);
-        !added)
-      return Failure(added.error());
-  }
-  return {};
 }
 
 Result<> StoreExchangeRates(QSqlDatabase db, const std::vector<ExchangeRate>& rates) {
