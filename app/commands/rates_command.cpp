@@ -63,7 +63,14 @@ int ListRates(const cli::Arguments& arguments) {
 }
 
 int RunRates(const cli::Arguments& arguments) {
-  return arguments.positional(QStringLiteral("ACTION")) == u"import" ? ImportRates(arguments) : ListRates(arguments);
+  if (arguments.positional(QStringLiteral("ACTION")) == u"import") {
+    if (arguments.has(QStringLiteral("--period")) || arguments.has(QStringLiteral("--format")))
+      return Fail(cli::kRefused, QStringLiteral("rates import: the periods come from the file"));
+    return ImportRates(arguments);
+  }
+  if (!arguments.positional(QStringLiteral("FILE")).isEmpty())
+    return Fail(cli::kRefused, QStringLiteral("rates list: no file is read"));
+  return ListRates(arguments);
 }
 
 }  // namespace

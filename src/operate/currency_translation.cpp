@@ -107,38 +107,47 @@ Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QSt
 
 namespace {
 
-// `select` (naming D.V, a row's value in whole ten-thousandths, Z.RATE, the rate it is
-// translated at, and Z.GAP, the closing rate less that rate, both in millionths) over the
-// foreign members' rows of the period. Each foreign unit's rows are reached through the data
-// table's key; a base cell takes the rule of its first item, as the summation takes its sum.
-// std::nullopt when the unit has no members.
-std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, const QString& report,
+// `select` over the foreign members' figures of the period (D: FCELL_ID, FDW_NO, V the value in
+// whole ten-thousandths) with the rate each is translated at (Z.RATE) and the closing rate
+// less that rate (Z.GAP), both in millionths. Each foreign unit's rows are reached through
+// the data table's key (SQLite takes the units first for the CROSS JOIN); a base cell takes
+// the rule of its first item, as the summation takes its sum. `perUnit` false: the values are
+// first added up per currency and cell, and per unit only where the rule is historical, so
+// that the rates are applied to a few sums rather than to every row; D.FDW_NO is then empty
+// except for historical rules. std::nullopt when the unit has no members.
+std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, bool perUnit, const QString& report,
                                        const QString& baseReport, const QString& unit, ReportKind kind,
                                        const PeriodKey& key, const QString& defaultRule) {
   const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("U.FDW_NO"), unit, UnitTag(db, unit),
                                                               MemberPurpose::Summation, ReportDbDialect::Of(db));
   if (!members) return std::nullopt;
-  const QString rule = QStringLiteral("C.FZS_GZ");
-  select.replace(QStringLiteral("D.V"), QStringLiteral("CAST(ROUND(D.FDATA_VALUE * 10000) AS BIGINT)"))
-      .replace(QStringLiteral("Z.RATE"), RateExpression(rule))
-      .replace(QStringLiteral("Z.GAP"), GapExpression(rule));
-  QVariantList values{ReportKindCode(kind), key.year,    key.month, key.day, baseReport, key.year, key.month,
-                      key.day,              defaultRule, report,    report,  report};
+  const QString rule = QStringLiteral("D.FZS_GZ");
+  select.replace(QStringLiteral("Z.RATE"), RateExpression(rule)).replace(QStringLiteral("Z.GAP"), GapExpression(rule));
+  const QString unitColumn = perUnit ? QStringLiteral("D.FDW_NO")
+                                     : QStringLiteral("CASE WHEN C.FZS_GZ = '%1' THEN D.FDW_NO END")
+                                           .arg(QLatin1String(kRuleHistorical));
+  const QString value = QStringLiteral("CAST(ROUND(D.FDATA_VALUE * 10000) AS BIGINT)");
+  const QString grouping = perUnit ? QString()
+                                   : QStringLiteral(" GROUP BY D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, ") +
+                                         unitColumn;
+  QVariantList values{defaultRule, report, report, baseReport, key.year, key.month, key.day};
   values += members->values;
+  values << ReportKindCode(kind) << key.year << key.month << key.day << report;
   return BoundSql{
       select +
           QStringLiteral(
-              " FROM TBB_DWBZ U"
-              " JOIN TBB_HL R ON R.FHL_BZ = U.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
-              " AND R.FHL_DAY = ?"
-              " JOIN TBB_DATA D ON D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ? AND D.FDATA_DAY = ?"
-              " AND D.FDW_NO = U.FDW_NO"
+              " FROM (SELECT D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, %1 AS FDW_NO, %2 AS V"
+              " FROM TBB_DWBZ U CROSS JOIN TBB_DATA D"
               " JOIN (SELECT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
               " (SELECT FITEM_DID, MIN(FITEM_SID) AS FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ? GROUP BY FITEM_DID) I"
               " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID) C ON C.FITEM_DID = D.FCELL_ID"
-              " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = C.FITEM_SID AND H.FDW_NO = D.FDW_NO"
-              " WHERE U.FDW_BZ <> %1 AND D.FDATA_VALUE <> 0 AND %2")
-              .arg(kGroupCurrency, members->sql),
+              " WHERE D.FDW_NO = U.FDW_NO AND D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ?"
+              " AND D.FDATA_DAY = ? AND D.FDATA_VALUE <> 0 AND U.FDW_BZ <> %3 AND %4%5) D"
+              " JOIN TBB_HL R ON R.FHL_BZ = D.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
+              " AND R.FHL_DAY = ?"
+              " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = D.FITEM_SID AND H.FDW_NO = D.FDW_NO")
+              .arg(unitColumn, perUnit ? value : QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(value), kGroupCurrency,
+                   members->sql, grouping),
       values};
 }
 
@@ -152,7 +161,7 @@ Result<QHash<QString, Amount>> ReadTranslatedMemberFigures(QSqlDatabase db, cons
   QHash<QString, Amount> figures;
   const std::optional<BoundSql> rows = TranslatedRows(
       db, QStringLiteral("SELECT D.FDW_NO, D.FCELL_ID, (D.V / %1) * Z.RATE, (D.V % %1) * Z.RATE").arg(kRateScale),
-      report, baseReport, unit, kind, key, setup->defaultRule);
+      true, report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return figures;
   const Result<KeptQuery> run = RunKeptStatement(db, rows->sql, rows->values);
   if (!run) return Failure(run.error());
@@ -177,7 +186,7 @@ Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QStrin
                                     " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
                                     " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)")
                          .arg(kRateScale),
-                     report, baseReport, unit, kind, key, setup->defaultRule);
+                     false, report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return sums;
   const Result<KeptQuery> run =
       RunKeptStatement(db, rows->sql + QStringLiteral(" GROUP BY D.FCELL_ID"), rows->values);

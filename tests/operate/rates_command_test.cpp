@@ -91,6 +91,8 @@ TEST_P(RatesCommand, FaultySheetsAreRefusedByLineAndNothingIsStored) {
   damaged.close();
   EXPECT_EQ(Kq({"rates", "import", damaged.fileName()}).exitCode, 2);
   EXPECT_EQ(Kq({"rates", "list", "--period", "2004-99"}).exitCode, 2);
+  EXPECT_EQ(Kq({"rates", "list", "--period", "2004-03", damaged.fileName()}).exitCode, 2);
+  EXPECT_EQ(Kq({"rates", "import", "--period", "2004-03", Sheet({{"HKD", "2004-03", "0.9", "0.9"}})}).exitCode, 2);
   EXPECT_EQ(StoredRates(), 0);
 }
 
