@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 #include "calc/cell_attribute.h"
@@ -118,18 +119,27 @@ void MakeQuarterForeign(QSqlDatabase db, const Sizes& sizes) {
   Exec(db, "ANALYZE");
 }
 
-double BestConsolidateAndSave(QSqlDatabase db) {
-  double best = 1e300;
+// Best of three: wall-clock milliseconds, and the process's CPU milliseconds (all of the work
+// on SQLite, the client's share on PostgreSQL), less disturbed by other load on the machine.
+struct Times {
+  double wall = 1e300;
+  double cpu = 1e300;
+};
+
+Times BestConsolidateAndSave(QSqlDatabase db) {
+  Times best;
   for (int round = 0; round < 3; ++round) {
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuStart = std::clock();
     kq::ReportOperation operation(db);
     if (const QString error = operation.Open("H001", "01", {.year = 2004, .month = 3}); !error.isEmpty())
       throw std::runtime_error(error.toStdString());
     if (!operation.RunConsolidation()) throw std::runtime_error(operation.lastError().toStdString());
     if (const QString error = operation.SaveReportData(); !error.isEmpty())
       throw std::runtime_error(error.toStdString());
-    best = std::min(best, timer.nsecsElapsed() / 1e6);
+    best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
   }
   return best;
 }
@@ -138,11 +148,12 @@ void Measure(const char* product, QSqlDatabase db, const Sizes& sizes) {
   if (const kq::Result<> created = kq::CreateReportSchema(db); !created)
     throw std::runtime_error(created.error().toStdString());
   Populate(db, sizes);
-  const double domestic = BestConsolidateAndSave(db);
+  const Times domestic = BestConsolidateAndSave(db);
   MakeQuarterForeign(db, sizes);
-  const double foreign = BestConsolidateAndSave(db);
-  std::printf("%-10s %6d %6d %6d %12.1f %12.1f %6.2f\n", product, sizes.units, sizes.cells, sizes.items, domestic,
-              foreign, foreign / domestic);
+  const Times foreign = BestConsolidateAndSave(db);
+  std::printf("%-10s %6d %6d %6d %12.1f %12.1f %6.2f %9.1f %9.1f %6.2f\n", product, sizes.units, sizes.cells,
+              sizes.items, domestic.wall, foreign.wall, foreign.wall / domestic.wall, domestic.cpu, foreign.cpu,
+              foreign.cpu / domestic.cpu);
   std::fflush(stdout);
 }
 
@@ -152,7 +163,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   try {
     const Sizes sizes = ParseSizes(app);
-    std::printf("product     units  cells  items  domestic ms   foreign ms  ratio\n");
+    std::printf("product     units  cells  items  domestic ms   foreign ms  ratio  cpu dom  cpu for  ratio\n");
     QTemporaryDir dir;
     {
       QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");

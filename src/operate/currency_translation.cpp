@@ -110,7 +110,7 @@ namespace {
 // `select` over the foreign members' figures of the period (D: FCELL_ID, FDW_NO, V the value in
 // whole ten-thousandths) with the rate each is translated at (Z.RATE) and the closing rate
 // less that rate (Z.GAP), both in millionths. Each foreign unit's rows are reached through
-// the data table's key (SQLite takes the units first for the CROSS JOIN); a base cell takes
+// the data table's key (SQLite keeps the order of CROSS JOIN: units, their rows, then items); a base cell takes
 // the rule of its first item, as the summation takes its sum. `perUnit` false: the values are
 // first added up per currency and cell, and per unit only where the rule is historical, so
 // that the rates are applied to a few sums rather than to every row; D.FDW_NO is then empty
@@ -126,7 +126,10 @@ std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, bool per
   const QString unitColumn = perUnit ? QStringLiteral("D.FDW_NO")
                                      : QStringLiteral("CASE WHEN C.FZS_GZ = '%1' THEN D.FDW_NO END")
                                            .arg(QLatin1String(kRuleHistorical));
-  const QString value = QStringLiteral("CAST(ROUND(D.FDATA_VALUE * 10000) AS BIGINT)");
+  // Summed before the cast: one conversion per group, and on SQLite the same float sum
+  // rounded to four decimals that the member-sum statement's reader takes.
+  const QString value = QStringLiteral("CAST(ROUND(%1 * 10000) AS BIGINT)")
+                            .arg(perUnit ? QStringLiteral("D.FDATA_VALUE") : QStringLiteral("SUM(D.FDATA_VALUE)"));
   const QString grouping = perUnit ? QString()
                                    : QStringLiteral(" GROUP BY D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, ") +
                                          unitColumn;
@@ -138,15 +141,15 @@ std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, bool per
           QStringLiteral(
               " FROM (SELECT D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, %1 AS FDW_NO, %2 AS V"
               " FROM TBB_DWBZ U CROSS JOIN TBB_DATA D"
-              " JOIN (SELECT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
+              " CROSS JOIN (SELECT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
               " (SELECT FITEM_DID, MIN(FITEM_SID) AS FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ? GROUP BY FITEM_DID) I"
-              " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID) C ON C.FITEM_DID = D.FCELL_ID"
-              " WHERE D.FDW_NO = U.FDW_NO AND D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ?"
+              " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID) C"
+              " WHERE C.FITEM_DID = D.FCELL_ID AND D.FDW_NO = U.FDW_NO AND D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ?"
               " AND D.FDATA_DAY = ? AND D.FDATA_VALUE <> 0 AND U.FDW_BZ <> %3 AND %4%5) D"
               " JOIN TBB_HL R ON R.FHL_BZ = D.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
               " AND R.FHL_DAY = ?"
               " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = D.FITEM_SID AND H.FDW_NO = D.FDW_NO")
-              .arg(unitColumn, perUnit ? value : QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(value), kGroupCurrency,
+              .arg(unitColumn, value, kGroupCurrency,
                    members->sql, grouping),
       values};
 }
