@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include "operate/cell_explanation.h"
 #include "operate/report_operation.h"
 #include "operate_fixture.h"
 #include "report_db.h"
@@ -166,6 +167,16 @@ TEST_P(CurrencyTranslationTest, TranslatedFiguresMatchAnExactCalculationAndTheBa
   EXPECT_EQ(CentsOf(*operation, 6), assets - (CentsOf(*operation, 3) + CentsOf(*operation, 4) + CentsOf(*operation, 5)));
   ASSERT_EQ(operation->foreignMembers().size(), 1u);
   EXPECT_EQ(operation->foreignMembers()[0].currency.toStdString(), "HKD");
+  const Result<CellExplanation> explained = ExplainCell(*operation, "20");
+  ASSERT_TRUE(explained.ok()) << explained.error().toStdString();
+  int rateLines = 0;
+  for (const ExplanationLine& line : explained->lines) {
+    if (line.part != ExplanationPart::Member) continue;
+    const bool shown = line.unitName.contains("HKD") && line.unitName.contains(kClosing);
+    EXPECT_EQ(shown, line.unit == "0102") << line.unitName.toStdString();
+    rateLines += shown;
+  }
+  EXPECT_EQ(rateLines, 1);
 }
 
 TEST_P(CurrencyTranslationTest, MissingRateStopsTheRunNamingWhatIsMissingAndSavesNothing) {
