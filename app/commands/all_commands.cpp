@@ -12,6 +12,7 @@ const std::vector<Command>& AllCommands() {
                                 VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
     all.push_back(EquityCommand());
     all.push_back(IcCommand());
+    all.push_back(RatesCommand());
     for (Command& window : WindowCommands()) all.push_back(std::move(window));
     std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.spec.name < b.spec.name; });
     return all;

@@ -38,6 +38,7 @@ Command IcCommand();
 Command InitDbCommand();
 Command ItemsCommand();
 Command PeriodCommand();
+Command RatesCommand();
 Command ShowCommand();
 Command SqlCommand();
 Command VouchersListCommand();

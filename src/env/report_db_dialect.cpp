@@ -76,6 +76,8 @@ QString ReportDbDialect::columnType(ColumnType type, int width) const {
       return QStringLiteral("NUMERIC(%1,0)").arg(width);
     case ColumnType::Amount:
       return QStringLiteral("NUMERIC(18,4)");
+    case ColumnType::Rate:
+      return product_ == SqlProduct::Sqlite ? QStringLiteral("TEXT") : QStringLiteral("NUMERIC(18,6)");
     case ColumnType::Blob:
       return product_ == SqlProduct::Postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
   }

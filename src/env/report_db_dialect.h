@@ -22,6 +22,7 @@ enum class ColumnType {
   Integer,
   WholeNumber,  // NUMERIC(width,0)
   Amount,       // NUMERIC(18,4)
+  Rate,         // exchange rates, six decimals: NUMERIC(18,6); decimal text on SQLite, whose NUMERIC is binary
   Blob,
 };
 

@@ -128,6 +128,13 @@ Result<CellExplanation> ExplainCell(const ReportOperation& operation, const QStr
   QSqlDatabase db = operation.context().database;
   for (ExplanationLine& line : explanation.lines) {
     if (!line.unit.isEmpty()) line.unitName = ReadUnitName(db, line.unit);
+    if (line.part != ExplanationPart::Member) continue;
+    // A member in another currency: its figure as it reported it, and the rates it was translated at.
+    for (const ForeignMember& foreign : operation.foreignMembers()) {
+      if (foreign.unit == line.unit)
+        line.unitName += QStringLiteral("（原币 %1，期末汇率 %2，平均汇率 %3）")
+                             .arg(foreign.currency, foreign.closingRate, foreign.averageRate);
+    }
   }
   const Workbook& book = operation.book();
   const int kept = book.findSheet(QString::fromLatin1(kSheetCalculationFormulas));

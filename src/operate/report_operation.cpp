@@ -208,11 +208,8 @@ bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
     }
   }
   if (!DecideSubgroupPlan()) return false;
-  const std::vector<MemberSum> sums =
-      plan_ ? ReadMemberSumsOfUnits(db_, definition_.number, definition_.baseReport, plan_->members.summedUnits,
-                                    periodKey(), lastError_)
-            : ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
-  if (!lastError_.isEmpty()) return false;
+  std::vector<MemberSum> sums;
+  if (!ReadTranslatedSums(items, sums)) return false;
 
   if (!writesBeforeSave_) {
     SumMemberUnits(sums, items);
@@ -250,6 +247,33 @@ bool ReportOperation::DecideSubgroupPlan() {
     return false;
   }
   plan_ = *std::move(plan);
+  return true;
+}
+
+bool ReportOperation::ReadTranslatedSums(const std::vector<ItemMapping>& items, std::vector<MemberSum>& sums) {
+  sums = plan_ ? ReadMemberSumsOfUnits(db_, definition_.number, definition_.baseReport, plan_->members.summedUnits,
+                                       periodKey(), lastError_)
+               : ReadMemberSums(db_, definition_.number, definition_.baseReport, unit_, periodKey(), lastError_);
+  if (!lastError_.isEmpty()) return false;
+  Result<std::vector<ForeignMember>> foreign = ReadForeignMembers(db_, unit_, kind(), periodKey());
+  if (!foreign) {
+    lastError_ = foreign.error();
+    return false;
+  }
+  foreignMembers_ = std::move(*foreign);
+  if (foreignMembers_.empty()) return true;
+  // Sub-groups' consolidated figures and foreign members' own figures are not yet told apart.
+  if (plan_) {
+    lastError_ = QStringLiteral("本单位的下级子集团取合并数时，不能同时折算外币成员单位，未汇总，数据未保存");
+    return false;
+  }
+  Result<std::vector<MemberSum>> translated = TranslateMemberSums(
+      db_, definition_.number, definition_.baseReport, unit_, kind(), periodKey(), items, sums);
+  if (!translated) {
+    lastError_ = translated.error();
+    return false;
+  }
+  sums = std::move(*translated);
   return true;
 }
 

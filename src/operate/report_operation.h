@@ -16,6 +16,7 @@
 #include "env/database.h"
 #include "operate/amount.h"
 #include "operate/consolidation_queries.h"
+#include "operate/currency_translation.h"
 #include "operate/fetch_cells.h"
 #include "operate/report_definition.h"
 #include "operate/report_storage.h"
@@ -118,6 +119,8 @@ class ReportOperation {
   const QStringList& referenceErrors() const { return referenceErrors_; }
   // The fetch calls of the last opening or run, with those that could not run cell by cell.
   const FetchCellsRun& lastFetchRun() const { return fetchRun_; }
+  // The members of the last "汇总" or "合并" that report in another currency, with their rates.
+  const std::vector<ForeignMember>& foreignMembers() const { return foreignMembers_; }
 
  private:
   void PrepareCells();
@@ -126,6 +129,8 @@ class ReportOperation {
   // Each run reads the report's items once and hands them on.
   bool ReplaceSummedRows(const std::vector<ItemMapping>& items);
   bool DecideSubgroupPlan();
+  // The member sums, translated when members report in another currency; false on a failure.
+  bool ReadTranslatedSums(const std::vector<ItemMapping>& items, std::vector<MemberSum>& sums);
   void SumMemberUnits(const std::vector<MemberSum>& sums, const std::vector<ItemMapping>& items);
   void ExpandReferences();
   void RestoreFetchFormulas();
@@ -156,6 +161,7 @@ class ReportOperation {
   bool planGiven_ = false;
   FetchCellsRun fetchRun_;
   QString lastError_;
+  std::vector<ForeignMember> foreignMembers_;
   QStringList referenceErrors_;
 };
 

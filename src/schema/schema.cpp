@@ -34,6 +34,7 @@ constexpr ColumnType kInteger = ColumnType::Integer;
 constexpr ColumnType kWholeNumber = ColumnType::WholeNumber;  // width: its digits
 constexpr ColumnType kAmount = ColumnType::Amount;
 constexpr ColumnType kBlob = ColumnType::Blob;
+constexpr ColumnType kRate = ColumnType::Rate;
 
 std::vector<Column> DataColumns() {
   return {{"FBB_NO", kText, 4},       {"FCELL_ID", kText, 8},    {"FDW_NO", kText, 10},
@@ -161,6 +162,22 @@ const std::vector<Table>& Tables() {
        {{"FHBB_NO", kText, 4}, {"FNB_ITEM", kText, 20}, {"FNB_DITEM", kText, 20}, {"FNB_TOL", kAmount},
         {"FITEM_LSID", kText, 8}, {"FPZ_LFX", kText, 1}, {"FITEM_RSID", kText, 8}},
        {"FHBB_NO", "FNB_ITEM"}},
+      // Foreign-currency translation. The group's currency, one row (none: CNY).
+      {"TBB_JTBZ", {{"FJT_BZ", kText, 3}}, {}},
+      // A unit's functional currency; a unit without a row reports in the group's currency.
+      {"TBB_DWBZ", {{"FDW_NO", kText, 10}, {"FDW_BZ", kText, 3}}, {"FDW_NO"}},
+      // Closing and average rate of a currency (group currency per unit) for a period key of a report kind.
+      {"TBB_HL",
+       {{"FHL_BZ", kText, 3}, {"FHL_KIND", kText, 1}, {"FHL_YEAR", kInteger}, {"FHL_MON", kInteger},
+        {"FHL_DAY", kInteger}, {"FHL_QMHL", kRate}, {"FHL_PJHL", kRate}},
+       {"FHL_BZ", "FHL_KIND", "FHL_YEAR", "FHL_MON", "FHL_DAY"}},
+      // Historical rate of one member unit for one item of a consolidated report.
+      {"TBB_LSHL", {{"FHBB_NO", kText, 4}, {"FITEM_SID", kText, 8}, {"FDW_NO", kText, 10}, {"FLSHL_HL", kRate}},
+       {"FHBB_NO", "FITEM_SID", "FDW_NO"}},
+      // Translation rule of an item: Q closing, P average, L historical, N none.
+      {"TBB_ZSGZ", {{"FHBB_NO", kText, 4}, {"FITEM_SID", kText, 8}, {"FZS_GZ", kText, 1}}, {"FHBB_NO", "FITEM_SID"}},
+      // Per consolidated report: the rule of items without their own, and the item receiving the difference.
+      {"TBB_ZSBB", {{"FHBB_NO", kText, 4}, {"FZS_MRGZ", kText, 1}, {"FZS_CEITEM", kText, 8}}, {"FHBB_NO"}},
       {"TBB_KIND", {{"FKIND_NO", kLongText}, {"FKIND_NAME", kLongText}}, {"FKIND_NO"}},
       // Further consolidating units of a consolidated report, beside FHDW_NO of its TBB_HDBF row.
       {"TBB_HBDW", {{"FHBB_NO", kText, 4}, {"FHDW_NO", kText, 10}}, {"FHBB_NO", "FHDW_NO"}},

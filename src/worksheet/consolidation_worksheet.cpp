@@ -5,6 +5,7 @@
 
 #include "env/database.h"
 #include "operate/consolidation_queries.h"
+#include "operate/currency_translation.h"
 #include "operate/report_definition.h"
 #include "sheet/book_image.h"
 #include "sheet/workbook.h"
@@ -105,6 +106,20 @@ QString ConsolidationWorksheet::Build(Workbook& book, int sheet, const Worksheet
   std::optional<FrameLayout> layout = AnalyseFrame(frame, ReadItemColumns(db_, report_));
   if (!layout) return NoItemsMessage(report_);
 
+  const Result<std::vector<ForeignMember>> foreign = ReadForeignMembers(db_, unit_, kind_, key_);
+  if (!foreign) return foreign.error();
+  QHash<QString, QString> notes;
+  for (const ForeignMember& member : *foreign) {
+    notes.insert(member.unit, QStringLiteral("%1 期末%2 平均%3").arg(member.currency, member.closingRate,
+                                                                     member.averageRate));
+  }
+  QHash<QString, Amount> translated;
+  if (!foreign->empty()) {
+    const Result<QHash<QString, Amount>> figures =
+        ReadTranslatedMemberFigures(db_, report_, definition->baseReport, unit_, kind_, key_);
+    if (!figures) return figures.error();
+    translated = *figures;
+  }
   const WorksheetContent content{frame,
                                  *std::move(layout),
                                  definition->name.trimmed() + QStringLiteral("工作底稿"),
@@ -113,7 +128,9 @@ QString ConsolidationWorksheet::Build(Workbook& book, int sheet, const Worksheet
                                  std::move(members),
                                  BaseCellsOfItems(db_, report_),
                                  MemberFigures::Read(db_, report_, definition->baseReport, unit_, key_),
-                                 ReadConsolidatedFigures(db_, report_, unit_, key_)};
+                                 ReadConsolidatedFigures(db_, report_, unit_, key_),
+                                 std::move(notes),
+                                 std::move(translated)};
   WriteWorksheet(book, sheet, sheetName_, content, progress);
   return {};
 }

@@ -6,6 +6,7 @@
 
 #include "calc/cell_attribute.h"
 #include "operate/consolidation_queries.h"
+#include "operate/currency_translation.h"
 #include "sheet/column_fit.h"
 #include "sheet/workbook.h"
 #include "sheet/worksheet.h"
@@ -103,8 +104,12 @@ class SheetWriter {
                        : content_.frame.value(kFaceSheet, content_.layout.headingRow, block.nameCol).toString();
     book_.setText(sheet_, kHeadingRow, left, name.isEmpty() ? QStringLiteral("项目") : name);
     book_.setText(sheet_, kHeadingRow, left + 1, QStringLiteral("行次"));
-    for (int member = 0; member < members_; ++member)
-      book_.setText(sheet_, kHeadingRow, left + 2 + member, content_.members[static_cast<size_t>(member)].name);
+    for (int member = 0; member < members_; ++member) {
+      const MemberUnit& unit = content_.members[static_cast<size_t>(member)];
+      book_.setText(sheet_, kHeadingRow, left + 2 + member, unit.name);
+      if (const auto note = content_.memberNotes.constFind(unit.code); note != content_.memberNotes.cend())
+        book_.setText(sheet_, kSubHeadingRow, left + 2 + member, *note);
+    }
     const int total = left + 2 + members_;
     book_.setText(sheet_, kHeadingRow, total, QStringLiteral("合计"));
     book_.setText(sheet_, kHeadingRow, total + 1, QStringLiteral("抵销分录"));
@@ -158,8 +163,10 @@ class SheetWriter {
       if (amount != 0) book_.setNumber(sheet_, row, col, AmountToDouble(amount));
     };
     for (int member = 0; member < members_; ++member) {
-      put(left + 2 + member,
-          content_.memberFigures.figure(content_.members[static_cast<size_t>(member)].code, *baseCell));
+      const QString& code = content_.members[static_cast<size_t>(member)].code;
+      put(left + 2 + member, content_.memberNotes.contains(code)
+                                 ? content_.translatedFigures.value(TranslatedFigureKey(code, *baseCell), 0)
+                                 : content_.memberFigures.figure(code, *baseCell));
     }
     const ConsolidatedFigure figure = content_.consolidated.value(cell);
     const int total = left + 2 + members_;

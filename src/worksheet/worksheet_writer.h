@@ -30,6 +30,10 @@ struct WorksheetContent {
   QHash<QString, QString> baseCells;  // item cell (CellIdKey) -> its base cell
   MemberFigures memberFigures;
   QHash<QString, ConsolidatedFigure> consolidated;
+  // Members reporting in another currency: the rates, shown under the member's name, and
+  // their figures translated (by TranslatedFigureKey), shown instead of the stored ones.
+  QHash<QString, QString> memberNotes = {};
+  QHash<QString, Amount> translatedFigures = {};
 };
 
 using WorksheetProgress = std::function<void(int done, int total)>;

@@ -50,6 +50,12 @@ TEST_P(SchemaTest, EveryTableHasItsColumns) {
       {"TBB_TZQY", "FHBB_NO, FTZ_ROLE, FITEM_SID"},
       {"TBB_NBWL", "FNB_YEAR, FNB_MON, FNB_DAY, FDW_NO, FDW_DNO, FNB_ITEM, FNB_AMT"},
       {"TBB_NBDY", "FHBB_NO, FNB_ITEM, FNB_DITEM, FNB_TOL, FITEM_LSID, FPZ_LFX, FITEM_RSID"},
+      {"TBB_JTBZ", "FJT_BZ"},
+      {"TBB_DWBZ", "FDW_NO, FDW_BZ"},
+      {"TBB_HL", "FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL"},
+      {"TBB_LSHL", "FHBB_NO, FITEM_SID, FDW_NO, FLSHL_HL"},
+      {"TBB_ZSGZ", "FHBB_NO, FITEM_SID, FZS_GZ"},
+      {"TBB_ZSBB", "FHBB_NO, FZS_MRGZ, FZS_CEITEM"},
   };
   for (const auto& t : tables) {
     const QString sql = QStringLiteral("select %1 from %2").arg(QString::fromLatin1(t.columns), QString::fromLatin1(t.table));

@@ -169,6 +169,32 @@ TEST_P(ConsolidationWorksheetTest, FiguresOfTheUnitAddUpByHand) {
   EXPECT_EQ(Shown(book, minority, 18), AmountFromDouble(72));
 }
 
+TEST_P(ConsolidationWorksheetTest, ForeignMemberColumnShowsTranslatedFiguresUnderItsRates) {
+  Exec("INSERT INTO TBB_DWBZ (FDW_NO, FDW_BZ) VALUES ('0102', 'HKD')");
+  Exec("INSERT INTO TBB_HL (FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL) "
+       "VALUES ('HKD', 'Y', 2004, 3, 0, '0.5', '0.25')");
+  Exec("INSERT INTO TBB_ZSGZ (FHBB_NO, FITEM_SID, FZS_GZ) VALUES ('H001', '20', 'P')");
+  const Consolidation consolidation = ConsolidateAndSave(db(), "H001", "01", 3);
+  Workbook book;
+  ASSERT_EQ(ConsolidationWorksheet(db(), "H001", "01", test::kMarch2004).Build(book, kSheet), QString());
+  EXPECT_EQ(book.value(kSheet, 5, 4).toString().toStdString(), "HKD 期末0.5 平均0.25");
+  EXPECT_TRUE(book.value(kSheet, 5, 3).isEmpty()) << "the member in the group's currency has no note";
+  const struct {
+    const char* label;
+    int left;
+    const char* cell;
+    double translated;  // 200.5 × 0.5; 70.1 × 0.25 = 17.525, to the cent
+  } lines[] = {{"货币资金", 1, "10", 100.25}, {"应付账款", 10, "20", 17.53}};
+  for (const auto& line : lines) {
+    const int row = RowOf(book, line.left, line.label);
+    ASSERT_GT(row, 5) << line.label;
+    EXPECT_EQ(Shown(book, row, line.left + 3), AmountFromDouble(line.translated)) << line.label;
+    EXPECT_EQ(Shown(book, row, line.left + 4), consolidation.work.value(line.cell).summed) << line.label;
+    EXPECT_EQ(Shown(book, row, line.left + 2) + Shown(book, row, line.left + 3), Shown(book, row, line.left + 4))
+        << line.label;
+  }
+}
+
 TEST_P(ConsolidationWorksheetTest, TextsAndLayout) {
   ConsolidateAndSave(db(), "H001", "01", 3);
   Workbook book;

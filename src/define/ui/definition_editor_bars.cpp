@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "define/ui/definition_editor.h"
+#include "define/ui/translation_rules_dialog.h"
 #include "sheet/workbook.h"
 #include "sheet/ui/cell_format_dialog.h"
 #include "sheet/ui/workbook_view.h"
@@ -173,6 +174,7 @@ void DefinitionEditor::BuildMenus() {
               [this] { FrameDialogClick(&ItemDialogs::checkFormulas); });
   itemCommand(u"抵销凭证生成设置..."_s, bool(itemDialogs_.eliminationSettings),
               [this] { itemDialogs_.eliminationSettings(db_, params_.number, book(), view_, this); });
+  define->addAction(AddCommand(u"外币折算..."_s, [this] { TranslationRulesDialog(db_, params_.number, this).exec(); }));
   define->addSeparator();
   define->addAction(AddCommand(u"公式导出..."_s, [this] { ExportFormulasClick(); }));
   define->addAction(AddCommand(u"公式打印..."_s, [this] { PrintFormulasClick(); }));

@@ -15,6 +15,7 @@
 
 #include "operate/ui/operated_report_view.h"
 #include "operate/ui/operation_window.h"
+#include "operate/ui/rates_window.h"
 #include "sheet/workbook.h"
 
 namespace kq {
@@ -176,6 +177,9 @@ void OperationWindow::BuildMenus() {
   data->addSeparator();
   data->addAction(AddCommand(QStringLiteral("生成抵销凭证..."), &OperationWindow::ProposeEliminations));
   data->addAction(AddCommand(QStringLiteral("内部往来对账..."), &OperationWindow::ReconcileIntercompany));
+  QAction* rates = data->addAction(QStringLiteral("汇率(&L)..."));
+  connect(rates, &QAction::triggered, this,
+          [this] { RatesWindow(db_, operation().kind(), operation().period(), this).exec(); });
   QMenu* choose = data->addMenu(QStringLiteral("选择(&X)"));
   choose->addAction(QStringLiteral("选择单位"));
   choose->addAction(QStringLiteral("选择日期"));

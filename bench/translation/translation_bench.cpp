@@ -1,0 +1,198 @@
+// "合并" + save of one consolidated report over a large group, first with every member in the
+// group's currency, then with a quarter of them in HKD (items at closing, average and
+// historical rates, a translation difference item), on SQLite and (when PGHOST is set)
+// PostgreSQL. Prints the best of three rounds of each and their ratio (goal: at most 1.2).
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+#include "calc/cell_attribute.h"
+#include "env/database.h"
+#include "operate/report_operation.h"
+#include "schema/frame_storage.h"
+#include "schema/schema.h"
+#include "sheet/cell_range.h"
+#include "sheet/workbook.h"
+
+namespace {
+
+struct Sizes {
+  int units = 2000;
+  int cells = 1000;
+  int items = 500;
+};
+
+Sizes ParseSizes(const QCoreApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("合并 + save with a quarter of the members foreign"));
+  parser.addHelpOption();
+  const QCommandLineOption units(QStringLiteral("units"), QStringLiteral("Member units."), QStringLiteral("N"),
+                                 QStringLiteral("2000"));
+  const QCommandLineOption cells(QStringLiteral("cells"), QStringLiteral("Cells of the base report."),
+                                 QStringLiteral("N"), QStringLiteral("1000"));
+  const QCommandLineOption items(QStringLiteral("items"), QStringLiteral("Consolidation items (at most the cells)."),
+                                 QStringLiteral("N"), QStringLiteral("500"));
+  parser.addOptions({units, cells, items});
+  parser.process(app);
+  const auto positive = [&](const QCommandLineOption& option) {
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < 1) throw std::runtime_error("sizes are positive numbers");
+    return value;
+  };
+  Sizes sizes{positive(units), positive(cells), positive(items)};
+  if (sizes.items > sizes.cells) throw std::runtime_error("--items cannot exceed --cells");
+  return sizes;
+}
+
+void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
+  QSqlQuery query(db);
+  bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);  // SET cannot be prepared
+  for (int i = 0; ok && i < values.size(); ++i) query.bindValue(i, values[i]);
+  if (!ok || (!values.isEmpty() && !query.exec())) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
+}
+
+QByteArray Frame(int cells) {
+  kq::Workbook book;
+  book.insertSheets(2, 2);
+  for (int row = 1; row <= cells; ++row) {
+    book.setText(2, row, 1,
+                 (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))
+                     .leftJustified(kq::kAttributeLength));
+  }
+  return kq::SaveFrameToBytes(book);
+}
+
+const QString kSequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+
+void Populate(QSqlDatabase db, const Sizes& sizes) {
+  const QString cells = QString::number(sizes.cells);
+  kq::Transaction transaction(db);
+  Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
+  Exec(db, "INSERT INTO TBB_DBF (FBB_NO, FBB_NAME, FBB_DKIND) VALUES ('B001', '资产负债表', 'Y')");
+  Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
+           "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
+       {sizes.cells, Frame(sizes.cells)});
+  Exec(db, kSequence.arg(sizes.cells) +
+               "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
+               "'H001', i, 1 FROM n");
+  Exec(db, kSequence.arg(sizes.items) +
+               "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
+               "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), '0' FROM n");
+  Exec(db, kSequence.arg(sizes.units) +
+               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), '成员', "
+               "'D' FROM n");
+  Exec(db, kSequence.arg(sizes.units * sizes.cells) +
+               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
+               "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
+               "'01' || CAST(10001 + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
+               "(i % 100000) / 100.0 + 0.25 FROM n");
+  if (!transaction.commit()) throw std::runtime_error("commit failed");
+  Exec(db, "ANALYZE");
+}
+
+// A quarter of the members in HKD; every tenth item historical, every fifth average, one
+// item receiving the difference.
+void MakeQuarterForeign(QSqlDatabase db, const Sizes& sizes) {
+  kq::Transaction transaction(db);
+  Exec(db, kSequence.arg(sizes.units / 4) +
+               "INSERT INTO TBB_DWBZ (FDW_NO, FDW_BZ) SELECT '01' || CAST(10000 + 4 * i AS VARCHAR(8)), 'HKD' FROM n");
+  Exec(db, "INSERT INTO TBB_HL (FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL) "
+           "VALUES ('HKD', 'Y', 2004, 3, 0, '0.912345', '0.903456')");
+  Exec(db, kSequence.arg(sizes.items) +
+               "INSERT INTO TBB_ZSGZ (FHBB_NO, FITEM_SID, FZS_GZ) SELECT 'H001', CAST(i AS VARCHAR(8)), "
+               "CASE WHEN i % 10 = 0 THEN 'L' ELSE 'P' END FROM n WHERE i % 5 = 0");
+  Exec(db, "INSERT INTO TBB_LSHL (FHBB_NO, FITEM_SID, FDW_NO, FLSHL_HL) SELECT 'H001', I.FITEM_SID, U.FDW_NO, "
+           "'0.876543' FROM TBB_ITEM I, TBB_DWBZ U WHERE I.FITEM_SID IN (SELECT FITEM_SID FROM TBB_ZSGZ "
+           "WHERE FZS_GZ = 'L')");
+  Exec(db, "INSERT INTO TBB_ZSBB (FHBB_NO, FZS_MRGZ, FZS_CEITEM) VALUES ('H001', 'Q', '1')");
+  if (!transaction.commit()) throw std::runtime_error("commit failed");
+  Exec(db, "ANALYZE");
+}
+
+// Best of three: wall-clock milliseconds, and the process's CPU milliseconds (all of the work
+// on SQLite, the client's share on PostgreSQL), less disturbed by other load on the machine.
+struct Times {
+  double wall = 1e300;
+  double cpu = 1e300;
+};
+
+Times BestConsolidateAndSave(QSqlDatabase db) {
+  Times best;
+  for (int round = 0; round < 3; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    kq::ReportOperation operation(db);
+    if (const QString error = operation.Open("H001", "01", {.year = 2004, .month = 3}); !error.isEmpty())
+      throw std::runtime_error(error.toStdString());
+    if (!operation.RunConsolidation()) throw std::runtime_error(operation.lastError().toStdString());
+    if (const QString error = operation.SaveReportData(); !error.isEmpty())
+      throw std::runtime_error(error.toStdString());
+    best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+    best.cpu = std::min(best.cpu, 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+  }
+  return best;
+}
+
+void Measure(const char* product, QSqlDatabase db, const Sizes& sizes) {
+  if (const kq::Result<> created = kq::CreateReportSchema(db); !created)
+    throw std::runtime_error(created.error().toStdString());
+  Populate(db, sizes);
+  const Times domestic = BestConsolidateAndSave(db);
+  MakeQuarterForeign(db, sizes);
+  const Times foreign = BestConsolidateAndSave(db);
+  std::printf("%-10s %6d %6d %6d %12.1f %12.1f %6.2f %9.1f %9.1f %6.2f\n", product, sizes.units, sizes.cells,
+              sizes.items, domestic.wall, foreign.wall, foreign.wall / domestic.wall, domestic.cpu, foreign.cpu,
+              foreign.cpu / domestic.cpu);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    const Sizes sizes = ParseSizes(app);
+    std::printf("product     units  cells  items  domestic ms   foreign ms  ratio  cpu dom  cpu for  ratio\n");
+    QTemporaryDir dir;
+    {
+      QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");
+      sqlite.setDatabaseName(dir.filePath("bench.db"));
+      if (!kq::OpenConnection(sqlite)) throw std::runtime_error("SQLite did not open");
+      Measure("SQLite", sqlite, sizes);
+      sqlite.close();
+    }
+    if (qEnvironmentVariableIsSet("PGHOST")) {
+      QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", "bench_pg");
+      pg.setHostName(qEnvironmentVariable("PGHOST"));
+      pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
+      pg.setUserName(qEnvironmentVariable("PGUSER"));
+      pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
+      pg.setDatabaseName(qEnvironmentVariable("PGDATABASE", "postgres"));
+      if (!kq::OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open");
+      Exec(pg, "SET client_min_messages TO warning");
+      Exec(pg, "DROP SCHEMA IF EXISTS kq_fx_bench CASCADE");
+      Exec(pg, "CREATE SCHEMA kq_fx_bench");
+      Exec(pg, "SET search_path TO kq_fx_bench");
+      Measure("PostgreSQL", pg, sizes);
+      Exec(pg, "DROP SCHEMA kq_fx_bench CASCADE");
+      pg.close();
+    } else {
+      std::printf("PostgreSQL skipped: PGHOST is not set (run under pg_virtualenv)\n");
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "translation_bench: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
