@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "calc/cell_attribute.h"
+#include "bench_database.h"
 #include "env/database.h"
 #include "env/settings.h"
 #include "schema/frame_storage.h"
@@ -27,6 +27,9 @@
 #include "sheet/workbook.h"
 
 namespace {
+
+using kq::bench::Exec;
+using kq::bench::Sequence;
 
 struct Sizes {
   int members = 200;
@@ -63,27 +66,8 @@ Sizes ParseSizes(const QCoreApplication& app) {
   return sizes;
 }
 
-void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
-  QSqlQuery query(db);
-  const bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql) && [&] {
-    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-    return query.exec();
-  }();
-  if (!ok) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
-}
 
-QByteArray Frame(int cells) {
-  kq::Workbook book;
-  book.insertSheets(2, 2);
-  for (int row = 1; row <= cells; ++row) {
-    book.setText(2, row, 1,
-                 (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))
-                     .leftJustified(kq::kAttributeLength));
-  }
-  return kq::SaveFrameToBytes(book);
-}
 
-const QString kSequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
 
 // The consolidating units: "01" first, then the prefixes.
 QStringList ConsolidatingUnits(const Sizes& sizes) {
@@ -102,23 +86,23 @@ void Populate(QSqlDatabase db, const Sizes& sizes) {
   }
   Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
            "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, Frame(sizes.cells)});
-  Exec(db, kSequence.arg(sizes.cells) +
+       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
+  Exec(db, Sequence(sizes.cells) +
                "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
                "'H001', i, 1 FROM n");
-  Exec(db, kSequence.arg(sizes.cells) +
+  Exec(db, Sequence(sizes.cells) +
                "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
                "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), CAST(i % 3 AS VARCHAR(1)) FROM n");
-  Exec(db, kSequence.arg(sizes.members) +
+  Exec(db, Sequence(sizes.members) +
                "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), '成员', "
                "'D' FROM n");
   const QString cells = QString::number(sizes.cells);
-  Exec(db, kSequence.arg(sizes.members * sizes.cells) +
+  Exec(db, Sequence(sizes.members * sizes.cells) +
                "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
                "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
                "'01' || CAST(10001 + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, (i % 100000) / 100.0 + 0.25 "
                "FROM n");
-  Exec(db, kSequence.arg(sizes.vouchers) +
+  Exec(db, Sequence(sizes.vouchers) +
                "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "
                "FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED) SELECT CAST(i AS VARCHAR(7)), '1', 'H001', "
                "CAST(i % " + cells + " + 1 AS VARCHAR(8)), '01' || CAST(10001 + i % " + QString::number(sizes.members) +
@@ -166,30 +150,18 @@ int main(int argc, char** argv) {
     std::printf("product     members  units  cells  consolidate ms     close ms  ratio (goal <= 0.80)\n");
     QTemporaryDir dir;
     {
-      QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");
-      sqlite.setDatabaseName(dir.filePath("bench.db"));
-      if (!kq::OpenConnection(sqlite)) throw std::runtime_error("SQLite did not open");
+      QSqlDatabase sqlite = kq::bench::OpenSqlite("bench_sqlite", dir.filePath("bench.db"));
       WriteSettings(dir.filePath("sqlite.ini"), {"TYPE=sqlite", "DATABASE NAME=" + dir.filePath("bench.db")});
       Measure("SQLite", sqlite, dir.filePath("sqlite.ini"), sizes);
       sqlite.close();
     }
     if (qEnvironmentVariableIsSet("PGHOST")) {
-      const auto connect = [](const QString& name, const QString& database) {
-        QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", name);
-        pg.setHostName(qEnvironmentVariable("PGHOST"));
-        pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
-        pg.setUserName(qEnvironmentVariable("PGUSER"));
-        pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
-        pg.setDatabaseName(database);
-        if (!kq::OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open: " + pg.lastError().text().toStdString());
-        return pg;
-      };
       {
-        QSqlDatabase admin = connect("bench_admin", qEnvironmentVariable("PGDATABASE", "postgres"));
+        QSqlDatabase admin = kq::bench::OpenPostgres("bench_admin", kq::bench::DefaultPostgresDatabase());
         Exec(admin, "DROP DATABASE IF EXISTS kq_close_bench");
         Exec(admin, "CREATE DATABASE kq_close_bench");
       }
-      QSqlDatabase pg = connect("bench_pg", "kq_close_bench");
+      QSqlDatabase pg = kq::bench::OpenPostgres("bench_pg", "kq_close_bench");
       QString server = qEnvironmentVariable("PGHOST");
       if (!qEnvironmentVariableIsEmpty("PGPORT")) server += u':' + qEnvironmentVariable("PGPORT");
       WriteSettings(dir.filePath("pg.ini"),

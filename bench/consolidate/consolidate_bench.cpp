@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "calc/cell_attribute.h"
+#include "bench_database.h"
 #include "env/database.h"
 #include "operate/consolidation_queries.h"
 #include "operate/report_operation.h"
@@ -28,6 +28,9 @@
 #include "schema/frame_storage.h"
 
 namespace {
+
+using kq::bench::Exec;
+using kq::bench::Sequence;
 
 struct Sizes {
   QList<int> units;  // ascending
@@ -84,28 +87,8 @@ double PeakMemoryMiB() {
   return 0;
 }
 
-void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
-  QSqlQuery query(db);
-  const bool ok = values.isEmpty() ? query.exec(sql) : (query.prepare(sql) && [&] {
-    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-    return query.exec();
-  }());
-  if (!ok) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
-}
 
-// One column of numeric input cells with their attribute records.
-QByteArray Frame(int cells) {
-  kq::Workbook book;
-  book.insertSheets(2, 2);
-  for (int row = 1; row <= cells; ++row) {
-    const QString record = (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))
-                               .leftJustified(kq::kAttributeLength);
-    book.setText(2, row, 1, record);
-  }
-  return kq::SaveFrameToBytes(book);
-}
 
-const QString kSequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
 
 // Rows made in the database itself from a recursive sequence, the same SQL on both products:
 // the report, its cells and items.
@@ -114,11 +97,11 @@ void PopulateReport(QSqlDatabase db, const Sizes& sizes) {
   Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
   Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
            "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, Frame(sizes.cells)});
-  Exec(db, kSequence.arg(sizes.cells) +
+       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
+  Exec(db, Sequence(sizes.cells) +
                "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
                "'H001', i, 1 FROM n");
-  Exec(db, kSequence.arg(sizes.items) +
+  Exec(db, Sequence(sizes.items) +
                "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
                "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), CAST(i % 3 AS VARCHAR(1)) FROM n");
   if (!transaction.commit()) throw std::runtime_error("commit failed");
@@ -130,16 +113,16 @@ void AddUnits(QSqlDatabase db, const Sizes& sizes, int from, int to) {
   const QString cells = QString::number(sizes.cells);
   const QString first = QString::number(10001 + from);
   kq::Transaction transaction(db);
-  Exec(db, kSequence.arg(to - from) +
+  Exec(db, Sequence(to - from) +
                "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(" + QString::number(10000 + from) +
                " + i AS VARCHAR(8)), '成员', 'D' FROM n");
-  Exec(db, kSequence.arg((to - from) * sizes.cells) +
+  Exec(db, Sequence((to - from) * sizes.cells) +
                "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
                "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
                "'01' || CAST(" + first + " + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
                "(i % 100000) / 100.0 + 0.25 FROM n");
   Exec(db, "DELETE FROM TBB_DXPZ");
-  Exec(db, kSequence.arg(sizes.vouchers) +
+  Exec(db, Sequence(sizes.vouchers) +
                "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "
                "FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED) SELECT CAST(i AS VARCHAR(7)), '1', 'H001', "
                "CAST(i % " + QString::number(sizes.items) + " + 1 AS VARCHAR(8)), '01' || CAST(10001 + i % " +
@@ -241,24 +224,13 @@ int main(int argc, char** argv) {
     PrintHeader();
     QTemporaryDir dir;
     {
-      QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");
-      sqlite.setDatabaseName(dir.filePath("bench.db"));
-      if (!kq::OpenConnection(sqlite)) throw std::runtime_error("SQLite did not open");
+      QSqlDatabase sqlite = kq::bench::OpenSqlite("bench_sqlite", dir.filePath("bench.db"));
       Measure("SQLite", sqlite, sizes);
       sqlite.close();
     }
     if (qEnvironmentVariableIsSet("PGHOST")) {
-      QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", "bench_pg");
-      pg.setHostName(qEnvironmentVariable("PGHOST"));
-      pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
-      pg.setUserName(qEnvironmentVariable("PGUSER"));
-      pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
-      pg.setDatabaseName(qEnvironmentVariable("PGDATABASE", "postgres"));
-      if (!kq::OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open: " + pg.lastError().text().toStdString());
-      Exec(pg, "SET client_min_messages TO warning");  // no notice per table dropped
-      Exec(pg, "DROP SCHEMA IF EXISTS kq_bench CASCADE");
-      Exec(pg, "CREATE SCHEMA kq_bench");
-      Exec(pg, "SET search_path TO kq_bench");
+      QSqlDatabase pg = kq::bench::OpenPostgres("bench_pg", kq::bench::DefaultPostgresDatabase());
+      kq::bench::UseFreshSchema(pg, "kq_bench");
       Measure("PostgreSQL", pg, sizes);
       Exec(pg, "DROP SCHEMA kq_bench CASCADE");
       pg.close();

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "calc/cell_attribute.h"
+#include "bench_database.h"
 #include "env/database.h"
 #include "operate/report_operation.h"
 #include "schema/schema.h"
@@ -26,17 +27,11 @@
 
 namespace {
 
+using kq::bench::Exec;
+
 constexpr int kCells = 500;
 constexpr int kLines = 1000000;
 
-void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
-  QSqlQuery query(db);
-  const bool ok = values.isEmpty() ? query.exec(sql) : (query.prepare(sql) && [&] {
-    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-    return query.exec();
-  }());
-  if (!ok) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
-}
 
 QString Account(int i) { return QString::number(1000 + i); }
 
@@ -70,7 +65,8 @@ QByteArray Frame() {
 // The dictionary: LG reaches the ledger (a file, or the named connection), JE sums the
 // amounts of the accounts listed.
 void MakeReport(QSqlDatabase db, const QString& ledgerKind, const QString& ledgerPath, const QString& pathType) {
-  if (const QString error = kq::CreateReportSchema(db); !error.isEmpty()) throw std::runtime_error(error.toStdString());
+  if (const kq::Result<> created = kq::CreateReportSchema(db); !created)
+    throw std::runtime_error(created.error().toStdString());
   Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
   Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
            "VALUES ('H001', 'B001', '取数报表', '01', 'Y', ?, 1, ?)",
@@ -142,16 +138,6 @@ void Measure(const char* product, QSqlDatabase report, QSqlDatabase ledger) {
               product, bare, plain, fetched, fetching, fetching / bare);
 }
 
-QSqlDatabase Postgres(const QString& name, const QString& database) {
-  QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", name);
-  pg.setHostName(qEnvironmentVariable("PGHOST"));
-  pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
-  pg.setUserName(qEnvironmentVariable("PGUSER"));
-  pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
-  pg.setDatabaseName(database);
-  if (!pg.open()) throw std::runtime_error("PostgreSQL did not open: " + pg.lastError().text().toStdString());
-  return pg;
-}
 
 }  // namespace
 
@@ -175,19 +161,18 @@ int main(int argc, char** argv) {
     }
     QSqlDatabase::removeDatabase(kq::kReportConnectionName);
     if (qEnvironmentVariableIsSet("PGHOST")) {
-      const QString home = qEnvironmentVariable("PGDATABASE", "postgres");
+      const QString home = kq::bench::DefaultPostgresDatabase();
       {
-        QSqlDatabase admin = Postgres("bench_pg_admin", home);
+        QSqlDatabase admin = kq::bench::OpenPostgres("bench_pg_admin", home);
         for (const char* sql : {"DROP DATABASE IF EXISTS kq_bench_ledger", "DROP DATABASE IF EXISTS kq_bench_report",
                                 "CREATE DATABASE kq_bench_ledger", "CREATE DATABASE kq_bench_report"})
           Exec(admin, sql);
       }
       // The dictionary names the ledger's connection; the engine opens a copy of it.
-      QSqlDatabase ledger = Postgres("KQBENCHLEDGER", "kq_bench_ledger");
+      QSqlDatabase ledger = kq::bench::OpenPostgres("KQBENCHLEDGER", "kq_bench_ledger");
       MakeLedger(ledger);
       kq::SetDatabaseType("PGSQL");
-      QSqlDatabase report = Postgres(kq::kReportConnectionName, "kq_bench_report");
-      if (!kq::OpenConnection(report)) throw std::runtime_error("PostgreSQL report database did not open");
+      QSqlDatabase report = kq::bench::OpenPostgres(kq::kReportConnectionName, "kq_bench_report");
       MakeReport(report, "P", "KQBENCHLEDGER", "1");
       Measure("PostgreSQL", report, ledger);
     } else {

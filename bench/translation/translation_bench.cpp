@@ -15,7 +15,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "calc/cell_attribute.h"
+#include "bench_database.h"
 #include "env/database.h"
 #include "operate/report_operation.h"
 #include "schema/frame_storage.h"
@@ -24,6 +24,9 @@
 #include "sheet/workbook.h"
 
 namespace {
+
+using kq::bench::Exec;
+using kq::bench::Sequence;
 
 struct Sizes {
   int units = 2000;
@@ -54,25 +57,8 @@ Sizes ParseSizes(const QCoreApplication& app) {
   return sizes;
 }
 
-void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {}) {
-  QSqlQuery query(db);
-  bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);  // SET cannot be prepared
-  for (int i = 0; ok && i < values.size(); ++i) query.bindValue(i, values[i]);
-  if (!ok || (!values.isEmpty() && !query.exec())) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
-}
 
-QByteArray Frame(int cells) {
-  kq::Workbook book;
-  book.insertSheets(2, 2);
-  for (int row = 1; row <= cells; ++row) {
-    book.setText(2, row, 1,
-                 (QString::number(row).leftJustified(8) + u'C' + kq::CellAddress(row, 1).leftJustified(32))
-                     .leftJustified(kq::kAttributeLength));
-  }
-  return kq::SaveFrameToBytes(book);
-}
 
-const QString kSequence = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
 
 void Populate(QSqlDatabase db, const Sizes& sizes) {
   const QString cells = QString::number(sizes.cells);
@@ -81,17 +67,17 @@ void Populate(QSqlDatabase db, const Sizes& sizes) {
   Exec(db, "INSERT INTO TBB_DBF (FBB_NO, FBB_NAME, FBB_DKIND) VALUES ('B001', '资产负债表', 'Y')");
   Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
            "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, Frame(sizes.cells)});
-  Exec(db, kSequence.arg(sizes.cells) +
+       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
+  Exec(db, Sequence(sizes.cells) +
                "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
                "'H001', i, 1 FROM n");
-  Exec(db, kSequence.arg(sizes.items) +
+  Exec(db, Sequence(sizes.items) +
                "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
                "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), '0' FROM n");
-  Exec(db, kSequence.arg(sizes.units) +
+  Exec(db, Sequence(sizes.units) +
                "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), '成员', "
                "'D' FROM n");
-  Exec(db, kSequence.arg(sizes.units * sizes.cells) +
+  Exec(db, Sequence(sizes.units * sizes.cells) +
                "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
                "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
                "'01' || CAST(10001 + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
@@ -104,11 +90,11 @@ void Populate(QSqlDatabase db, const Sizes& sizes) {
 // item receiving the difference.
 void MakeQuarterForeign(QSqlDatabase db, const Sizes& sizes) {
   kq::Transaction transaction(db);
-  Exec(db, kSequence.arg(sizes.units / 4) +
+  Exec(db, Sequence(sizes.units / 4) +
                "INSERT INTO TBB_DWBZ (FDW_NO, FDW_BZ) SELECT '01' || CAST(10000 + 4 * i AS VARCHAR(8)), 'HKD' FROM n");
   Exec(db, "INSERT INTO TBB_HL (FHL_BZ, FHL_KIND, FHL_YEAR, FHL_MON, FHL_DAY, FHL_QMHL, FHL_PJHL) "
            "VALUES ('HKD', 'Y', 2004, 3, 0, '0.912345', '0.903456')");
-  Exec(db, kSequence.arg(sizes.items) +
+  Exec(db, Sequence(sizes.items) +
                "INSERT INTO TBB_ZSGZ (FHBB_NO, FITEM_SID, FZS_GZ) SELECT 'H001', CAST(i AS VARCHAR(8)), "
                "CASE WHEN i % 10 = 0 THEN 'L' ELSE 'P' END FROM n WHERE i % 5 = 0");
   Exec(db, "INSERT INTO TBB_LSHL (FHBB_NO, FITEM_SID, FDW_NO, FLSHL_HL) SELECT 'H001', I.FITEM_SID, U.FDW_NO, "
@@ -166,24 +152,13 @@ int main(int argc, char** argv) {
     std::printf("product     units  cells  items  domestic ms   foreign ms  ratio  cpu dom  cpu for  ratio\n");
     QTemporaryDir dir;
     {
-      QSqlDatabase sqlite = QSqlDatabase::addDatabase("QSQLITE", "bench_sqlite");
-      sqlite.setDatabaseName(dir.filePath("bench.db"));
-      if (!kq::OpenConnection(sqlite)) throw std::runtime_error("SQLite did not open");
+      QSqlDatabase sqlite = kq::bench::OpenSqlite("bench_sqlite", dir.filePath("bench.db"));
       Measure("SQLite", sqlite, sizes);
       sqlite.close();
     }
     if (qEnvironmentVariableIsSet("PGHOST")) {
-      QSqlDatabase pg = QSqlDatabase::addDatabase("QPSQL", "bench_pg");
-      pg.setHostName(qEnvironmentVariable("PGHOST"));
-      pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
-      pg.setUserName(qEnvironmentVariable("PGUSER"));
-      pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
-      pg.setDatabaseName(qEnvironmentVariable("PGDATABASE", "postgres"));
-      if (!kq::OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open");
-      Exec(pg, "SET client_min_messages TO warning");
-      Exec(pg, "DROP SCHEMA IF EXISTS kq_fx_bench CASCADE");
-      Exec(pg, "CREATE SCHEMA kq_fx_bench");
-      Exec(pg, "SET search_path TO kq_fx_bench");
+      QSqlDatabase pg = kq::bench::OpenPostgres("bench_pg", kq::bench::DefaultPostgresDatabase());
+      kq::bench::UseFreshSchema(pg, "kq_fx_bench");
       Measure("PostgreSQL", pg, sizes);
       Exec(pg, "DROP SCHEMA kq_fx_bench CASCADE");
       pg.close();

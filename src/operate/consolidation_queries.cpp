@@ -8,6 +8,18 @@
 #include "schema/units.h"
 
 namespace kq {
+namespace {
+
+// Rows of (item, direction, amount) from TBB_DXPZ added to the debit or credit totals.
+void AddVoucherTotals(QSqlQuery& query, QHash<QString, Amount>& debits, QHash<QString, Amount>& credits) {
+  while (query.next()) {
+    const Amount sum = AmountFromVariant(query.value(2)).value_or(0);
+    const bool debit = query.value(1).toString().trimmed() == QLatin1String(kVoucherDebit);
+    (debit ? debits : credits)[CellIdKey(query.value(0).toString())] += sum;
+  }
+}
+
+}  // namespace
 
 QString CellIdKey(const QString& cellId) { return cellId.trimmed().toUpper(); }
 
@@ -95,16 +107,7 @@ EliminationTotals EliminationTotals::Read(QSqlDatabase db, const QString& report
                            .arg(members->sql, period.sql),
                        values);
   if (!run) return totals;
-  QSqlQuery& query = **run;
-  while (query.next()) {
-    const QString item = CellIdKey(query.value(0).toString());
-    const Amount sum = AmountFromVariant(query.value(2)).value_or(0);
-    if (query.value(1).toString().trimmed() == QLatin1String(kVoucherDebit)) {
-      totals.debits_[item] += sum;
-    } else {
-      totals.credits_[item] += sum;
-    }
-  }
+  AddVoucherTotals(**run, totals.debits_, totals.credits_);
   return totals;
 }
 
@@ -178,15 +181,7 @@ EliminationTotals EliminationTotals::ReadForUnits(QSqlDatabase db, const QString
                     QueryMode::Open, QVariantList{report} + members.values + period.values)
              .ok())
       return totals;
-    while (query.next()) {
-      const QString item = CellIdKey(query.value(0).toString());
-      const Amount sum = AmountFromVariant(query.value(2)).value_or(0);
-      if (query.value(1).toString().trimmed() == QLatin1String(kVoucherDebit)) {
-        totals.debits_[item] += sum;
-      } else {
-        totals.credits_[item] += sum;
-      }
-    }
+    AddVoucherTotals(query, totals.debits_, totals.credits_);
   }
   return totals;
 }

@@ -1,0 +1,67 @@
+#include "bench_database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+#include "calc/cell_attribute.h"
+#include "env/database.h"
+#include "schema/frame_storage.h"
+#include "sheet/cell_range.h"
+#include "sheet/workbook.h"
+
+namespace kq::bench {
+
+void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
+  QSqlQuery query(db);
+  // SET cannot be prepared on PostgreSQL, so a statement without values is run as it stands.
+  const bool ok = values.isEmpty() ? query.exec(sql) : (query.prepare(sql) && [&] {
+    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+    return query.exec();
+  }());
+  if (!ok) throw std::runtime_error((sql + ": " + query.lastError().text()).toStdString());
+}
+
+QString Sequence(qint64 count) {
+  return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(count);
+}
+
+QByteArray NumericColumnFrame(int cells) {
+  Workbook book;
+  book.insertSheets(2, 2);
+  for (int row = 1; row <= cells; ++row) {
+    const QString record = (QString::number(row).leftJustified(8) + u'C' + CellAddress(row, 1).leftJustified(32))
+                               .leftJustified(kAttributeLength);
+    book.setText(2, row, 1, record);
+  }
+  return SaveFrameToBytes(book);
+}
+
+QSqlDatabase OpenSqlite(const QString& connection, const QString& path) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+  db.setDatabaseName(path);
+  if (!OpenConnection(db)) throw std::runtime_error("SQLite did not open: " + db.lastError().text().toStdString());
+  return db;
+}
+
+QSqlDatabase OpenPostgres(const QString& connection, const QString& database) {
+  QSqlDatabase pg = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+  pg.setHostName(qEnvironmentVariable("PGHOST"));
+  pg.setPort(qEnvironmentVariableIntValue("PGPORT") ? qEnvironmentVariableIntValue("PGPORT") : 5432);
+  pg.setUserName(qEnvironmentVariable("PGUSER"));
+  pg.setPassword(qEnvironmentVariable("PGPASSWORD"));
+  pg.setDatabaseName(database);
+  if (!OpenConnection(pg)) throw std::runtime_error("PostgreSQL did not open: " + pg.lastError().text().toStdString());
+  return pg;
+}
+
+QString DefaultPostgresDatabase() { return qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres")); }
+
+void UseFreshSchema(QSqlDatabase pg, const QString& schema) {
+  Exec(pg, QStringLiteral("SET client_min_messages TO warning"));  // no notice per table dropped
+  Exec(pg, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+  Exec(pg, QStringLiteral("CREATE SCHEMA %1").arg(schema));
+  Exec(pg, QStringLiteral("SET search_path TO %1").arg(schema));
+}
+
+}  // namespace kq::bench

@@ -1,0 +1,33 @@
+#pragma once
+// What the database benchmarks share: statements that throw on failure, the consolidated
+// report's one-column frame, a row sequence made in the database itself, and the connections
+// (PostgreSQL from the PG* variables that pg_virtualenv exports).
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace kq::bench {
+
+// Runs `sql` (prepared and bound when `values` is not empty); throws with the driver's text.
+void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
+
+// "WITH RECURSIVE n(i) ..." counting 1..count, to put in front of an INSERT ... SELECT: the
+// same SQL on SQLite and PostgreSQL.
+QString Sequence(qint64 count);
+
+// A frame of one column of `cells` numeric input cells with their attribute records.
+QByteArray NumericColumnFrame(int cells);
+
+// Opened connections; both throw when the database does not open.
+QSqlDatabase OpenSqlite(const QString& connection, const QString& path);
+QSqlDatabase OpenPostgres(const QString& connection, const QString& database);
+
+// The PGDATABASE of the environment, "postgres" by default.
+QString DefaultPostgresDatabase();
+
+// Drops and creates `schema` and makes it the connection's search path, quietly.
+void UseFreshSchema(QSqlDatabase pg, const QString& schema);
+
+}  // namespace kq::bench
