@@ -313,8 +313,10 @@ void VoucherQueryConditionsDialog::Confirm() {
     ShowInfo(kHintCaption, QStringLiteral("日期设置错误，开始日期不能小于结束日期，请从新设置"));
     return;
   }
-  VoucherQueryScope scope{detailed_, detailed_ ? reportBox_->currentText() : QString()};
+  VoucherQueryScope scope;
+  scope.detailed = detailed_;
   if (detailed_) {
+    scope.report = reportBox_->currentText();
     scope.cellReport = cellReport_;
     scope.cellId = cellId_;
   }

@@ -12,12 +12,11 @@ bool RunAudit(QWidget* parent, const QString& report, const QString& unit, const
   AuditRun audit;
   audit.SetMode(AuditMode::Consolidated);
   audit.SetPeriod(period);
-  Result<bool> passed = false;
-  {
+  const Result<bool> passed = [&] {
     AuditProgressDialog progress(parent);
     audit.SetProgress(&progress);
-    passed = audit.Run({report}, {}, {unit});
-  }
+    return audit.Run({report}, {}, {unit});
+  }();
   if (!passed) {
     ShowWarning(QStringLiteral("提示"), passed.error());
     return false;
