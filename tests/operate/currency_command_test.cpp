@@ -93,8 +93,9 @@ TEST_P(CurrencyCommand, TheGroupsCurrencyAbsorbsUnitsReportingInIt) {
 
 TEST_P(CurrencyCommand, HistoricalRatesAreSetByCellOrIdKeptExactlyAndRemoved) {
   const QStringList set = {"currency", "historical", "--report", "H001", "--unit", "0102", "--item"};
-  ASSERT_EQ(Kq(set + QStringList{address_, "0.8765430"}).exitCode, 0);
-  ASSERT_EQ(Kq(set + QStringList{item_, "7.1"}).exitCode, 0);  // replaces, by the item's id
+  const test::HostOutcome byCell = Kq(set + QStringList{address_, "0.876543"});
+  ASSERT_EQ(byCell.exitCode, 0) << byCell.err.toStdString();
+  ASSERT_EQ(Kq(set + QStringList{item_, "7.10"}).exitCode, 0);  // replaces, by the item's id
   EXPECT_EQ(StoredRows(), "0/0/1");
   const test::HostOutcome listed = Kq({"currency", "historical", "--report", "H001", "--format", "csv"});
   ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
