@@ -51,7 +51,7 @@ TEST_F(RatesWindowTest, EveryUnitIsShownWithItsCurrencyAndAnEditIsStored) {
   for (int row = 0; row < units->rowCount(); ++row) shown << units->item(row, 0)->text() + "=" + units->item(row, 2)->text();
   EXPECT_EQ(shown.join(','), "01=CNY,0101=CNY,0102=CNY,02=USD,G1=CNY");
   ASSERT_NO_FATAL_FAILURE(EditAndAccept(window, "0102", "hkd"));
-  EXPECT_TRUE(messages_.calls().empty());
+  EXPECT_TRUE(messages_->calls().empty());
   EXPECT_EQ(Stored("SELECT FDW_NO, FDW_BZ FROM TBB_DWBZ ORDER BY FDW_NO"), "0102=HKD,02=USD");
   EXPECT_EQ(Stored("SELECT FHL_BZ, FHL_QMHL FROM TBB_HL"), "HKD=0.912345");
 }
@@ -59,8 +59,8 @@ TEST_F(RatesWindowTest, EveryUnitIsShownWithItsCurrencyAndAnEditIsStored) {
 TEST_F(RatesWindowTest, AFaultyCurrencyIsNamedAndNothingIsStored) {
   RatesWindow window(db(), ReportKind::Monthly, CurrentPeriod{.year = 2004, .month = 3});
   ASSERT_NO_FATAL_FAILURE(EditAndAccept(window, "0102", "HK"));
-  ASSERT_EQ(messages_.calls().size(), 1u);
-  EXPECT_TRUE(messages_.calls().front().text.contains("“HK”")) << messages_.calls().front().text.toStdString();
+  ASSERT_EQ(messages_->calls().size(), 1u);
+  EXPECT_TRUE(messages_->calls().front().text.contains("“HK”")) << messages_->calls().front().text.toStdString();
   EXPECT_EQ(Stored("SELECT FDW_NO, FDW_BZ FROM TBB_DWBZ"), "");
   EXPECT_EQ(Stored("SELECT FHL_BZ, FHL_QMHL FROM TBB_HL"), "");
 }
