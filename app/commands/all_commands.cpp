@@ -10,6 +10,7 @@ const std::vector<Command>& AllCommands() {
                                 ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
                                 ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
                                 VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
+    all.push_back(CurrencyCommand());
     all.push_back(EquityCommand());
     all.push_back(IcCommand());
     all.push_back(RatesCommand());

@@ -29,6 +29,7 @@ Command AuditCommand();
 Command BookCommand();
 Command CloseCommand();
 Command ConsolidateCommand();
+Command CurrencyCommand();
 Command DictExprCommand();
 Command EquityCommand();
 Command ExplainCommand();

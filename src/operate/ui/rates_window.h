@@ -1,7 +1,7 @@
 #pragma once
 // "汇率(&L)..." of the operation window: the closing and average rates of the operated
-// period, one row per currency, edited in place or imported from a sheet; stored, all or
-// none, when accepted.
+// period, one row per currency, edited in place or imported from a sheet, and on a second tab
+// the currency of every unit; stored, all or none, when accepted.
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -18,6 +18,7 @@ class RatesWindow : public QDialog {
 
  private:
   void AddRow(const QString& currency, const QString& closing, const QString& average);
+  QWidget* UnitsTab();
   void ImportSheet();
   void accept() override;
 
@@ -25,6 +26,7 @@ class RatesWindow : public QDialog {
   ReportKind kind_;
   CurrentPeriod period_;
   QTableWidget* table_ = nullptr;
+  QTableWidget* units_ = nullptr;  // 单位, 名称, 币种 (editable)
 };
 
 }  // namespace kq
