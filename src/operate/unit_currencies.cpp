@@ -82,7 +82,7 @@ Result<std::vector<UnitCurrency>> ReadUnitCurrencies(QSqlDatabase db) {
 }
 
 Result<> StoreUnitCurrency(QSqlDatabase db, const QString& unit, const QString& currency) {
-  return StoreUnitCurrencies(db, {UnitCurrency{.unit = unit, .currency = currency}});
+  return StoreUnitCurrencies(db, {UnitCurrency{.unit = unit, .name = {}, .currency = currency}});
 }
 
 Result<> StoreUnitCurrencies(QSqlDatabase db, const std::vector<UnitCurrency>& units) {

@@ -58,7 +58,9 @@ TEST(ReadBalanceFormulasTest, FoundByNameBehindTheScratchSheets) {
     book.setDefinedName("平衡公式", c.count);
     const std::vector<BalanceFormula> formulas = ReadBalanceFormulas(book);
     ASSERT_EQ(formulas.size(), c.formulas) << c.count;
-    if (!formulas.empty()) EXPECT_EQ(formulas.back().right, QStringLiteral("BLN(%1)").arg(c.formulas + 10));
+    if (!formulas.empty()) {
+      EXPECT_EQ(formulas.back().right, QStringLiteral("BLN(%1)").arg(c.formulas + 10));
+    }
   }
   book.deleteDefinedName("平衡公式");
   EXPECT_TRUE(ReadBalanceFormulas(book).empty());

@@ -123,7 +123,7 @@ void RatesWindow::accept() {
   }
   std::vector<UnitCurrency> currencies;
   for (int row = 0; row < units_->rowCount(); ++row)
-    currencies.push_back({.unit = units_->item(row, 0)->text(), .currency = units_->item(row, 2)->text()});
+    currencies.push_back({.unit = units_->item(row, 0)->text(), .name = {}, .currency = units_->item(row, 2)->text()});
   // The rates and the currencies are kept together or not at all.
   Transaction transaction(db_);
   if (!transaction.begun()) return ShowWarning(kRatesCaption, transaction.error().text());
