@@ -13,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -222,21 +221,8 @@ int main(int argc, char** argv) {
   try {
     const Sizes sizes = ParseSizes(app);
     PrintHeader();
-    QTemporaryDir dir;
-    {
-      QSqlDatabase sqlite = kq::bench::OpenSqlite("bench_sqlite", dir.filePath("bench.db"));
-      Measure("SQLite", sqlite, sizes);
-      sqlite.close();
-    }
-    if (qEnvironmentVariableIsSet("PGHOST")) {
-      QSqlDatabase pg = kq::bench::OpenPostgres("bench_pg", kq::bench::DefaultPostgresDatabase());
-      kq::bench::UseFreshSchema(pg, "kq_bench");
-      Measure("PostgreSQL", pg, sizes);
-      Exec(pg, "DROP SCHEMA kq_bench CASCADE");
-      pg.close();
-    } else {
-      std::printf("PostgreSQL skipped: PGHOST is not set (run under pg_virtualenv)\n");
-    }
+    kq::bench::OnEachProduct("kq_bench",
+                             [&sizes](const char* product, QSqlDatabase db) { Measure(product, db, sizes); });
   } catch (const std::exception& error) {
     std::fprintf(stderr, "consolidate_bench: %s\n", error.what());
     return 1;

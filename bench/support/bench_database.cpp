@@ -2,6 +2,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <stdexcept>
 
 #include "calc/cell_attribute.h"
@@ -62,6 +64,24 @@ void UseFreshSchema(QSqlDatabase pg, const QString& schema) {
   Exec(pg, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
   Exec(pg, QStringLiteral("CREATE SCHEMA %1").arg(schema));
   Exec(pg, QStringLiteral("SET search_path TO %1").arg(schema));
+}
+
+void OnEachProduct(const QString& schema, const std::function<void(const char* product, QSqlDatabase db)>& measure) {
+  {
+    QTemporaryDir dir;
+    QSqlDatabase sqlite = OpenSqlite(QStringLiteral("bench_sqlite"), dir.filePath(QStringLiteral("bench.db")));
+    measure("SQLite", sqlite);
+    sqlite.close();
+  }
+  if (!qEnvironmentVariableIsSet("PGHOST")) {
+    std::printf("PostgreSQL skipped: PGHOST is not set (run under pg_virtualenv)\n");
+    return;
+  }
+  QSqlDatabase pg = OpenPostgres(QStringLiteral("bench_pg"), DefaultPostgresDatabase());
+  UseFreshSchema(pg, schema);
+  measure("PostgreSQL", pg);
+  Exec(pg, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema));
+  pg.close();
 }
 
 }  // namespace kq::bench

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace kq::bench {
 
@@ -29,5 +30,9 @@ QString DefaultPostgresDatabase();
 
 // Drops and creates `schema` and makes it the connection's search path, quietly.
 void UseFreshSchema(QSqlDatabase pg, const QString& schema);
+
+// Runs `measure` on a new SQLite file and then, when PGHOST is set, in a new PostgreSQL schema
+// `schema` (dropped afterwards); says so when PostgreSQL is skipped.
+void OnEachProduct(const QString& schema, const std::function<void(const char* product, QSqlDatabase db)>& measure);
 
 }  // namespace kq::bench
