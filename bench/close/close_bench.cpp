@@ -21,10 +21,7 @@
 #include "bench_database.h"
 #include "env/database.h"
 #include "env/settings.h"
-#include "schema/frame_storage.h"
 #include "schema/schema.h"
-#include "sheet/cell_range.h"
-#include "sheet/workbook.h"
 
 namespace {
 
@@ -66,9 +63,6 @@ Sizes ParseSizes(const QCoreApplication& app) {
   return sizes;
 }
 
-
-
-
 // The consolidating units: "01" first, then the prefixes.
 QStringList ConsolidatingUnits(const Sizes& sizes) {
   QStringList units{QStringLiteral("01")};
@@ -84,24 +78,9 @@ void Populate(QSqlDatabase db, const Sizes& sizes) {
     Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES (?, '合并单位', 'D')", {unit});
     if (unit != u"01") Exec(db, "INSERT INTO TBB_HBDW (FHBB_NO, FHDW_NO) VALUES ('H001', ?)", {unit});
   }
-  Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
-           "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
-  Exec(db, Sequence(sizes.cells) +
-               "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
-               "'H001', i, 1 FROM n");
-  Exec(db, Sequence(sizes.cells) +
-               "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
-               "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), CAST(i % 3 AS VARCHAR(1)) FROM n");
-  Exec(db, Sequence(sizes.members) +
-               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), '成员', "
-               "'D' FROM n");
+  kq::bench::AddConsolidatedReport(db, sizes.cells, sizes.cells, true);
+  kq::bench::AddMemberUnits(db, 0, sizes.members, sizes.cells);
   const QString cells = QString::number(sizes.cells);
-  Exec(db, Sequence(sizes.members * sizes.cells) +
-               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
-               "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
-               "'01' || CAST(10001 + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, (i % 100000) / 100.0 + 0.25 "
-               "FROM n");
   Exec(db, Sequence(sizes.vouchers) +
                "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "
                "FPZ_YEAR, FPZ_MON, FPZ_DAY, FPZ_USED) SELECT CAST(i AS VARCHAR(7)), '1', 'H001', "

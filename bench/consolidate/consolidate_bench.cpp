@@ -22,9 +22,6 @@
 #include "operate/consolidation_queries.h"
 #include "operate/report_operation.h"
 #include "schema/schema.h"
-#include "sheet/cell_range.h"
-#include "sheet/workbook.h"
-#include "schema/frame_storage.h"
 
 namespace {
 
@@ -86,40 +83,20 @@ double PeakMemoryMiB() {
   return 0;
 }
 
-
-
-
 // Rows made in the database itself from a recursive sequence, the same SQL on both products:
 // the report, its cells and items.
 void PopulateReport(QSqlDatabase db, const Sizes& sizes) {
   kq::Transaction transaction(db);
   Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
-  Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
-           "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
-  Exec(db, Sequence(sizes.cells) +
-               "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
-               "'H001', i, 1 FROM n");
-  Exec(db, Sequence(sizes.items) +
-               "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
-               "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), CAST(i % 3 AS VARCHAR(1)) FROM n");
+  kq::bench::AddConsolidatedReport(db, sizes.cells, sizes.items, true);
   if (!transaction.commit()) throw std::runtime_error("commit failed");
 }
 
 // Grows the group from `from` to `to` member units with their base rows, and spreads the
 // voucher lines over all of them.
 void AddUnits(QSqlDatabase db, const Sizes& sizes, int from, int to) {
-  const QString cells = QString::number(sizes.cells);
-  const QString first = QString::number(10001 + from);
   kq::Transaction transaction(db);
-  Exec(db, Sequence(to - from) +
-               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(" + QString::number(10000 + from) +
-               " + i AS VARCHAR(8)), '成员', 'D' FROM n");
-  Exec(db, Sequence((to - from) * sizes.cells) +
-               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
-               "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
-               "'01' || CAST(" + first + " + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
-               "(i % 100000) / 100.0 + 0.25 FROM n");
+  kq::bench::AddMemberUnits(db, from, to, sizes.cells);
   Exec(db, "DELETE FROM TBB_DXPZ");
   Exec(db, Sequence(sizes.vouchers) +
                "INSERT INTO TBB_DXPZ (FPZ_NO, FPZ_FLNO, FHBB_NO, FITEM_SID, FDW_NO, FPZ_AMT, FPZ_DESC, FPZ_FX, "

@@ -39,6 +39,34 @@ QByteArray NumericColumnFrame(int cells) {
   return SaveFrameToBytes(book);
 }
 
+void AddConsolidatedReport(QSqlDatabase db, int cells, int items, bool eliminated) {
+  Exec(db, QStringLiteral("INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, "
+                          "FHBB_FRAME) VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)"),
+       {cells, NumericColumnFrame(cells)});
+  Exec(db, Sequence(cells) +
+               QStringLiteral("INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) "
+                              "SELECT CAST(i AS VARCHAR(8)), 'H001', i, 1 FROM n"));
+  const QString mode = eliminated ? QStringLiteral("CAST(i % 3 AS VARCHAR(1))") : QStringLiteral("'0'");
+  Exec(db, Sequence(items) +
+               QStringLiteral("INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
+                              "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), %1 FROM n")
+                   .arg(mode));
+}
+
+void AddMemberUnits(QSqlDatabase db, int from, int to, int cells) {
+  Exec(db, Sequence(to - from) +
+               QStringLiteral("INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(%1 + i AS VARCHAR(8)), "
+                              "'成员', 'D' FROM n")
+                   .arg(10000 + from));
+  Exec(db, Sequence(qint64(to - from) * cells) +
+               QStringLiteral("INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, "
+                              "FDATA_VALUE) SELECT 'B001', 'B' || CAST((i - 1) % %1 + 1 AS VARCHAR(8)), "
+                              "'01' || CAST(%2 + (i - 1) / %1 AS VARCHAR(8)), 2004, 3, 0, (i % 100000) / 100.0 + 0.25 "
+                              "FROM n")
+                   .arg(cells)
+                   .arg(10001 + from));
+}
+
 QSqlDatabase OpenSqlite(const QString& connection, const QString& path) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
   db.setDatabaseName(path);

@@ -21,6 +21,15 @@ QString Sequence(qint64 count);
 // A frame of one column of `cells` numeric input cells with their attribute records.
 QByteArray NumericColumnFrame(int cells);
 
+// Consolidated report H001 of unit 01 over base report B001: the one-column frame of `cells`
+// cells and `items` items, item i summing base cell "Bi"; with `eliminated` the items take the
+// elimination modes 0, 1 and 2 in turn, otherwise none.
+void AddConsolidatedReport(QSqlDatabase db, int cells, int items, bool eliminated);
+
+// Member units "01" + (10001 + from) up to "01" + (10000 + to), each with one B001 row per cell
+// in March 2004.
+void AddMemberUnits(QSqlDatabase db, int from, int to, int cells);
+
 // Opened connections; both throw when the database does not open.
 QSqlDatabase OpenSqlite(const QString& connection, const QString& path);
 QSqlDatabase OpenPostgres(const QString& connection, const QString& database);

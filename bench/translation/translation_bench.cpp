@@ -17,10 +17,7 @@
 #include "bench_database.h"
 #include "env/database.h"
 #include "operate/report_operation.h"
-#include "schema/frame_storage.h"
 #include "schema/schema.h"
-#include "sheet/cell_range.h"
-#include "sheet/workbook.h"
 
 namespace {
 
@@ -56,31 +53,12 @@ Sizes ParseSizes(const QCoreApplication& app) {
   return sizes;
 }
 
-
-
-
 void Populate(QSqlDatabase db, const Sizes& sizes) {
-  const QString cells = QString::number(sizes.cells);
   kq::Transaction transaction(db);
   Exec(db, "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES ('01', '集团', 'D')");
   Exec(db, "INSERT INTO TBB_DBF (FBB_NO, FBB_NAME, FBB_DKIND) VALUES ('B001', '资产负债表', 'Y')");
-  Exec(db, "INSERT INTO TBB_HDBF (FHBB_NO, FBB_NO, FHBB_NAME, FHDW_NO, FHBB_DKIND, FHBB_RCOU, FHBB_CCOU, FHBB_FRAME) "
-           "VALUES ('H001', 'B001', '合并报表', '01', 'Y', ?, 1, ?)",
-       {sizes.cells, kq::bench::NumericColumnFrame(sizes.cells)});
-  Exec(db, Sequence(sizes.cells) +
-               "INSERT INTO TBB_HCELL (FHCELL_ID, FHBB_NO, FHCELL_RNO, FHCELL_CNO) SELECT CAST(i AS VARCHAR(8)), "
-               "'H001', i, 1 FROM n");
-  Exec(db, Sequence(sizes.items) +
-               "INSERT INTO TBB_ITEM (FHBB_NO, FITEM_SID, FITEM_DID, FITEM_DXFS) SELECT 'H001', "
-               "CAST(i AS VARCHAR(8)), 'B' || CAST(i AS VARCHAR(8)), '0' FROM n");
-  Exec(db, Sequence(sizes.units) +
-               "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) SELECT '01' || CAST(10000 + i AS VARCHAR(8)), '成员', "
-               "'D' FROM n");
-  Exec(db, Sequence(sizes.units * sizes.cells) +
-               "INSERT INTO TBB_DATA (FBB_NO, FCELL_ID, FDW_NO, FDATA_YEAR, FDATA_MON, FDATA_DAY, FDATA_VALUE) "
-               "SELECT 'B001', 'B' || CAST((i - 1) % " + cells + " + 1 AS VARCHAR(8)), "
-               "'01' || CAST(10001 + (i - 1) / " + cells + " AS VARCHAR(8)), 2004, 3, 0, "
-               "(i % 100000) / 100.0 + 0.25 FROM n");
+  kq::bench::AddConsolidatedReport(db, sizes.cells, sizes.items, false);
+  kq::bench::AddMemberUnits(db, 0, sizes.units, sizes.cells);
   if (!transaction.commit()) throw std::runtime_error("commit failed");
   Exec(db, "ANALYZE");
 }
