@@ -158,7 +158,8 @@ void WriteCell(ByteWriter& out, const StoredCell& cell) {
   }
 }
 
-void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount) {
+// With `decode` false, texts are checked and passed over: the cell is only validated.
+void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount, bool decode) {
   in >> cell.row >> cell.col;
   ReadEnum(in, cell.kind, int(StoredKind::Formula));
   in >> cell.format;
@@ -174,6 +175,10 @@ void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount) {
       break;
     }
     case StoredKind::Text: {
+      if (!decode) {
+        in.skipString();
+        break;
+      }
       QString text;
       in >> text;
       cell.value = CellValue::text(text);
@@ -192,7 +197,10 @@ void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount) {
       cell.value = CellValue::error(code);
       break;
     }
-    case StoredKind::Formula: in >> cell.formula; break;
+    case StoredKind::Formula:
+      if (decode) in >> cell.formula;
+      else in.skipString();
+      break;
   }
 }
 
@@ -245,7 +253,7 @@ void CheckSheetLimits(const StoredSheet& s) {
     refuse("the selection");
 }
 
-void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
+void ReadSheet(ByteReader& in, const QByteArray& bytes, StoredSheet& s, size_t formatCount) {
   in >> s.name >> s.maxRow >> s.maxCol >> s.defaultRowHeight >> s.defaultColWidth;
   ReadMap(in, s.rowHeights);
   ReadMap(in, s.colWidths);
@@ -256,11 +264,12 @@ void ReadSheet(ByteReader& in, StoredSheet& s, size_t formatCount) {
   in >> s.activeCell >> s.topLeftCell;
   ReadPrint(in, s.print);
   ReadList(in, s.drawings);
-  const quint32 cells = ReadCount(in);
-  // A cell takes at least its position, kind and format: room for no more than the bytes hold.
-  constexpr qsizetype kLeastCellBytes = 4 + 4 + 1 + 4;
-  s.cells.reserve(std::min<qsizetype>(cells, in.remaining() / kLeastCellBytes));
-  for (quint32 i = 0; i < cells; ++i) ReadCell(in, s.cells.emplace_back(), formatCount);
+  s.encodedCells = ReadCount(in);
+  s.encodedCellsAt = in.offsetIn(bytes);
+  for (quint32 i = 0; i < s.encodedCells; ++i) {
+    StoredCell cell;
+    ReadCell(in, cell, formatCount, false);
+  }
   if (s.name.isEmpty()) ThrowDamagedImage(QStringLiteral("sheet without a name"));
   CheckSheetLimits(s);
 }
@@ -291,12 +300,26 @@ BookContents DecodeBookContents(const QByteArray& payload) {
   }
   c.formats.clear();
   for (quint32 formats = ReadCount(in); formats > 0; --formats) ReadFormat(in, c.formats.emplace_back());
-  for (quint32 sheets = ReadCount(in); sheets > 0; --sheets) ReadSheet(in, c.sheets.emplace_back(), c.formats.size());
+  for (quint32 sheets = ReadCount(in); sheets > 0; --sheets)
+    ReadSheet(in, payload, c.sheets.emplace_back(), c.formats.size());
   if (in.remaining() != 0) ThrowDamagedImage(QStringLiteral("unexpected bytes after the contents"));
   if (c.sheets.empty()) ThrowDamagedImage(QStringLiteral("no sheets"));
   if (c.currentSheet < 1 || c.currentSheet > qint32(c.sheets.size()))
     ThrowDamagedImage(QStringLiteral("current sheet out of range"));
+  c.encoded = payload;
   return c;
+}
+
+void ForEachStoredCell(const BookContents& contents, const StoredSheet& sheet,
+                       const std::function<void(const StoredCell&)>& fn) {
+  for (const StoredCell& cell : sheet.cells) fn(cell);
+  if (sheet.encodedCells == 0) return;
+  ByteReader in(contents.encoded, sheet.encodedCellsAt, contents.encoded.size());
+  StoredCell cell;
+  for (quint32 i = 0; i < sheet.encodedCells; ++i) {
+    ReadCell(in, cell, contents.formats.size(), true);
+    fn(cell);
+  }
 }
 
 }  // namespace kq

@@ -78,41 +78,49 @@ BookContents CaptureBook(const Workbook& book) {
 
 namespace {
 
+struct FormattedCell {
+  int row;
+  int col;
+  quint32 format;
+};
+
 // Formats go in runs down a column (a column mostly keeps one format): one engine call per
 // run instead of one per cell.
-void ApplyFormats(const StoredSheet& stored, const std::vector<CellFormat>& formats, Workbook& book,
+void ApplyFormats(std::vector<FormattedCell>& formatted, const std::vector<CellFormat>& formats, Workbook& book,
                   int sheet) {
-  std::vector<const StoredCell*> formatted;
-  for (const StoredCell& cell : stored.cells)
-    if (cell.format != 0) formatted.push_back(&cell);
-  std::sort(formatted.begin(), formatted.end(), [](const StoredCell* a, const StoredCell* b) {
-    return std::tie(a->col, a->row) < std::tie(b->col, b->row);
+  std::sort(formatted.begin(), formatted.end(), [](const FormattedCell& a, const FormattedCell& b) {
+    return std::tie(a.col, a.row) < std::tie(b.col, b.row);
   });
   for (size_t first = 0; first < formatted.size();) {
-    const StoredCell& top = *formatted[first];
+    const FormattedCell& top = formatted[first];
     size_t last = first;
-    while (last + 1 < formatted.size() && formatted[last + 1]->col == top.col &&
-           formatted[last + 1]->row == formatted[last]->row + 1 && formatted[last + 1]->format == top.format)
+    while (last + 1 < formatted.size() && formatted[last + 1].col == top.col &&
+           formatted[last + 1].row == formatted[last].row + 1 && formatted[last + 1].format == top.format)
       ++last;
-    book.setRangeFormat(sheet, {top.row, top.col, formatted[last]->row, top.col}, formats[top.format]);
+    book.setRangeFormat(sheet, {top.row, top.col, formatted[last].row, top.col}, formats[top.format]);
     first = last + 1;
   }
 }
 
-void ApplySheet(const StoredSheet& stored, const std::vector<CellFormat>& formats, Workbook& book,
-                int sheet) {
+void ApplySheet(const BookContents& contents, const StoredSheet& stored, Workbook& book, int sheet) {
   Worksheet& ws = book.worksheet(sheet);
+  BookEngine& engine = book.engine();
   // Formats are clipped to the report area; a cell outside it (kept when the area shrank)
   // must come back too, so the stored area is set after the cells.
   ws.setMaxRow(kMaxSheetRows);
   ws.setMaxCol(kMaxSheetCols);
-  for (const StoredCell& cell : stored.cells) {
-    if (cell.kind == StoredKind::Formula)
-      book.setFormula(sheet, cell.row, cell.col, cell.formula);
-    else if (cell.kind != StoredKind::Empty)
-      book.setValue(sheet, cell.row, cell.col, cell.value);
-  }
-  ApplyFormats(stored, formats, book, sheet);
+  std::vector<FormattedCell> formatted;
+  ForEachStoredCell(contents, stored, [&](const StoredCell& cell) {
+    if (cell.kind == StoredKind::Formula) {
+      // A blank formula clears its cell, as it does when entered.
+      if (!engine.loadFormula(&ws, cell.row, cell.col, cell.formula))
+        book.setFormula(sheet, cell.row, cell.col, cell.formula);
+    } else if (cell.kind != StoredKind::Empty) {
+      engine.loadValue(&ws, cell.row, cell.col, cell.value);
+    }
+    if (cell.format != 0) formatted.push_back({cell.row, cell.col, cell.format});
+  });
+  ApplyFormats(formatted, contents.formats, book, sheet);
   ws.setMaxRow(stored.maxRow);
   ws.setMaxCol(stored.maxCol);
   ws.setDefaultRowHeight(stored.defaultRowHeight);
@@ -154,8 +162,10 @@ void ApplyBook(const BookContents& contents, Workbook& book) {
     BookEngine& engine = book.engine();
     engine.loading = true;
     const auto loaded = qScopeGuard([&engine] { engine.loading = false; });
-    for (int sheet = 1; sheet <= newSheets; ++sheet)
-      ApplySheet(contents.sheets[sheet - 1], contents.formats, book, sheet);
+    std::size_t cells = 0;
+    for (const StoredSheet& sheet : contents.sheets) cells += sheet.cells.size() + sheet.encodedCells;
+    engine.reserveFormulas(cells);
+    for (int sheet = 1; sheet <= newSheets; ++sheet) ApplySheet(contents, contents.sheets[sheet - 1], book, sheet);
   }
   book.setView(contents.view);
   book.setSheet(contents.currentSheet);

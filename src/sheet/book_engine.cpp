@@ -96,6 +96,26 @@ void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledForm
   markDirty(id);
 }
 
+bool BookEngine::loadFormula(Worksheet* sheet, int row, int col, const QString& text) {
+  const QStringView written = QStringView(text).mid(text.startsWith(u'=') ? 1 : 0);
+  if (written.trimmed().isEmpty()) return false;
+  setCellFormula(sheet, row, col, compile(written, sheet), text);
+  return true;
+}
+
+void BookEngine::loadValue(Worksheet* sheet, int row, int col, const CellValue& value) {
+  SheetCells& cells = sheet->cells();
+  CellSlot& slot = cells.slot(row, col);
+  removeCellFormula(slot);
+  cells.setSlotValue(slot, value);
+}
+
+void BookEngine::reserveFormulas(std::size_t count) {
+  // Most formulas read at least one single cell; ranges are not guessed at.
+  listenerNodes.reserve(listenerNodes.size() + count);
+  dirty.reserve(formulas.size() + count);
+}
+
 void BookEngine::removeCellFormula(CellSlot& slot) {
   const std::uint32_t id = slot.formula;
   if (id == kNone) return;
@@ -350,6 +370,7 @@ void BookEngine::evaluateOrdered(std::uint32_t root, std::vector<std::uint32_t>&
       continue;
     }
     formula.state = State::Visiting;
+    const std::size_t expanded = stack.size();
     auto visit = [&](std::uint32_t precedent) {
       const State state = formulas[precedent].state;
       if (state == State::Dirty) stack.push_back(precedent);
@@ -371,6 +392,11 @@ void BookEngine::evaluateOrdered(std::uint32_t root, std::vector<std::uint32_t>&
         });
       }
     });
+    // Every precedent is computed already: no need to come back to it.
+    if (stack.size() == expanded) {
+      stack.pop_back();
+      computeFormula(id);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -42,6 +43,11 @@ struct StoredSheet {
   PrintSettings print;
   std::vector<DrawingObject> drawings;
   std::vector<StoredCell> cells;
+  // Cells read from bytes are checked there and decoded only as they go into a book, so that
+  // reading a file never holds every cell twice: where they start in BookContents::encoded,
+  // and how many there are.
+  qsizetype encodedCellsAt = 0;
+  quint32 encodedCells = 0;
 };
 
 struct BookContents {
@@ -51,6 +57,7 @@ struct BookContents {
   std::vector<std::pair<QString, QString>> names;
   std::vector<CellFormat> formats{CellFormat()};
   std::vector<StoredSheet> sheets;
+  QByteArray encoded;  // the bytes the contents were read from (shared, not copied)
 };
 
 [[noreturn]] void ThrowDamagedImage(const QString& what);
@@ -63,5 +70,8 @@ void ApplyBook(const BookContents& contents, Workbook& book);
 QByteArray EncodeBookContents(const BookContents& contents);
 // Throws BookImageError when the bytes do not hold well-formed contents.
 BookContents DecodeBookContents(const QByteArray& bytes);
+// fn(cell) for every cell of a sheet of `contents`, those held and those still encoded.
+void ForEachStoredCell(const BookContents& contents, const StoredSheet& sheet,
+                       const std::function<void(const StoredCell&)>& fn);
 
 }  // namespace kq

@@ -93,6 +93,14 @@ struct BookEngine final : FormulaSymbols {
 
   // Formulas in cells.
   void setCellFormula(Worksheet* sheet, int row, int col, CompiledFormula code, QString text);
+  // A formula read from a file while the book is loading (text with or without its "="):
+  // compiled once and registered; the recalculation ending the reading computes it. False,
+  // and nothing done, for a blank formula (an entry clears its cell instead).
+  bool loadFormula(Worksheet* sheet, int row, int col, const QString& text);
+  // A value read from a file while the book is loading (it replaces a formula read before it).
+  void loadValue(Worksheet* sheet, int row, int col, const CellValue& value);
+  // Room for `count` more formulas about to be loaded.
+  void reserveFormulas(std::size_t count);
   void removeCellFormula(CellSlot& slot);
   const FormulaCell* formulaAt(const Worksheet* sheet, int row, int col) const;
 

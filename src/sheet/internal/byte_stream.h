@@ -49,8 +49,19 @@ class ByteWriter {
 class ByteReader {
  public:
   explicit ByteReader(const QByteArray& in) : at_(in.constData()), end_(in.constData() + in.size()) {}
+  // The bytes [from, to) of `in`.
+  ByteReader(const QByteArray& in, qsizetype from, qsizetype to) : at_(in.constData() + from), end_(in.constData() + to) {}
 
   qsizetype remaining() const { return end_ - at_; }
+  qsizetype offsetIn(const QByteArray& in) const { return at_ - in.constData(); }
+
+  // Passes over a string, checking only that its bytes are there.
+  void skipString() {
+    quint32 length = 0;
+    *this >> length;
+    need(qsizetype(length) * 2);
+    at_ += qsizetype(length) * 2;
+  }
 
   ByteReader& operator>>(bool& v) {
     quint8 raw = 0;
