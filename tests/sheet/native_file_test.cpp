@@ -374,6 +374,58 @@ TEST(NativeFile, AStoredFormulaTheEngineRefusesLeavesTheBookAsItWas) {
   ExpectSameBooks(source, target);
 }
 
+// A file whose writer stored a cell twice: the later entry is the cell's, and the earlier
+// formula (if any) no longer follows its inputs. The second cell's column is rewritten to the
+// first one's; cells are stored row by row at the payload's end, so A1 comes before B1.
+struct StoredTwice {
+  const char* name;
+  std::function<void(Workbook&)> fill;  // A1 and B1; C1 is the input
+  bool formulaWins;
+};
+
+void PrintTo(const StoredTwice& stored, std::ostream* out) { *out << stored.name; }
+
+class CellStoredTwice : public testing::TestWithParam<StoredTwice> {};
+
+TEST_P(CellStoredTwice, KeepsTheLaterEntry) {
+  Workbook source;
+  source.setNumber(1, 1, 3, 5);
+  GetParam().fill(source);
+  const QByteArray image = Reseal(WriteNativeImage(source), [](QByteArray payload) {
+    QByteArray b1(8, '\0');
+    qToLittleEndian<qint32>(1, b1.data());
+    qToLittleEndian<qint32>(2, b1.data() + 4);
+    const qsizetype at = payload.lastIndexOf(b1);
+    EXPECT_GE(at, 0);
+    qToLittleEndian<qint32>(1, payload.data() + at + 4);
+    return payload;
+  });
+  Workbook read;
+  ReadNativeImage(read, image);
+  EXPECT_EQ(read.hasFormula(1, 1, 1), GetParam().formulaWins);
+  EXPECT_FALSE(read.hasFormula(1, 1, 2));
+  EXPECT_EQ(read.value(1, 1, 2), CellValue());
+  EXPECT_EQ(read.number(1, 1, 1), GetParam().formulaWins ? 15 : 1234.5);
+  read.setNumber(1, 1, 3, 6);
+  EXPECT_EQ(read.number(1, 1, 1), GetParam().formulaWins ? 18 : 1234.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellStoredTwice,
+    testing::Values(StoredTwice{"ValueAfterFormula",
+                                [](Workbook& book) {
+                                  book.setFormula(1, 1, 1, QStringLiteral("C1*3"));
+                                  book.setNumber(1, 1, 2, 1234.5);
+                                },
+                                false},
+                    StoredTwice{"FormulaAfterValue",
+                                [](Workbook& book) {
+                                  book.setNumber(1, 1, 1, 1234.5);
+                                  book.setFormula(1, 1, 2, QStringLiteral("C1*3"));
+                                },
+                                true}),
+    [](const testing::TestParamInfo<StoredTwice>& info) { return std::string(info.param.name); });
+
 TEST(NativeFile, UnreadableFilesAreReportedByName) {
   QTemporaryDir dir;
   QString error;
