@@ -69,7 +69,8 @@ QString BookEngine::render(const CompiledFormula& code, const Worksheet*) const 
 
 void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledFormula code,
                                 QString text) {
-  std::uint32_t id = sheet->cells().slot(row, col).formula;
+  CellSlot& slot = sheet->cells().slot(row, col);
+  std::uint32_t id = slot.formula;
   if (id != kNone) {
     unregisterDependencies(id);
   } else if (!freeFormulas.empty()) {
@@ -83,7 +84,7 @@ void BookEngine::setCellFormula(Worksheet* sheet, int row, int col, CompiledForm
     formula.sheet = sheet;
     formula.row = row;
     formula.col = col;
-    sheet->cells().slot(row, col).formula = id;
+    slot.formula = id;
     ++sheet->cells().column(col).formulaCount;
   }
   formula.code = std::move(code);

@@ -13,6 +13,7 @@ inline constexpr qint64 kMaxExpandedBytes = qint64(65536) * 256 * 16;
 
 // The bytes of a block written by qCompress (a 4-byte big-endian size, then a zlib stream);
 // nothing when the block is damaged, or announces or expands to more than `limit` bytes.
+// The stream's trailing checksum is not verified: callers check a checksum of the whole block.
 std::optional<QByteArray> ExpandCompressed(const QByteArray& block, qint64 limit = kMaxExpandedBytes);
 
 }  // namespace kq
