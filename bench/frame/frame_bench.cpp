@@ -126,11 +126,19 @@ int main(int argc, char** argv) {
       std::printf("read %d cells in %.1f ms\n", rows * kCols, Read(frame, rows, same).wall);
     return same ? 0 : 1;
   }
+  // "--write CELLS FILE": the frame as a file, to time a reading command on it.
+  if (const QStringList args = app.arguments(); args.size() == 4 && args[1] == QLatin1String("--write")) {
+    kq::Workbook book;
+    kq::ReadNativeImage(book, MakeFrame((args[2].toInt() + kCols - 1) / kCols).image);
+    kq::WriteNativeFile(book, args[3]);
+    return 0;
+  }
   {
     const Frame frame = MakeFrame(999);
     const auto [read, parse] = ReadAndParse(frame, 999, same);
     std::printf("999 x 99 frame of formulas (goal: ratio <= 1.50)\n");
-    std::printf("  wall: read %.1f ms, parse alone %.1f ms, ratio %.2f\n", read.wall, parse.wall, read.wall / parse.wall);
+    std::printf("  wall: read %.1f ms, parse alone %.1f ms, ratio %.2f\n", read.wall, parse.wall,
+                read.wall / parse.wall);
     std::printf("  cpu:  read %.1f ms, parse alone %.1f ms, ratio %.2f\n", read.cpu, parse.cpu, read.cpu / parse.cpu);
   }
   std::printf("per cell, us (goal: read flat, relative to parsing alone)\n");

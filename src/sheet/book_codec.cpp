@@ -198,8 +198,10 @@ void ReadCell(ByteReader& in, StoredCell& cell, size_t formatCount, bool decode)
       break;
     }
     case StoredKind::Formula:
-      if (decode) in >> cell.formula;
-      else in.skipString();
+      if (decode)
+        in >> cell.formula;
+      else
+        in.skipString();
       break;
   }
 }

@@ -162,6 +162,7 @@ void ApplyBook(const BookContents& contents, Workbook& book) {
     BookEngine& engine = book.engine();
     engine.loading = true;
     const auto loaded = qScopeGuard([&engine] { engine.loading = false; });
+    // The stored counts bound the formulas to come: at most one a cell.
     std::size_t cells = 0;
     for (const StoredSheet& sheet : contents.sheets) cells += sheet.cells.size() + sheet.encodedCells;
     engine.reserveFormulas(cells);

@@ -22,7 +22,8 @@ CellSlot& ColumnSlots::slot(int row) {
   const int index = (row - 1) >> kPageShift;
   const int offset = (row - 1) & (kPageRows - 1);
   // A column filled from the top holds page i at i: no search.
-  if (static_cast<std::size_t>(index) < pages_.size() && pages_[index].index == index) return pages_[index].entries[offset];
+  if (static_cast<std::size_t>(index) < pages_.size() && pages_[index].index == index)
+    return pages_[index].entries[offset];
   auto page = std::lower_bound(pages_.begin(), pages_.end(), index,
                                [](const Page& p, int wanted) { return p.index < wanted; });
   if (page == pages_.end() || page->index != index)

@@ -410,21 +410,20 @@ TEST_P(CellStoredTwice, KeepsTheLaterEntry) {
   EXPECT_EQ(read.number(1, 1, 1), GetParam().formulaWins ? 18 : 1234.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CellStoredTwice,
-    testing::Values(StoredTwice{"ValueAfterFormula",
-                                [](Workbook& book) {
-                                  book.setFormula(1, 1, 1, QStringLiteral("C1*3"));
-                                  book.setNumber(1, 1, 2, 1234.5);
-                                },
-                                false},
-                    StoredTwice{"FormulaAfterValue",
-                                [](Workbook& book) {
-                                  book.setNumber(1, 1, 1, 1234.5);
-                                  book.setFormula(1, 1, 2, QStringLiteral("C1*3"));
-                                },
-                                true}),
-    [](const testing::TestParamInfo<StoredTwice>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CellStoredTwice,
+                         testing::Values(StoredTwice{"ValueAfterFormula",
+                                                     [](Workbook& book) {
+                                                       book.setFormula(1, 1, 1, QStringLiteral("C1*3"));
+                                                       book.setNumber(1, 1, 2, 1234.5);
+                                                     },
+                                                     false},
+                                         StoredTwice{"FormulaAfterValue",
+                                                     [](Workbook& book) {
+                                                       book.setNumber(1, 1, 1, 1234.5);
+                                                       book.setFormula(1, 1, 2, QStringLiteral("C1*3"));
+                                                     },
+                                                     true}),
+                         [](const testing::TestParamInfo<StoredTwice>& info) { return std::string(info.param.name); });
 
 TEST(NativeFile, UnreadableFilesAreReportedByName) {
   QTemporaryDir dir;

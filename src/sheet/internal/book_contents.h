@@ -67,6 +67,7 @@ BookContents CaptureBook(const Workbook& book);
 // BookImageError when a sheet name is; the book is then partly replaced.
 void ApplyBook(const BookContents& contents, Workbook& book);
 
+// Writes the held cells: contents captured from a book hold all of theirs.
 QByteArray EncodeBookContents(const BookContents& contents);
 // Throws BookImageError when the bytes do not hold well-formed contents.
 BookContents DecodeBookContents(const QByteArray& bytes);

@@ -50,7 +50,8 @@ class ByteReader {
  public:
   explicit ByteReader(const QByteArray& in) : at_(in.constData()), end_(in.constData() + in.size()) {}
   // The bytes [from, to) of `in`.
-  ByteReader(const QByteArray& in, qsizetype from, qsizetype to) : at_(in.constData() + from), end_(in.constData() + to) {}
+  ByteReader(const QByteArray& in, qsizetype from, qsizetype to)
+      : at_(in.constData() + from), end_(in.constData() + to) {}
 
   qsizetype remaining() const { return end_ - at_; }
   qsizetype offsetIn(const QByteArray& in) const { return at_ - in.constData(); }

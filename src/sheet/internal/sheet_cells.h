@@ -79,7 +79,8 @@ class ColumnSlots {
     const int firstPage = (first - 1) >> kPageShift;
     const int lastPage = (last - 1) >> kPageShift;
     // A column filled from the top holds page i at i: no search.
-    const bool atIndex = static_cast<std::size_t>(firstPage) < self.pages_.size() && self.pages_[firstPage].index == firstPage;
+    const bool atIndex =
+        static_cast<std::size_t>(firstPage) < self.pages_.size() && self.pages_[firstPage].index == firstPage;
     auto page = atIndex ? self.pages_.begin() + firstPage
                         : std::lower_bound(self.pages_.begin(), self.pages_.end(), firstPage,
                                            [](const Page& p, int index) { return p.index < index; });
