@@ -96,6 +96,17 @@ BoundSql ReportDbDialect::prefixCondition(const QString& column, const QString& 
           {EscapedLikePrefix(prefix, product_ == SqlProduct::MsSql)}};
 }
 
+BoundSql ReportDbDialect::longerPrefixCondition(const QString& column, const QString& prefix) const {
+  if (product_ == SqlProduct::Sqlite) {
+    const QString bound = PrefixUpperBound(prefix);
+    if (bound.isEmpty()) return {QStringLiteral("%1 > ?").arg(column), {prefix}};
+    return {QStringLiteral("(%1 > ? AND %1 < ?)").arg(column), {prefix, bound}};
+  }
+  QString pattern = EscapedLikePrefix(prefix, product_ == SqlProduct::MsSql);
+  pattern.insert(pattern.size() - 1, u'_');
+  return {QStringLiteral("%1 LIKE ? ESCAPE '!'").arg(column), {pattern}};
+}
+
 int ReportDbDialect::rowsPerInsert() const {
   switch (product_) {
     case SqlProduct::Sqlite:

@@ -47,6 +47,9 @@ class ReportDbDialect {
 
   // "column begins with prefix", where % and _ in the prefix are plain characters.
   BoundSql prefixCondition(const QString& column, const QString& prefix) const;
+  // "column begins with prefix and is longer": one test per row where the summation reads
+  // millions (a LIKE pattern with one more character, or a key range above the prefix itself).
+  BoundSql longerPrefixCondition(const QString& column, const QString& prefix) const;
 
   // Rows one INSERT may carry in a multi-row VALUES list; 1 where the product has no such list.
   // Bounded so that a statement of 16 columns stays under SQLite's oldest limit of 999 values.

@@ -75,12 +75,13 @@ std::vector<MemberSum> ReadMemberSums(QSqlDatabase db, const QString& report, co
       RunKeptStatement(db,
                        QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
                                       " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
-                                      " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
+                                      " AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
                                       " AND %1 GROUP BY FCELL_ID")
                            .arg(members->sql),
                        values);
   error = run.error();
   if (!run) return sums;
+  // Zero rows add nothing and zero sums are dropped here: no per-row test of the value.
   QSqlQuery& query = **run;
   while (query.next()) {
     const Amount sum = AmountFromVariant(query.value(1)).value_or(0);
@@ -145,7 +146,7 @@ std::vector<MemberSum> ReadMemberSumsOfUnits(QSqlDatabase db, const QString& rep
         query,
         QStringLiteral("SELECT FCELL_ID, SUM(FDATA_VALUE) FROM TBB_DATA WHERE FBB_NO = ?"
                        " AND FCELL_ID IN (SELECT FITEM_DID FROM TBB_ITEM WHERE FHBB_NO = ?)"
-                       " AND FDATA_VALUE <> 0 AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
+                       " AND FDATA_YEAR = ? AND FDATA_MON = ? AND FDATA_DAY = ?"
                        " AND %1 GROUP BY FCELL_ID")
             .arg(members.sql),
         QueryMode::Open, QVariantList{baseReport, report, key.year, key.month, key.day} + members.values);

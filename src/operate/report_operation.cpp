@@ -134,9 +134,9 @@ QString ReportOperation::Open(const ReportDefinition& definition, const QStringL
   modified_ = summed_ = consolidated_ = eliminationOnly_ = false;
 
   workRows_.clear();
-  if (!writesBeforeSave_) return {};
-  if (const Result<> created = RecreateHData2(db_); !created) return created.error();
-  workTable_ = true;
+  // The work table is made by the first consolidation run; a reopened report starts without one.
+  if (workTable_) DropHData2(db_);
+  workTable_ = false;
   return {};
 }
 
@@ -195,7 +195,7 @@ void ReportOperation::ShowStoredFigures(const std::vector<StoredFigure>& figures
   }
 }
 
-bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
+bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items, bool withWorkRows) {
   summed_ = true;
   lastError_.clear();
   cellPositions_ = ReadCellPositions(db_, definition_.number);
@@ -213,8 +213,17 @@ bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
 
   if (!writesBeforeSave_) {
     SumMemberUnits(sums, items);
+    if (withWorkRows) ReadRunWorkRows(items);
     return true;
   }
+  if (withWorkRows) {
+    if (Result<> made = EnsureHData2(db_); !made) {
+      lastError_ = made.error();
+      return false;
+    }
+    workTable_ = true;
+  }
+  // The summed rows and the work rows are written in one transaction, under the rows' lock.
   Transaction transaction(db_);
   if (Result<> locked = LockStoredRows(transaction, definition_.number, unit_, periodKey()); !locked) {
     lastError_ = locked.error();
@@ -228,6 +237,11 @@ bool ReportOperation::ReplaceSummedRows(const std::vector<ItemMapping>& items) {
   for (auto it = summedValues_.cbegin(); it != summedValues_.cend(); ++it) rows.push_back({it.key(), it.value()});
   std::sort(rows.begin(), rows.end(), [](const SummedRow& a, const SummedRow& b) { return a.cellId < b.cellId; });
   lastError_ = InsertSummedRows(db_, definition_.number, unit_, periodKey(), rows);
+  if (lastError_.isEmpty() && withWorkRows) {
+    const ChosenPeriod chosen = chosenPeriod();
+    lastError_ = ReplaceWorkRows(db_, definition_.number, unit_, chosen.year, chosen.month, chosen.day,
+                                 ReadRunWorkRows(items));
+  }
   if (lastError_.isEmpty() && !transaction.commit()) lastError_ = transaction.error().text();
   return lastError_.isEmpty();
 }
@@ -376,7 +390,7 @@ void ReportOperation::ClearZeroFormulaCells() {
 bool ReportOperation::RunSummation() {
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number).valueOr({}))) return false;
+    if (!ReplaceSummedRows(ReadConsolidationItems(db_, definition_.number).valueOr({}), false)) return false;
     modified_ = true;
     ExpandReferences();
     ClearZeroFormulaCells();
@@ -397,10 +411,10 @@ bool ReportOperation::RunConsolidation() {
   }
   {
     BulkWrites bulk(*book_);
-    if (!ReplaceSummedRows(*items)) return false;
+    if (!ReplaceSummedRows(*items, true)) return false;
     modified_ = true;
     ExpandReferences();
-    if (!Eliminate(*items)) return false;
+    Eliminate(*items);
   }
   if (!eliminationOnly_) RewriteCalculationFormulas();
   ApplyDisplaySettings(*book_);
@@ -408,8 +422,7 @@ bool ReportOperation::RunConsolidation() {
   return true;
 }
 
-bool ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
-  Workbook& book = *book_;
+std::vector<WorkRow> ReportOperation::ReadRunWorkRows(const std::vector<ItemMapping>& items) {
   const EliminationTotals totals =
       plan_ ? EliminationTotals::ReadForUnits(db_, definition_.number, plan_->members.voucherUnits, kind(), periodKey())
             : EliminationTotals::Read(db_, definition_.number, unit_, kind(), periodKey());
@@ -421,15 +434,23 @@ bool ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
     if (position == cellPositions_.cend() || workRows_.contains(cell)) continue;
     WorkRow row{item.cell, position->row, position->col, totals.EliminationTotal(item.cell, QStringLiteral("1")),
                 totals.EliminationTotal(item.cell, QStringLiteral("2")), summedValues_.value(cell, 0)};
-    const Amount result = EliminatedValue(item.direction, row.summed, row.debit, row.credit);
-    book.setNumber(kFaceSheet, row.row, row.col, AmountToDouble(result));
     workRows_.insert(cell, row);
     rows.push_back(row);
   }
-  if (!writesBeforeSave_) return true;
-  const ChosenPeriod chosen = chosenPeriod();
-  lastError_ = ReplaceWorkRows(db_, definition_.number, unit_, chosen.year, chosen.month, chosen.day, rows);
-  return lastError_.isEmpty();
+  return rows;
+}
+
+void ReportOperation::Eliminate(const std::vector<ItemMapping>& items) {
+  Workbook& book = *book_;
+  QSet<QString> done;  // the first item of a cell decides its mode
+  for (const ItemMapping& item : items) {
+    const QString cell = CellIdKey(item.cell);
+    const auto row = workRows_.constFind(cell);
+    if (row == workRows_.cend() || done.contains(cell)) continue;
+    done.insert(cell);
+    const Amount result = EliminatedValue(item.direction, row->summed, row->debit, row->credit);
+    book.setNumber(kFaceSheet, row->row, row->col, AmountToDouble(result));
+  }
 }
 
 bool ReportOperation::RunElimination() {

@@ -126,8 +126,9 @@ class ReportOperation {
   void PrepareCells();
   void ApplyUnitFormulas();
   void ShowStoredFigures(const std::vector<StoredFigure>& figures);
-  // Each run reads the report's items once and hands them on.
-  bool ReplaceSummedRows(const std::vector<ItemMapping>& items);
+  // Each run reads the report's items once and hands them on. With the work rows: the run's
+  // elimination totals are read and, when writing before the save, stored with the summed rows.
+  bool ReplaceSummedRows(const std::vector<ItemMapping>& items, bool withWorkRows);
   bool DecideSubgroupPlan();
   // The member sums, translated when members report in another currency; false on a failure.
   bool ReadTranslatedSums(const std::vector<ItemMapping>& items, std::vector<MemberSum>& sums);
@@ -136,7 +137,10 @@ class ReportOperation {
   void RestoreFetchFormulas();
   void RunFetches();
   void RewriteCalculationFormulas();
-  bool Eliminate(const std::vector<ItemMapping>& items);
+  // The work rows of the run (workRows_), in the items' order.
+  std::vector<WorkRow> ReadRunWorkRows(const std::vector<ItemMapping>& items);
+  // The item cells take their summed values corrected by the vouchers.
+  void Eliminate(const std::vector<ItemMapping>& items);
   void ClearZeroFormulaCells();
 
   QSqlDatabase db_;

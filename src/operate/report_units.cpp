@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "schema/schema.h"
 
 namespace kq {
@@ -34,12 +35,12 @@ Result<> EnsureTable(QSqlDatabase db, const QString& table) {
 
 Result<QStringList> ReportUnits(QSqlDatabase db, const ReportDefinition& report) {
   if (Result<> table = EnsureTable(db, kUnitsTable); !table) return Failure(table.error());
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (Result<> read = OpenOrExec(query, QStringLiteral("SELECT FHDW_NO FROM TBB_HBDW WHERE FHBB_NO = ? ORDER BY FHDW_NO"),
-                                 QueryMode::Open, {report.number});
-      !read)
-    return Failure(read.error());
+  // Read at every opening: a kept statement.
+  const Result<KeptQuery> read =
+      RunKeptStatement(db, QStringLiteral("SELECT FHDW_NO FROM TBB_HBDW WHERE FHBB_NO = ? ORDER BY FHDW_NO"),
+                       {report.number});
+  if (!read) return Failure(read.error());
+  QSqlQuery& query = **read;
   QStringList units{report.unit};
   while (query.next()) {
     const QString unit = query.value(0).toString().trimmed();
@@ -57,12 +58,11 @@ QString MatchingUnit(const QStringList& units, const QString& unit) {
 
 Result<SubgroupFigures> ReadSubgroupMark(QSqlDatabase db, const QString& report) {
   if (Result<> table = EnsureTable(db, kMarksTable); !table) return Failure(table.error());
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (Result<> read = OpenOrExec(query, QStringLiteral("SELECT FHBB_XJHB FROM TBB_HBFS WHERE FHBB_NO = ?"),
-                                 QueryMode::Open, {report});
-      !read)
-    return Failure(read.error());
+  // Read at every summation: a kept statement.
+  const Result<KeptQuery> read =
+      RunKeptStatement(db, QStringLiteral("SELECT FHBB_XJHB FROM TBB_HBFS WHERE FHBB_NO = ?"), {report});
+  if (!read) return Failure(read.error());
+  QSqlQuery& query = **read;
   const bool consolidated = query.next() && query.value(0).toString().trimmed() == kConsolidatedMark;
   return consolidated ? SubgroupFigures::Consolidated : SubgroupFigures::Members;
 }

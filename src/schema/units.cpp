@@ -24,12 +24,8 @@ std::optional<BoundSql> MemberUnitCondition(const QString& column, const QString
                                             MemberPurpose purpose, const ReportDbDialect& dialect) {
   const QString code = tag.trimmed().toUpper();
   if (code == QLatin1String(kUnitTagUnit)) {
-    BoundSql condition = dialect.prefixCondition(column, unitCode);
-    if (purpose == MemberPurpose::Summation) {
-      condition.sql = QStringLiteral("(%1 AND %2 <> ?)").arg(condition.sql, column);
-      condition.values << unitCode;
-    }
-    return condition;
+    return purpose == MemberPurpose::Summation ? dialect.longerPrefixCondition(column, unitCode)
+                                               : dialect.prefixCondition(column, unitCode);
   }
   if (purpose == MemberPurpose::Elimination && code != QLatin1String(kUnitTagGroup)) return std::nullopt;
   return BoundSql{QStringLiteral("%1 IN (SELECT FDW_NO FROM TBB_DWFZ WHERE FDW_ZNO = ?)").arg(column), {unitCode}};

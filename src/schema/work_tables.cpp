@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "env/database.h"
+#include "env/kept_statements.h"
 #include "env/report_db_dialect.h"
 #include "schema/schema.h"
 
@@ -11,10 +12,9 @@ namespace kq {
 bool WorkTableExists(QSqlDatabase db, const QString& table) {
   const std::optional<BoundSql> test = ReportDbDialect::Of(db).workTableExistsSql(table);
   if (!test) return false;
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!OpenOrExec(query, test->sql, QueryMode::Open, test->values).ok()) return false;
-  return query.next() && query.value(0).toString() == table;
+  // Every consolidation run asks: a kept statement.
+  const Result<KeptQuery> run = RunKeptStatement(db, test->sql, test->values);
+  return run && (*run)->next() && (*run)->value(0).toString() == table;
 }
 
 void DropHData2(QSqlDatabase db) {
@@ -28,6 +28,15 @@ void DropHData2(QSqlDatabase db) {
 
 Result<> RecreateHData2(QSqlDatabase db) {
   DropHData2(db);
+  QSqlQuery query(db);
+  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute);
+}
+
+Result<> EnsureHData2(QSqlDatabase db) {
+  const QString table = QString::fromLatin1(kWorkTableHData2);
+  // Products without an existence test make it anew.
+  if (!ReportDbDialect::Of(db).workTableExistsSql(table)) return RecreateHData2(db);
+  if (WorkTableExists(db, table)) return {};
   QSqlQuery query(db);
   return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute);
 }

@@ -20,4 +20,7 @@ void DropHData2(QSqlDatabase db);
 // Drops TBB_HDATA2 when it exists and creates it empty.
 Result<> RecreateHData2(QSqlDatabase db);
 
+// Creates TBB_HDATA2 when the connection does not have it; rows already there stay.
+Result<> EnsureHData2(QSqlDatabase db);
+
 }  // namespace kq

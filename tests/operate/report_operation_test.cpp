@@ -277,6 +277,7 @@ TEST_P(ReportOperationTest, FailedSaveKeepsThePreviousFigures) {
 TEST_P(ReportOperationTest, WorkRowsBelongToTheirOwnConnection) {
   AddBase(db(), "0101", "B10", 2004, 3, 0, 5);
   auto first = Open();
+  EXPECT_FALSE(WorkTableExists(db(), QString::fromLatin1(kWorkTableHData2))) << "opening writes nothing";
   ASSERT_TRUE(first->RunConsolidation());
   ReportOperation second(database().openExtraConnection());
   ASSERT_EQ(second.Open("H001", "01", kMarch2004), QString());

@@ -43,6 +43,7 @@ TEST_P(UnitsTest, MembersByTagAndPurpose) {
       // Case counts, and the next code after the prefix's last character is outside.
       {"ab", MemberPurpose::Summation, {"abc"}},
       {"甲", MemberPurpose::Elimination, {"甲", "甲1"}},
+      {"甲", MemberPurpose::Summation, {"甲1"}},
       {"G1", MemberPurpose::Summation, {"0%1", "0102", "02"}},
       {"G1", MemberPurpose::Elimination, {"0%1", "0102", "02"}},
       {"G2", MemberPurpose::Summation, {}},
