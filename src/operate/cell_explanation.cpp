@@ -74,6 +74,13 @@ Result<> AddMembers(const ReportOperation& operation, const ItemMapping& item, C
       summed += value;
     }
   }
+  // Foreign members' figures above are in their own currencies: the total is the translated sum
+  // the run used.
+  if (!operation.foreignMembers().empty()) {
+    explanation.lines.push_back(
+        {ExplanationPart::Summed, {}, QStringLiteral("折算后"), {}, {}, operation.summedValue(item.cell), {}});
+    return {};
+  }
   explanation.lines.push_back({ExplanationPart::Summed, {}, {}, {}, {}, summed, {}});
   return {};
 }

@@ -17,7 +17,8 @@ class ReportOperation;
 enum class ExplanationPart {
   Member,       // a member unit's base figure
   Subgroup,     // a sub-group's consolidated figure
-  Summed,       // the total of the members (and sub-groups)
+  Summed,       // the total of the members (and sub-groups), translated when members report in
+                // another currency (unitName "折算后")
   Elimination,  // a voucher line of the item
   Formula,      // the cell's calculation formula
   Result,       // the figure the report shows

@@ -107,50 +107,56 @@ Result<std::vector<ForeignMember>> ReadForeignMembers(QSqlDatabase db, const QSt
 
 namespace {
 
-// `select` over the foreign members' figures of the period (D: FCELL_ID, FDW_NO, V the value in
-// whole ten-thousandths) with the rate each is translated at (Z.RATE) and the closing rate
-// less that rate (Z.GAP), both in millionths. Each foreign unit's rows are reached through
-// the data table's key (SQLite keeps the order of CROSS JOIN: units, their rows, then items); a base cell takes
-// the rule of its first item, as the summation takes its sum. `perUnit` false: the values are
-// first added up per currency and cell, and per unit only where the rule is historical, so
-// that the rates are applied to a few sums rather than to every row; D.FDW_NO is then empty
-// except for historical rules. std::nullopt when the unit has no members.
+// Each base cell the report's items name, with the FITEM_SID and the rule of its first item (a
+// base cell takes the rule of its first item, as the summation takes its sum). DISTINCT keeps
+// SQLite from merging it into the statement that joins it, which would then look the rule up
+// in TBB_ZSGZ once per data row.
+BoundSql ItemRules(const QString& report, const QString& defaultRule) {
+  return {QStringLiteral("(SELECT DISTINCT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
+                         " (SELECT FITEM_DID, MIN(FITEM_SID) AS FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ?"
+                         " GROUP BY FITEM_DID) I LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID)"),
+          {defaultRule, report, report}};
+}
+
+// `select` over the foreign members' figures of the period (F: FCELL_ID, FITEM_SID, FZS_GZ,
+// FDW_NO, V the value in whole ten-thousandths) with the rate each is translated at (Z.RATE)
+// and the closing rate less that rate (Z.GAP), both in millionths. Each foreign unit's rows
+// are reached through the data table's key (SQLite keeps the order of CROSS JOIN: units, their
+// rows, then the item of each row). The values are added up per currency and cell, and per
+// unit only where the rule is historical (`perUnit`: always), so that the rates are applied
+// to a few sums rather than to every row; F.FDW_NO is empty where the sum is not per unit.
+// std::nullopt when the unit has no members.
 std::optional<BoundSql> TranslatedRows(QSqlDatabase db, QString select, bool perUnit, const QString& report,
                                        const QString& baseReport, const QString& unit, ReportKind kind,
                                        const PeriodKey& key, const QString& defaultRule) {
   const std::optional<BoundSql> members = MemberUnitCondition(QStringLiteral("U.FDW_NO"), unit, UnitTag(db, unit),
                                                               MemberPurpose::Summation, ReportDbDialect::Of(db));
   if (!members) return std::nullopt;
-  const QString rule = QStringLiteral("D.FZS_GZ");
+  const BoundSql rules = ItemRules(report, defaultRule);
+  const QString rule = QStringLiteral("F.FZS_GZ");
   select.replace(QStringLiteral("Z.RATE"), RateExpression(rule)).replace(QStringLiteral("Z.GAP"), GapExpression(rule));
   const QString unitColumn = perUnit ? QStringLiteral("D.FDW_NO")
                                      : QStringLiteral("CASE WHEN C.FZS_GZ = '%1' THEN D.FDW_NO END")
                                            .arg(QLatin1String(kRuleHistorical));
-  // Summed before the cast: one conversion per group, and on SQLite the same float sum
-  // rounded to four decimals that the member-sum statement's reader takes.
-  const QString value = QStringLiteral("CAST(ROUND(%1 * 10000) AS BIGINT)")
-                            .arg(perUnit ? QStringLiteral("D.FDATA_VALUE") : QStringLiteral("SUM(D.FDATA_VALUE)"));
-  const QString grouping = perUnit ? QString()
-                                   : QStringLiteral(" GROUP BY D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, ") +
-                                         unitColumn;
-  QVariantList values{defaultRule, report, report, baseReport, key.year, key.month, key.day};
+  QVariantList values = rules.values;
+  values << baseReport << key.year << key.month << key.day;
   values += members->values;
   values << ReportKindCode(kind) << key.year << key.month << key.day << report;
+  // Summed before the cast: one conversion per group, and on SQLite the same float sum
+  // rounded to four decimals that the member-sum statement's reader takes.
   return BoundSql{
       select +
           QStringLiteral(
-              " FROM (SELECT D.FCELL_ID, U.FDW_BZ, C.FITEM_SID, C.FZS_GZ, %1 AS FDW_NO, %2 AS V"
-              " FROM TBB_DWBZ U CROSS JOIN TBB_DATA D"
-              " CROSS JOIN (SELECT I.FITEM_DID, I.FITEM_SID, COALESCE(G.FZS_GZ, ?) AS FZS_GZ FROM"
-              " (SELECT FITEM_DID, MIN(FITEM_SID) AS FITEM_SID FROM TBB_ITEM WHERE FHBB_NO = ? GROUP BY FITEM_DID) I"
-              " LEFT JOIN TBB_ZSGZ G ON G.FHBB_NO = ? AND G.FITEM_SID = I.FITEM_SID) C"
-              " WHERE C.FITEM_DID = D.FCELL_ID AND D.FDW_NO = U.FDW_NO AND D.FBB_NO = ? AND D.FDATA_YEAR = ? AND D.FDATA_MON = ?"
-              " AND D.FDATA_DAY = ? AND D.FDATA_VALUE <> 0 AND U.FDW_BZ <> %3 AND %4%5) D"
-              " JOIN TBB_HL R ON R.FHL_BZ = D.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
+              " FROM (SELECT D.FCELL_ID, C.FITEM_SID, C.FZS_GZ, U.FDW_BZ, %1 AS FDW_NO,"
+              " CAST(ROUND(SUM(D.FDATA_VALUE) * 10000) AS BIGINT) AS V"
+              " FROM TBB_DWBZ U CROSS JOIN TBB_DATA D CROSS JOIN %2 C"
+              " WHERE C.FITEM_DID = D.FCELL_ID AND D.FDW_NO = U.FDW_NO AND D.FBB_NO = ? AND D.FDATA_YEAR = ?"
+              " AND D.FDATA_MON = ? AND D.FDATA_DAY = ? AND D.FDATA_VALUE <> 0 AND U.FDW_BZ <> %3 AND %4"
+              " GROUP BY D.FCELL_ID, C.FITEM_SID, C.FZS_GZ, U.FDW_BZ, %1) F"
+              " JOIN TBB_HL R ON R.FHL_BZ = F.FDW_BZ AND R.FHL_KIND = ? AND R.FHL_YEAR = ? AND R.FHL_MON = ?"
               " AND R.FHL_DAY = ?"
-              " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = D.FITEM_SID AND H.FDW_NO = D.FDW_NO")
-              .arg(unitColumn, value, kGroupCurrency,
-                   members->sql, grouping),
+              " LEFT JOIN TBB_LSHL H ON H.FHBB_NO = ? AND H.FITEM_SID = F.FITEM_SID AND H.FDW_NO = F.FDW_NO")
+              .arg(unitColumn, rules.sql, kGroupCurrency, members->sql),
       values};
 }
 
@@ -163,7 +169,7 @@ Result<QHash<QString, Amount>> ReadTranslatedMemberFigures(QSqlDatabase db, cons
   if (!setup) return Failure(setup.error());
   QHash<QString, Amount> figures;
   const std::optional<BoundSql> rows = TranslatedRows(
-      db, QStringLiteral("SELECT D.FDW_NO, D.FCELL_ID, (D.V / %1) * Z.RATE, (D.V % %1) * Z.RATE").arg(kRateScale),
+      db, QStringLiteral("SELECT F.FDW_NO, F.FCELL_ID, (F.V / %1) * Z.RATE, (F.V % %1) * Z.RATE").arg(kRateScale),
       true, report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return figures;
   const Result<KeptQuery> run = RunKeptStatement(db, rows->sql, rows->values);
@@ -185,14 +191,14 @@ Result<std::vector<MemberSum>> TranslateMemberSums(QSqlDatabase db, const QStrin
   if (!setup) return Failure(setup.error());
   const std::optional<BoundSql> rows =
       TranslatedRows(db,
-                     QStringLiteral("SELECT D.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN D.FDW_NO END),"
-                                    " SUM((D.V / %1) * (Z.RATE - %1)), SUM((D.V % %1) * (Z.RATE - %1)),"
-                                    " SUM((D.V / %1) * Z.GAP), SUM((D.V % %1) * Z.GAP)")
+                     QStringLiteral("SELECT F.FCELL_ID, MIN(CASE WHEN Z.RATE IS NULL THEN F.FDW_NO END),"
+                                    " SUM((F.V / %1) * (Z.RATE - %1)), SUM((F.V % %1) * (Z.RATE - %1)),"
+                                    " SUM((F.V / %1) * Z.GAP), SUM((F.V % %1) * Z.GAP)")
                          .arg(kRateScale),
                      false, report, baseReport, unit, kind, key, setup->defaultRule);
   if (!rows) return sums;
   const Result<KeptQuery> run =
-      RunKeptStatement(db, rows->sql + QStringLiteral(" GROUP BY D.FCELL_ID"), rows->values);
+      RunKeptStatement(db, rows->sql + QStringLiteral(" GROUP BY F.FCELL_ID"), rows->values);
   if (!run) return Failure(run.error());
 
   QHash<QString, QString> itemOfBaseCell;

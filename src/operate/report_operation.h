@@ -121,6 +121,9 @@ class ReportOperation {
   const FetchCellsRun& lastFetchRun() const { return fetchRun_; }
   // The members of the last "汇总" or "合并" that report in another currency, with their rates.
   const std::vector<ForeignMember>& foreignMembers() const { return foreignMembers_; }
+  // The sum the last "汇总" or "合并" put into an item cell (translated where members report in
+  // another currency), before elimination; 0 when there was none.
+  Amount summedValue(const QString& itemCell) const { return summedValues_.value(CellIdKey(itemCell), 0); }
 
  private:
   void PrepareCells();

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,6 +25,7 @@
 #include "define/ui/cell_kind_dialog.h"
 #include "define/ui/cell_edit_dialogs.h"
 #include "define/ui/formula_explanation_dialog.h"
+#include "define/ui/translation_rules_dialog.h"
 #include "define/ui/definition_editor.h"
 #include "demo/demo_group.h"
 #include "demo_database.h"
@@ -189,6 +194,81 @@ TEST_F(EditorDialogCommandsTest, BorderPaletteOutlinesTheSelection) {
   EXPECT_EQ(book().format(1, kCashRow, 2).borders.bottom.style, BorderStyle::None);
   EXPECT_EQ(book().format(1, kCashRow + 1, kValueColumn).borders.right.style, BorderStyle::Thin);
   EXPECT_TRUE(window_->isModified());
+}
+
+// "外币折算...": the default rule, one item's own rule and the difference item are picked as a
+// user would and stored when accepted; refused by the database, the dialog stays open, says
+// why, and the earlier set-up is kept whole.
+class TranslationRulesCommandTest : public EditorDialogCommandsTest {
+ protected:
+  static void Pick(QComboBox* box, const QString& caption) {
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(caption);
+    ASSERT_GE(index, 0) << caption.toStdString();
+    box->setCurrentIndex(index);
+  }
+
+  // Sets average as the default, historical for the first item, the last item as the
+  // difference item, then presses OK; `first` and `last` receive those items.
+  void EditAndAccept(TranslationRulesDialog& dialog, QString& first, QString& last) {
+    auto* table = dialog.findChild<QTableWidget*>(u"itemRules"_s);
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->rowCount(), 2);
+    first = table->item(0, 0)->text();
+    last = table->item(table->rowCount() - 1, 0)->text();
+    Pick(dialog.findChild<QComboBox*>(u"defaultRule"_s), u"平均汇率"_s);
+    Pick(qobject_cast<QComboBox*>(table->cellWidget(0, 2)), u"历史汇率"_s);
+    Pick(dialog.findChild<QComboBox*>(u"differenceItem"_s), last);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  }
+
+  QString Stored() {
+    QSqlQuery query(database_->db());
+    QStringList rows;
+    for (const char* sql : {"SELECT FZS_MRGZ, FZS_CEITEM FROM TBB_ZSBB WHERE FHBB_NO = ?",
+                            "SELECT FITEM_SID, FZS_GZ FROM TBB_ZSGZ WHERE FHBB_NO = ? ORDER BY FITEM_SID"}) {
+      query.prepare(QString::fromLatin1(sql));
+      query.addBindValue(demo::kDemoConsolidatedReport);
+      if (!query.exec()) return u"error"_s;
+      while (query.next()) rows << query.value(0).toString().trimmed() + u'=' + query.value(1).toString().trimmed();
+    }
+    return rows.join(u',');
+  }
+};
+
+TEST_F(TranslationRulesCommandTest, PickedRulesAreStored) {
+  QString first;
+  QString last;
+  bool closed = false;
+  Run<TranslationRulesDialog>(u"外币折算..."_s, [&](TranslationRulesDialog& dialog) {
+    EditAndAccept(dialog, first, last);
+    closed = !dialog.isVisible();
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(messages_->calls().empty());
+  EXPECT_EQ(Stored(), u"P="_s + last + u',' + first + u"=L"_s);
+}
+
+TEST_F(TranslationRulesCommandTest, RefusedStoreKeepsTheDialogOpenAndTheEarlierSetUp) {
+  TranslationSetup earlier;
+  earlier.defaultRule = QString::fromLatin1(kRuleClosing);
+  ASSERT_TRUE(StoreTranslationSetup(database_->db(), demo::kDemoConsolidatedReport, earlier).ok());
+  const QString before = Stored();
+  ASSERT_EQ(before, u"Q="_s);
+  // The item rule is written last: the report's row written before it must be undone.
+  QSqlQuery(database_->db())
+      .exec(u"CREATE TRIGGER refuse_rule BEFORE INSERT ON TBB_ZSGZ BEGIN SELECT RAISE(ABORT, '规则表只读'); END"_s);
+  QString first;
+  QString last;
+  bool open = false;
+  Run<TranslationRulesDialog>(u"外币折算..."_s, [&](TranslationRulesDialog& dialog) {
+    EditAndAccept(dialog, first, last);
+    open = dialog.isVisible();
+  });
+  EXPECT_TRUE(open);
+  ASSERT_EQ(messages_->calls().size(), 1u);
+  EXPECT_TRUE(messages_->calls()[0].text.contains(u"规则表只读"_s)) << messages_->calls()[0].text.toStdString();
+  EXPECT_EQ(Stored(), before);
 }
 
 }  // namespace

@@ -224,6 +224,62 @@ TEST_P(CurrencyTranslationTest, MembersInTheGroupCurrencyAreSummedUntranslated) 
   }
 }
 
+// The foreign member's translated figures are summed with the domestic members' own: a member
+// marked with the group's currency counts as domestic, a unit in another currency outside
+// the group counts nowhere.
+TEST_P(CurrencyTranslationTest, DomesticMembersBesideAForeignOneKeepTheirFiguresAndOutsidersStayOut) {
+  MakeSubsidiaryForeign();
+  const QString domestic = "123.4567";
+  for (const auto& [code, currency] : std::vector<std::pair<QString, QString>>{{"0103", "CNY"}, {"02", "HKD"}}) {
+    Sql(db(), "INSERT INTO TBB_DW (FDW_NO, FDW_NAME, FDW_TAG) VALUES (?, '单位', 'D')", {code});
+    Sql(db(), "INSERT INTO TBB_DWBZ (FDW_NO, FDW_BZ) VALUES (?, ?)", {code, currency});
+    for (const BalanceRow& row : BalanceRows()) AddBase(code, row, domestic);
+  }
+  auto operation = Open();
+  ASSERT_TRUE(operation->RunConsolidation()) << operation->lastError().toStdString();
+  ASSERT_EQ(operation->foreignMembers().size(), 1u);
+  Wide difference = 0;
+  for (const BalanceRow& row : BalanceRows()) difference += Product(row.subsidiary, kClosing) - Product(row.subsidiary, RateOf(row));
+  for (const BalanceRow& row : BalanceRows()) {
+    Wide exact = AmountExact(row.parent) + AmountExact(domestic) + Product(row.subsidiary, RateOf(row));
+    if (row.cell == "24") exact += difference;
+    EXPECT_EQ(CentsOf(*operation, row.row), Cents(exact)) << row.label.toStdString();
+  }
+}
+
+// The explanation of a cell lists each member's own figure (a foreign one in its currency, with
+// the rates) and, as the total, the translated sum the report holds.
+TEST_P(CurrencyTranslationTest, ExplanationTotalIsTheTranslatedSum) {
+  MakeSubsidiaryForeign();
+  auto operation = Open();
+  ASSERT_TRUE(operation->RunConsolidation()) << operation->lastError().toStdString();
+  Wide difference = 0;
+  for (const BalanceRow& row : BalanceRows()) difference += Product(row.subsidiary, kClosing) - Product(row.subsidiary, RateOf(row));
+  for (const BalanceRow& row : BalanceRows()) {
+    const Result<CellExplanation> explained = ExplainCell(*operation, row.cell);
+    ASSERT_TRUE(explained.ok()) << explained.error().toStdString();
+    QStringList members;
+    std::optional<Amount> total;
+    for (const ExplanationLine& line : explained->lines) {
+      if (line.part == ExplanationPart::Member) members << line.unit + "=" + AmountToText(line.amount);
+      if (line.part == ExplanationPart::Summed) total = line.amount;
+      if (line.part == ExplanationPart::Member && line.unit == "0102") {
+        EXPECT_TRUE(line.unitName.contains("原币 HKD") && line.unitName.contains(kAverage)) << line.unitName.toStdString();
+      }
+    }
+    QStringList expectedMembers;
+    for (const auto& [unit, value] : {std::pair{"0101", row.parent}, std::pair{"0102", row.subsidiary}}) {
+      const Amount amount = *AmountFromVariant(value);
+      if (amount != 0) expectedMembers << QString(unit) + "=" + AmountToText(amount);
+    }
+    EXPECT_EQ(members, expectedMembers) << row.label.toStdString();
+    Wide exact = AmountExact(row.parent) + Product(row.subsidiary, RateOf(row));
+    if (row.cell == "24") exact += difference;
+    ASSERT_TRUE(total.has_value()) << row.label.toStdString();
+    EXPECT_EQ(*total, Cents(exact) * 100) << row.label.toStdString();
+  }
+}
+
 TEST_P(CurrencyTranslationTest, DefaultRuleFollowsTheBaseReportUntilTheAuthorStoresOne) {
   const struct {
     const char* baseName;

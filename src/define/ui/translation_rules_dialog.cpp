@@ -40,12 +40,15 @@ TranslationRulesDialog::TranslationRulesDialog(QSqlDatabase db, const QString& r
   items_ = ReadRuleItems(db_, report_).valueOr({});
 
   defaultRule_ = RuleBox(false, setup.defaultRule, this);
+  defaultRule_->setObjectName(u"defaultRule"_s);
   differenceItem_ = new QComboBox(this);
+  differenceItem_->setObjectName(u"differenceItem"_s);
   differenceItem_->addItem(u"（无）"_s, QString());
   for (const RuleItem& item : items_) differenceItem_->addItem(item.item, item.item);
   differenceItem_->setCurrentIndex(std::max(0, differenceItem_->findData(setup.differenceItem)));
 
   table_ = new QTableWidget(static_cast<int>(items_.size()), 3, this);
+  table_->setObjectName(u"itemRules"_s);
   table_->setHorizontalHeaderLabels({u"合并项目"_s, u"基础表单元"_s, u"折算方法"_s});
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);

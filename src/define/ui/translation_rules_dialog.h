@@ -16,6 +16,8 @@ class QTableWidget;
 namespace kq {
 
 class TranslationRulesDialog : public QDialog {
+  Q_OBJECT
+
  public:
   TranslationRulesDialog(QSqlDatabase db, const QString& report, QWidget* parent = nullptr);
 
