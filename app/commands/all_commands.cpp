@@ -6,10 +6,10 @@ namespace kq::commands {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = [] {
-    std::vector<Command> all = {AuditCommand(),        BookCommand(),     CloseCommand(),       ConsolidateCommand(), DictExprCommand(),
-                                ExplainCommand(),      FetchCommand(),    FormulaCommand(),     InitDbCommand(),
-                                ItemsCommand(),        PeriodCommand(),   ShowCommand(),        SqlCommand(),
-                                VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
+    std::vector<Command> all = {AuditCommand(),   BookCommand(),         CloseCommand(),          ConsolidateCommand(),
+                                ExplainCommand(), FormulaCommand(),      InitDbCommand(),         ItemsCommand(),
+                                ShowCommand(),    VouchersListCommand(), VouchersUnlockCommand(), WorksheetCommand()};
+    all.insert(all.end(), HostCommands().begin(), HostCommands().end());
     all.push_back(CurrencyCommand());
     all.push_back(EquityCommand());
     all.push_back(IcCommand());

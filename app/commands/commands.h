@@ -24,6 +24,8 @@ struct Command {
 
 // Every command, by name.
 const std::vector<Command>& AllCommands();
+// Those of them that need only QtCore and QtSql: the host program runs them itself.
+const std::vector<Command>& HostCommands();
 
 Command AuditCommand();
 Command BookCommand();

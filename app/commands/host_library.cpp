@@ -1,0 +1,23 @@
+#include "commands/host_library.h"
+
+#include <dlfcn.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kq::commands {
+
+void* HostLibraryFunction(const char* fileName, const char* function, QString& error) {
+  // No application object exists yet: the program's directory comes from /proc.
+  const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/' + QLatin1String(fileName);
+  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    error = QString::fromLocal8Bit(dlerror());
+    return nullptr;
+  }
+  void* address = dlsym(library, function);
+  if (address == nullptr) error = QString::fromLocal8Bit(dlerror());
+  return address;
+}
+
+}  // namespace kq::commands
