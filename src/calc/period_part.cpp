@@ -1,17 +1,25 @@
 #include "calc/period_part.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace kq {
 
 namespace {
 
-// Period numbers are never negative: "-3" is no period part.
-std::optional<int> ToInt(const QString& text) {
-  static const QRegularExpression digits(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
-  if (!digits.match(text).hasMatch()) return std::nullopt;
-  return text.trimmed().toInt();
+bool IsBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// One to nine ASCII digits between blanks. Period numbers are never negative: "-3" is no
+// period part.
+std::optional<int> ToInt(QStringView text) {
+  while (!text.isEmpty() && IsBlank(text.front())) text = text.sliced(1);
+  while (!text.isEmpty() && IsBlank(text.back())) text.chop(1);
+  if (text.isEmpty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (const QChar c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
 }
 
 }  // namespace

@@ -1,35 +1,38 @@
 #include "calc/period_text.h"
 
-#include <QRegularExpression>
+#include <optional>
+#include <vector>
 
 namespace kq {
 
 namespace {
 
-const QRegularExpression& PatternOf(ReportKind kind) {
-  static const QRegularExpression annual(QStringLiteral("^(\\d{4})$"));
-  static const QRegularExpression quarterly(QStringLiteral("^(\\d{4})-Q(\\d)$"));
-  static const QRegularExpression monthly(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-  static const QRegularExpression tenDay(QStringLiteral("^(\\d{4})-(\\d{2})-X(\\d)$"));
-  static const QRegularExpression weekly(QStringLiteral("^(\\d{4})-W(\\d{2})$"));
-  static const QRegularExpression daily(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-  switch (kind) {
-    case ReportKind::Annual: return annual;
-    case ReportKind::Quarterly: return quarterly;
-    case ReportKind::Monthly: return monthly;
-    case ReportKind::TenDay: return tenDay;
-    case ReportKind::Weekly: return weekly;
-    case ReportKind::Daily: return daily;
+// The numbers of `text` written as `pattern` shows (Y, M, D and n each stand for one ASCII
+// digit, any other character for itself), in order; nullopt when it is written otherwise.
+std::optional<std::vector<int>> NumbersAsWritten(QStringView text, QStringView pattern) {
+  if (text.isEmpty() || text.size() != pattern.size()) return std::nullopt;
+  std::vector<int> numbers;
+  bool inNumber = false;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = text[i];
+    if (!QStringView(u"YMDn").contains(pattern[i])) {
+      if (c != pattern[i]) return std::nullopt;
+      inNumber = false;
+      continue;
+    }
+    if (c < u'0' || c > u'9') return std::nullopt;
+    if (!inNumber) numbers.push_back(0);
+    numbers.back() = numbers.back() * 10 + (c.unicode() - u'0');
+    inNumber = true;
   }
-  return annual;
+  return numbers;
 }
 
-// The captured numbers after the year go to the parts the kind uses, in key order.
-CurrentPeriod FromCaptures(ReportKind kind, const QRegularExpressionMatch& match) {
-  const auto number = [&match](int group) { return match.captured(group).toInt(); };
-  PeriodKey key{number(1), 0, 0};
-  if (match.lastCapturedIndex() >= 2) key.month = number(2);
-  if (match.lastCapturedIndex() >= 3) key.day = number(3);
+// The numbers after the year go to the parts the kind uses, in key order.
+CurrentPeriod FromNumbers(ReportKind kind, const std::vector<int>& numbers) {
+  PeriodKey key{numbers[0], 0, 0};
+  if (numbers.size() >= 2) key.month = numbers[1];
+  if (numbers.size() >= 3) key.day = numbers[2];
   return PeriodOfKey(kind, key);
 }
 
@@ -50,9 +53,8 @@ QString PeriodTextPattern(ReportKind kind) {
 }
 
 PeriodTextParse ParsePeriodText(ReportKind kind, const QString& text) {
-  const QRegularExpressionMatch match = PatternOf(kind).match(text.trimmed());
-  if (match.hasMatch()) {
-    const CurrentPeriod period = FromCaptures(kind, match);
+  if (const std::optional<std::vector<int>> numbers = NumbersAsWritten(text.trimmed(), PeriodTextPattern(kind))) {
+    const CurrentPeriod period = FromNumbers(kind, *numbers);
     if (IsValidPeriod(kind, period)) return {period, {}};
   }
   return {std::nullopt, QStringLiteral("“%1”不是%2的时期，应写作 %3")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "calc/period_part.h"
 #include "calc/period_text.h"
 #include "period_cases.h"
 #include "qstring_printer.h"
@@ -45,6 +46,42 @@ TEST(PeriodText, RejectsTextThatDoesNotFitTheKind) {
     EXPECT_FALSE(parsed.period) << kind << " " << text;
     EXPECT_TRUE(parsed.error.contains(PeriodTextPattern(Kind(kind)))) << parsed.error.toStdString();
     EXPECT_TRUE(parsed.error.contains(ReportKindName(Kind(kind)))) << parsed.error.toStdString();
+  }
+}
+
+TEST(PeriodText, AcceptsOnlyAsciiDigitsBetweenOuterBlanks) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {" 2004-03\t", true}, {"２００４-03", false}, {"2004-0３", false}, {"2004\u201303", false}, {"2004-03-", false}};
+  for (const auto& [text, readable] : cases) {
+    EXPECT_EQ(ParsePeriodText(Kind("Y"), QString::fromUtf8(text)).period.has_value(), readable) << text;
+  }
+}
+
+TEST(PeriodPartText, ReadsOneNumberOrARangeOfAsciiDigitsBetweenBlanks) {
+  struct Case {
+    const char* text;
+    std::optional<PeriodPart> part;
+  };
+  const std::vector<Case> cases = {
+      {"3", PeriodPart{3, 3}},
+      {" 12\t", PeriodPart{12, 12}},
+      {"1,12", PeriodPart{1, 12}},
+      {" 1 ,\v3 ", PeriodPart{1, 3}},
+      {"123456789", PeriodPart{123456789, 123456789}},
+      {"1234567890", std::nullopt},
+      {"-3", std::nullopt},
+      {"+3", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"1,2,3", std::nullopt},
+      {"1,", std::nullopt},
+      {"３", std::nullopt},
+      {"\u00a03", std::nullopt},
+      {"\u30003", std::nullopt},
+      {"1 2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PeriodPart::FromText(QString::fromUtf8(c.text)), c.part) << c.text;
   }
 }
 
