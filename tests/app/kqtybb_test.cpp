@@ -33,11 +33,12 @@ class Kqtybb : public ::testing::Test {
   }
   static void TearDownTestSuite() { app_.reset(); }
 
-  static Outcome Kq(const QStringList& args) {
+  static Outcome Kq(const QStringList& args, const QStringList& extraEnvironment = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("KQTYBB_MESSAGES", "console");
+    for (const QString& setting : extraEnvironment) env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KQ_KQTYBB_PATH), args);
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -177,6 +178,33 @@ TEST_F(Kqtybb, MissingOrUnknownCommandPrintsUsage) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains("init-db")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("operate [REPORT]")) << run.err.toStdString();
+  }
+}
+
+// The commands the program carries itself start without the GUI libraries; the others come
+// from the commands' library beside it, which brings them. The dynamic loader names every
+// library it loads.
+TEST_F(Kqtybb, OnlyTheCommandsThatNeedThemLoadTheGuiLibraries) {
+  const QString ini = WriteIni("KQTYBB.INI", dir_.filePath("report.db"));
+  struct Case {
+    QStringList args;
+    int exitCode;
+    bool loadsGui;
+  };
+  const Case cases[] = {
+      {{"--ini", ini, "init-db"}, 0, true},
+      {{"--ini", ini, "period", "--report", "H001", "--kind", "Y", "--at", "2025-12", "BN"}, 2, false},
+      {{"--ini", ini, "sql", "select", "1"}, 0, false},
+      {{"fetch", "--help"}, 0, false},
+      {{"dict-expr", "--help"}, 0, false},
+      {{"show", "--help"}, 0, true},
+      {{"--ini", ini, "items", "--report", "H001"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const Outcome run = Kq(c.args, {"LD_DEBUG=libs"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.right(2000).toStdString();
+    EXPECT_EQ(run.err.contains("libQt6Gui.so"), c.loadsGui);
   }
 }
 
