@@ -1,6 +1,7 @@
-"""Start-up of `kqtybb period ...` beside `sqlite3 :memory: 'select 1'` (bench/startup/run.sh).
+"""Start-up of `kqtybb period ...` beside `sqlite3 :memory: 'select 1'` (bench/startup/run.sh),
+and beside the floor of any QtCore + QtSql program reading the same database when FLOOR is given.
 
-Usage: startup_bench.py RUNS KQTYBB INI
+Usage: startup_bench.py RUNS KQTYBB INI [FLOOR DATABASE]
 """
 import os, statistics, subprocess, sys, time
 
@@ -9,6 +10,8 @@ commands = {
     "sqlite3 :memory: 'select 1'": ["sqlite3", ":memory:", "select 1"],
     "kqtybb period": [kqtybb, "--ini", ini, "period", "--report", "H001", "--kind", "Y", "--at", "2025-12", "BN"],
 }
+if len(sys.argv) > 5:
+    commands["QtCore + QtSql floor"] = [sys.argv[4], sys.argv[5], "H001"]
 wall = {name: [] for name in commands}
 cpu = {name: [] for name in commands}
 for _ in range(runs):  # in turns, so that both see the same load
@@ -24,7 +27,10 @@ for _ in range(runs):  # in turns, so that both see the same load
 print(f"{'':30} {'wall ms':>9} {'CPU ms':>9}   (medians of {runs} runs each)")
 for name in commands:
     print(f"{name:30} {statistics.median(wall[name]):9.2f} {statistics.median(cpu[name]):9.2f}")
-bound, ours = commands
+bound, ours, *floor = commands
 for label, table in (("wall", wall), ("CPU", cpu)):
     ratio = statistics.median(table[ours]) / statistics.median(table[bound])
     print(f"ratio ({label}) {ratio:6.2f} (goal <= 3)")
+for label, table in (("wall", wall), ("CPU", cpu)) if floor else ():
+    ratio = statistics.median(table[floor[0]]) / statistics.median(table[bound])
+    print(f"floor ratio ({label}) {ratio:6.2f}")
