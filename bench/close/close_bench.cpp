@@ -51,10 +51,7 @@ Sizes ParseSizes(const QCoreApplication& app) {
   parser.addOptions({members, consolidating, cells, vouchers});
   parser.process(app);
   const auto positive = [&](const QCommandLineOption& option) {
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 1) throw std::runtime_error(("--" + option.names().first() + " takes a positive number").toStdString());
-    return value;
+    return kq::bench::PositiveSize(parser.value(option), option.names().first());
   };
   Sizes sizes{positive(members), positive(consolidating), positive(cells), positive(vouchers)};
   // Prefixes "011000".."011199" hold the members 0110001..0111999 ten by ten.

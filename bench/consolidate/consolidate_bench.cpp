@@ -49,20 +49,14 @@ Sizes ParseSizes(const QCoreApplication& app) {
                                     QStringLiteral("5000"));
   parser.addOptions({units, cells, items, vouchers});
   parser.process(app);
-  const auto positive = [&](const QString& text, const QString& name) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1) throw std::runtime_error(("--" + name + " takes a positive number").toStdString());
-    return value;
-  };
   Sizes sizes;
   for (const QString& part : parser.value(units).split(u',', Qt::SkipEmptyParts))
-    sizes.units << positive(part, QStringLiteral("units"));
+    sizes.units << kq::bench::PositiveSize(part, QStringLiteral("units"));
   if (sizes.units.isEmpty()) throw std::runtime_error("--units takes a positive number");
   std::sort(sizes.units.begin(), sizes.units.end());
-  sizes.cells = positive(parser.value(cells), QStringLiteral("cells"));
-  sizes.items = positive(parser.value(items), QStringLiteral("items"));
-  sizes.vouchers = positive(parser.value(vouchers), QStringLiteral("vouchers"));
+  sizes.cells = kq::bench::PositiveSize(parser.value(cells), QStringLiteral("cells"));
+  sizes.items = kq::bench::PositiveSize(parser.value(items), QStringLiteral("items"));
+  sizes.vouchers = kq::bench::PositiveSize(parser.value(vouchers), QStringLiteral("vouchers"));
   if (sizes.items > sizes.cells) throw std::runtime_error("--items cannot exceed --cells");
   return sizes;
 }

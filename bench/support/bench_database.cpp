@@ -14,6 +14,13 @@
 
 namespace kq::bench {
 
+int PositiveSize(const QString& text, const QString& option) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < 1) throw std::runtime_error(("--" + option + " takes a positive number").toStdString());
+  return value;
+}
+
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values) {
   QSqlQuery query(db);
   // SET cannot be prepared on PostgreSQL, so a statement without values is run as it stands.

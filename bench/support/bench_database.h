@@ -11,6 +11,10 @@
 
 namespace kq::bench {
 
+// The number an option of a benchmark's size takes; throws naming the option unless it is
+// a positive whole number.
+int PositiveSize(const QString& text, const QString& option);
+
 // Runs `sql` (prepared and bound when `values` is not empty); throws with the driver's text.
 void Exec(QSqlDatabase db, const QString& sql, const QVariantList& values = {});
 

@@ -43,10 +43,7 @@ Sizes ParseSizes(const QCoreApplication& app) {
   parser.addOptions({units, cells, items});
   parser.process(app);
   const auto positive = [&](const QCommandLineOption& option) {
-    bool ok = false;
-    const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 1) throw std::runtime_error("sizes are positive numbers");
-    return value;
+    return kq::bench::PositiveSize(parser.value(option), option.names().first());
   };
   Sizes sizes{positive(units), positive(cells), positive(items)};
   if (sizes.items > sizes.cells) throw std::runtime_error("--items cannot exceed --cells");
