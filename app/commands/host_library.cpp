@@ -3,13 +3,13 @@
 #include <dlfcn.h>
 
 #include <QFile>
-#include <QFileInfo>
+
+#include "env/settings.h"
 
 namespace kq::commands {
 
 void* HostLibraryFunction(const char* fileName, const char* function, QString& error) {
-  // No application object exists yet: the program's directory comes from /proc.
-  const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/' + QLatin1String(fileName);
+  const QString path = HostDirectory() + u'/' + QLatin1String(fileName);
   void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     error = QString::fromLocal8Bit(dlerror());

@@ -2,13 +2,14 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
 #include <QFile>
+
+#include "env/settings.h"
 
 namespace kq::commands {
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::Load(QString& error) {
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/libKqHbbb.so");
+  const QString path = HostDirectory() + QStringLiteral("/libKqHbbb.so");
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     error = QString::fromLocal8Bit(dlerror());

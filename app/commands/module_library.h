@@ -9,7 +9,7 @@ namespace kq::commands {
 
 class ModuleLibrary {
  public:
-  // Loads applicationDirPath()/libKqHbbb.so; nullptr with `error` set when that fails.
+  // Loads HostDirectory()/libKqHbbb.so; nullptr with `error` set when that fails.
   static std::unique_ptr<ModuleLibrary> Load(QString& error);
   ~ModuleLibrary();
   ModuleLibrary(const ModuleLibrary&) = delete;

@@ -33,12 +33,9 @@ Result<> RecreateHData2(QSqlDatabase db) {
 }
 
 Result<> EnsureHData2(QSqlDatabase db) {
-  const QString table = QString::fromLatin1(kWorkTableHData2);
   // Products without an existence test make it anew.
-  if (!ReportDbDialect::Of(db).workTableExistsSql(table)) return RecreateHData2(db);
-  if (WorkTableExists(db, table)) return {};
-  QSqlQuery query(db);
-  return OpenOrExec(query, CreateHData2Sql(ReportDbDialect::Of(db)), QueryMode::Execute);
+  if (WorkTableExists(db, QString::fromLatin1(kWorkTableHData2))) return {};
+  return RecreateHData2(db);
 }
 
 }  // namespace kq
